@@ -1,0 +1,18 @@
+include(GoogleTest)
+
+# tavro_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DEFINES <defs...>])
+# Builds one GoogleTest executable linked with the process-capture helpers
+# and registers each of its tests with CTest.
+function(tavro_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEFINES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE tavro_test_support ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TAVRO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TAVRO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    ${T_DEFINES})
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES TIMEOUT 600)
+endfunction()

@@ -1,0 +1,143 @@
+#include "run_capture.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tavro_test {
+namespace {
+
+// Temporary files rather than pipes: a child that prints a lot cannot
+// block on a full pipe while the parent waits for it.
+int make_temp(std::string& path) {
+  const char* base = std::getenv("TMPDIR");
+  path = std::string(base && *base ? base : "/tmp") + "/tavro-capture-XXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) throw std::runtime_error("cannot create capture file");
+  return fd;
+}
+
+std::string slurp_and_remove(const std::string& path) {
+  std::string text = read_file(path);
+  ::unlink(path.c_str());
+  return text;
+}
+
+RunResult wait_child(pid_t pid, const std::string& out_path, const std::string& err_path) {
+  RunResult r;
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0) {
+  }
+  if (WIFEXITED(wstatus)) {
+    r.exited = true;
+    r.status = WEXITSTATUS(wstatus);
+  } else if (WIFSIGNALED(wstatus)) {
+    r.signal = WTERMSIG(wstatus);
+  }
+  r.out = slurp_and_remove(out_path);
+  r.err = slurp_and_remove(err_path);
+  return r;
+}
+
+void redirect_child(int out_fd, int err_fd, int in_fd, const std::string& cwd) {
+  if (in_fd >= 0) dup2(in_fd, STDIN_FILENO);
+  dup2(out_fd, STDOUT_FILENO);
+  dup2(err_fd, STDERR_FILENO);
+  if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+}
+
+}  // namespace
+
+RunResult run_in_child(const std::function<void()>& fn, const std::string& cwd) {
+  std::string out_path, err_path;
+  int out_fd = make_temp(out_path);
+  int err_fd = make_temp(err_path);
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int null_in = open("/dev/null", O_RDONLY);
+    redirect_child(out_fd, err_fd, null_in, cwd);
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      std::cout.flush();
+      std::fflush(nullptr);
+      std::fprintf(stderr, "uncaught exception: %s\n", e.what());
+      std::fflush(nullptr);
+      _exit(125);
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  close(out_fd);
+  close(err_fd);
+  return wait_child(pid, out_path, err_path);
+}
+
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd, const std::string& input) {
+  std::string out_path, err_path, in_path;
+  int out_fd = make_temp(out_path);
+  int err_fd = make_temp(err_path);
+  int in_fd = -1;
+  if (!input.empty()) {
+    in_fd = make_temp(in_path);
+    if (write(in_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+      throw std::runtime_error("cannot write child input");
+    lseek(in_fd, 0, SEEK_SET);
+  }
+  std::vector<std::string> argv_store;
+  argv_store.push_back(program);
+  argv_store.insert(argv_store.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (in_fd < 0) in_fd = open("/dev/null", O_RDONLY);
+    redirect_child(out_fd, err_fd, in_fd, cwd);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out_fd);
+  close(err_fd);
+  if (in_fd >= 0) {
+    close(in_fd);
+    ::unlink(in_path.c_str());
+  }
+  return wait_child(pid, out_path, err_path);
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("cannot write " + path);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool file_exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+}  // namespace tavro_test

@@ -1,0 +1,37 @@
+// Runs a function or a program in a child process and captures what it
+// prints and how it ends. Many behaviours of the library end the process
+// with a message and a status; these helpers let a test observe that
+// without ending the test runner.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavro_test {
+
+struct RunResult {
+  std::string out;      // everything written to standard output
+  std::string err;      // everything written to standard error
+  bool exited = false;  // ended through exit/return (not a signal)
+  int status = -1;      // exit status when exited
+  int signal = 0;       // terminating signal otherwise
+};
+
+// Forks; the child runs `fn` with its standard output and error redirected
+// and exits with status 0 when `fn` returns. `cwd`, when not empty, is the
+// child's working directory.
+RunResult run_in_child(const std::function<void()>& fn, const std::string& cwd = "");
+
+// Runs `program` with `args` in a child process; `cwd` as above; `input` is
+// fed to its standard input (empty: /dev/null).
+RunResult run_program(const std::string& program, const std::vector<std::string>& args,
+                      const std::string& cwd = "", const std::string& input = "");
+
+// Reads a whole file; empty when it cannot be opened.
+std::string read_file(const std::string& path);
+// Writes (truncates) a file; throws std::runtime_error on failure.
+void write_file(const std::string& path, const std::string& text);
+bool file_exists(const std::string& path);
+
+}  // namespace tavro_test
