@@ -1,0 +1,3 @@
+#include "framework/colors.h"
+
+const Color<csDefault> DEFAULT_COLORS{};

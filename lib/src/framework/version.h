@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// Version of the application framework.
+const std::string& ToolsVersionStr();
