@@ -41,7 +41,7 @@ class QChem : public QMBase {
   bool _verbose;
 
  private:
-  bool ReadEnergies(detail::LineReader& in, std::string& line, int count);
+  bool ReadEnergies(detail::LineReader& in, std::string& line, int count, bool alpha_known);
   bool ReadCoefficients(detail::LineReader& in, std::string& line, int count);
   bool ReadOverlap(detail::LineReader& in, std::string& line, int count);
   void ReadEnergySection(detail::LineReader& in);

@@ -1,0 +1,337 @@
+#include "qm/qm_orca.h"
+
+#include <vector>
+
+#include "qm/qm_orca_qchem_lines.h"
+
+namespace qm {
+
+using detail::contains;
+using detail::LineReader;
+using detail::say;
+using detail::words_of;
+
+namespace {
+
+constexpr const char* kBasisLineMarker = "# of contracted basis functions";
+
+// A row of the orbital-energy table: orbital number, occupation, energy in
+// hartree (then the energy in eV and, in newer outputs, a symmetry label).
+// Blank lines and banners that may follow the table are not rows.
+bool is_energy_row(const std::vector<std::string>& words) {
+  return words.size() >= 3 && detail::is_int_word(words[0]) && detail::is_real_word(words[1]) &&
+         detail::is_real_word(words[2]);
+}
+
+// A column header of the overlap matrix: column indices only.
+bool is_column_header(const std::vector<std::string>& words) {
+  if (words.empty()) return false;
+  for (const std::string& w : words)
+    if (!detail::is_int_word(w)) return false;
+  return true;
+}
+
+}  // namespace
+
+Orca::Orca() : Orca(false) {}
+
+Orca::Orca(bool verbose) : QMBase(), _verbose(verbose) { setPackageName("orca"); }
+
+bool Orca::CheckLogFile(const std::string& name) {
+  LineReader in(name);
+  if (!in.is_open()) {
+    say("Failed to open ORCA log file: " + name);
+    return false;
+  }
+  std::string line;
+  while (in.next(line))
+    if (contains(line, "ORCA TERMINATED NORMALLY")) return true;
+  return false;
+}
+
+bool Orca::ParseLogFile(const std::string& name) {
+  zero_counts();
+  _log_file_name = name;
+  say("Parsing ORCA log file " + name + "...");
+
+  if (!CheckLogFile(_log_file_name)) return false;
+
+  LineReader in(_log_file_name);
+  if (!in.is_open()) {
+    say("Failed to open ORCA log file: " + _log_file_name);
+    return false;
+  }
+
+  bool basis_line_seen = false;
+  std::string line;
+  while (in.next_trimmed(line)) {
+    if (contains(line, "Number of Electrons    NEL")) {
+      int count = 0;
+      if (!detail::word_int(in, words_of(line), 6, &count)) return false;
+      _alpha_electrons = count;
+      _has_alpha_electrons = true;
+      say("  Alpha electrons: " + std::to_string(count));
+    }
+    if (contains(line, kBasisLineMarker)) {
+      int count = 0;
+      if (!detail::word_int(in, words_of(line), 7, &count)) return false;
+      if (count < 1) {
+        in.report("the number of basis functions must be positive");
+        return false;
+      }
+      _basis_set_size = count;
+      _has_basis_set_size = true;
+      basis_line_seen = true;
+      say("  Basis functions: " + std::to_string(count));
+    }
+    if (contains(line, "ORBITAL ENERGIES")) {
+      if (!ReadEnergyTable(in, line)) return false;
+    }
+    if (contains(line, "OVERLAP MATRIX")) {
+      // The overlap is printed without its size; without the count it
+      // cannot be read.
+      if (!basis_line_seen) break;
+      if (!ReadOverlap(in, line)) return false;
+    }
+  }
+  if (!basis_line_seen) {
+    in.report_file(std::string("no \"") + kBasisLineMarker +
+                   "\" line (ORCA 5 and later print the basis size differently; their outputs "
+                   "are not read)");
+    return false;
+  }
+  return true;
+}
+
+bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
+  say("Reading Orbital Energies...");
+  for (int i = 0; i < 3; ++i)
+    if (!in.next(line)) break;
+
+  std::vector<double> energies;
+  while (in.next_trimmed(line)) {
+    if (contains(line, "----")) break;
+    const std::vector<std::string> words = words_of(line);
+    if (!is_energy_row(words)) break;
+    double occupation = 0.0, energy = 0.0;
+    detail::read_real(words[1], &occupation);
+    detail::read_real(words[2], &energy);
+    _mo_occupations.push_back(occupation);
+    energies.push_back(energy);
+  }
+  if (energies.empty()) {
+    in.report("the orbital-energy table has no rows");
+    return false;
+  }
+
+  _number_of_levels = energies.size();
+  _mo_energies.resize(1, static_cast<int>(energies.size()));
+  for (std::size_t i = 0; i < energies.size(); ++i)
+    _mo_energies.set_elem(energies[i], 1, static_cast<int>(i) + 1);
+  _has_occupied_levels = true;
+  _has_unoccupied_levels = true;
+
+  // Only the first table sets the counts (a later one, e.g. after a
+  // geometry step, keeps them).
+  if (_occupied_levels == 0) {
+    for (double occupation : _mo_occupations) {
+      if (occupation > 0)
+        ++_occupied_levels;
+      else
+        ++_unoccupied_levels;
+    }
+    _has_homo = true;
+    say("  Occupied levels: " + std::to_string(_occupied_levels));
+    say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
+  }
+  say("Reading Orbital Energies OK");
+  return true;
+}
+
+bool Orca::ReadOverlap(LineReader& in, std::string& line) {
+  say("Reading the overlap matrix...");
+  const int n = _basis_set_size;
+  _ao_overlap.resize(n, n);
+
+  // On a malformed matrix the record keeps no matrix of the claimed size,
+  // so that nothing downstream mistakes a partial one for the overlap.
+  auto fail = [&](const std::string& what) {
+    in.report(what);
+    _ao_overlap.resize(1, 1);
+    return false;
+  };
+
+  std::string header;
+  if (!in.next(line) || !in.next_trimmed(header)) return fail("the overlap matrix ends early");
+  std::vector<std::string> header_words = words_of(header);
+  line = header;
+  if (!is_column_header(header_words)) return fail("expected the column indices of the overlap matrix");
+
+  const int max_blocks = (n - 1) / 5 + 1;
+  bool ended = false;
+  for (int block = 0; block < max_blocks && !ended; ++block) {
+    std::vector<int> columns;
+    for (const std::string& w : header_words) {
+      int c = 0;
+      detail::read_int(w, &c);
+      if (c < 0 || c >= n) return fail("column index " + w + " outside 0.." + std::to_string(n - 1));
+      columns.push_back(c);
+    }
+    for (int r = 0; r < n; ++r) {
+      if (!in.next_trimmed(line)) return fail("the overlap matrix ends early");
+      if (contains(line, "----")) {
+        ended = true;
+        break;
+      }
+      const std::vector<std::string> words = words_of(detail::with_e_exponents(line));
+      int row = 0;
+      if (!detail::word_int(in, words, 1, &row)) return fail("not a row of the overlap matrix");
+      if (row < 0 || row >= n) return fail("row index outside 0.." + std::to_string(n - 1));
+      if (words.size() - 1 > columns.size()) return fail("more values than column indices");
+      for (std::size_t k = 1; k < words.size(); ++k) {
+        double v = 0.0;
+        if (!detail::word_real(in, words, k + 1, &v)) return fail("not a row of the overlap matrix");
+        _ao_overlap.set_elem(v, row + 1, columns[k - 1] + 1);
+      }
+    }
+    if (ended) break;
+    // The line after a block closes the matrix or heads the next block.
+    if (!in.next_trimmed(line) || contains(line, "----") || block == max_blocks - 1) break;
+    header_words = words_of(line);
+    if (!is_column_header(header_words)) break;
+  }
+
+  say("  nrows = " + std::to_string(_ao_overlap.get_rows()));
+  say("  ncols = " + std::to_string(_ao_overlap.get_cols()));
+  _has_ao_overlap = true;
+  say("Read the overlap matrix OK");
+  return true;
+}
+
+bool Orca::ParseChkFile(const std::string& name) {
+  zero_counts();
+  _chk_file_name = name;
+
+  LineReader in(name);
+  if (!in.is_open()) {
+    detail::say_err("ERROR: Failed to open file " + name);
+    return false;
+  }
+  say("Parsing ORCA mkl file " + name + "...");
+
+  bool found = false;
+  if (!ReadMolekelOccupations(in, &found)) return false;
+  if (found) {
+    // The coefficient section may stand before the occupations.
+    in.rewind();
+    std::string line;
+    while (in.next_trimmed(line))
+      if (contains(line, "$COEFF_ALPHA") && !ReadMolekelCoefficients(in)) return false;
+  }
+  say("Done Parsing ORCA mkl file OK");
+  return true;
+}
+
+bool Orca::ReadMolekelOccupations(LineReader& in, bool* found) {
+  std::string line;
+  *found = false;
+  while (in.next_trimmed(line)) {
+    if (contains(line, "$OCC_ALPHA")) {
+      *found = true;
+      break;
+    }
+  }
+  if (!*found) {
+    _has_basis_set_size = true;
+    return true;
+  }
+
+  std::vector<double> occupations;
+  bool closed = false;
+  while (in.next_trimmed(line)) {
+    if (contains(line, "$END")) {
+      closed = true;
+      break;
+    }
+    const std::vector<std::string> words = words_of(line);
+    for (std::size_t k = 1; k <= words.size(); ++k) {
+      double v = 0.0;
+      if (!detail::word_real(in, words, k, &v)) return false;
+      occupations.push_back(v);
+    }
+  }
+  if (!closed) {
+    in.report_file("no \"$END\" after \"$OCC_ALPHA\"");
+    return false;
+  }
+
+  _basis_set_size = static_cast<int>(occupations.size());
+  for (double v : occupations) {
+    if (v > 0)
+      ++_occupied_levels;
+    else
+      ++_unoccupied_levels;
+  }
+  _has_basis_set_size = true;
+  say("  Occupied levels: " + std::to_string(_occupied_levels));
+  say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
+  say("  Basis functions: " + std::to_string(_basis_set_size));
+  return true;
+}
+
+bool Orca::ReadMolekelCoefficients(LineReader& in) {
+  say("Reading Alpha MO energies & coefficients...");
+  const int n = _basis_set_size;
+  if (n < 1) {
+    in.report("coefficients without occupations (\"$OCC_ALPHA\" holds no value)");
+    return false;
+  }
+  _mo_coefficients.resize(n, n);
+  auto fail = [&](const std::string& what) {
+    in.report(what);
+    _mo_coefficients.resize(1, 1);
+    return false;
+  };
+
+  std::vector<double> energies;
+  std::string line;
+  const int blocks = (n + 4) / 5;
+  for (int block = 0; block < blocks; ++block) {
+    if (!in.next(line) || !in.next_trimmed(line))
+      return fail("the coefficient section ends early");
+    const std::vector<std::string> energy_words = words_of(detail::with_e_exponents(line));
+    for (std::size_t k = 1; k <= energy_words.size(); ++k) {
+      double e = 0.0;
+      if (!detail::word_real(in, energy_words, k, &e)) return fail("not a line of MO energies");
+      energies.push_back(e);
+    }
+    for (int ao = 1; ao <= n; ++ao) {
+      if (!in.next_trimmed(line)) return fail("the coefficient section ends early");
+      const std::vector<std::string> words = words_of(detail::with_e_exponents(line));
+      if (5 * block + static_cast<int>(words.size()) > n)
+        return fail("more coefficients than basis functions");
+      for (std::size_t j = 1; j <= words.size(); ++j) {
+        double c = 0.0;
+        if (!detail::word_real(in, words, j, &c)) return fail("not a line of MO coefficients");
+        _mo_coefficients.set_elem(c, ao, 5 * block + static_cast<int>(j));
+      }
+    }
+  }
+  if (energies.empty()) return fail("the coefficient section holds no MO energy");
+
+  _number_of_levels = energies.size();
+  _mo_energies.resize(1, static_cast<int>(energies.size()));
+  for (std::size_t i = 0; i < energies.size(); ++i)
+    _mo_energies.set_elem(energies[i], 1, static_cast<int>(i) + 1);
+  _has_mo_energies = true;
+  _has_mo_coefficients = true;
+  say("Read Alpha MO coefficients OK");
+  return true;
+}
+
+bool Orca::ParseOrbFile(const std::string& /*name*/) {
+  say("ERROR: Not implemented!");
+  return false;
+}
+
+}  // namespace qm

@@ -1,0 +1,284 @@
+#include "qm/qm_qchem.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "qm/qm_orca_qchem_lines.h"
+
+namespace qm {
+
+using detail::contains;
+using detail::LineReader;
+using detail::say;
+using detail::words_of;
+
+namespace {
+
+// The value lines of an array of `count` numbers: ceil(count / 5) lines
+// after the key line, every word of each a real. `line` is left on the last
+// value line read.
+bool read_array(LineReader& in, std::string& line, int count, bool d_exponents,
+                std::vector<double>* values) {
+  values->clear();
+  if (count < 0) {
+    in.report("negative array length");
+    return false;
+  }
+  const int lines = (count + 4) / 5;
+  for (int i = 0; i < lines; ++i) {
+    if (!in.next_trimmed(line)) {
+      in.report_file("the file ends inside an array of " + std::to_string(count) + " values");
+      return false;
+    }
+    const std::vector<std::string> words =
+        words_of(d_exponents ? detail::with_e_exponents(line) : line);
+    for (std::size_t k = 1; k <= words.size(); ++k) {
+      double v = 0.0;
+      if (!detail::word_real(in, words, k, &v)) return false;
+      values->push_back(v);
+    }
+  }
+  return true;
+}
+
+bool last_word_int(const LineReader& in, const std::string& line, int* value) {
+  const std::vector<std::string> words = words_of(line);
+  return detail::word_int(in, words, words.empty() ? 1 : words.size(), value);
+}
+
+// The energies on a line of an output's orbital listing; lines holding
+// anything but numbers (symmetry labels under the energies, headings)
+// count none. Energies that ran together make one word and count once.
+int energies_on_line(const std::string& line) {
+  const std::vector<std::string> words = words_of(line);
+  for (const std::string& w : words) {
+    double v = 0.0;
+    if (!detail::read_real(w, &v)) return 0;
+  }
+  return static_cast<int>(words.size());
+}
+
+}  // namespace
+
+QChem::QChem() : QChem(false) {}
+
+QChem::QChem(bool verbose) : QMBase(), _verbose(verbose) { setPackageName("qchem"); }
+
+bool QChem::ParseChkFile(const std::string& name) {
+  zero_counts();
+  _chk_file_name = name;
+
+  LineReader in(name);
+  if (!in.is_open()) {
+    detail::say_err("ERROR: Failed to open chk file " + name);
+    return false;
+  }
+  say("Parsing Q-Chem Chk File: " + name + "...");
+
+  bool alpha_known = false;
+  std::string line;
+  while (in.next_trimmed(line)) {
+    int count = 0;
+    if (contains(line, "Number of alpha electrons")) {
+      if (!last_word_int(in, line, &count)) return false;
+      _alpha_electrons = count;
+      _has_alpha_electrons = true;
+      alpha_known = true;
+      say("  Alpha electrons: " + std::to_string(count));
+    }
+    if (contains(line, "Number of basis functions")) {
+      if (!last_word_int(in, line, &count)) return false;
+      _basis_set_size = count;
+      _has_basis_set_size = true;
+      say("  Basis functions: " + std::to_string(count));
+    }
+    if (_has_basis_set_size && _has_alpha_electrons && !_has_occupied_levels) {
+      _occupied_levels = _alpha_electrons;
+      _unoccupied_levels = _basis_set_size - _alpha_electrons;
+      _has_occupied_levels = true;
+      _has_unoccupied_levels = true;
+    }
+    if (contains(line, "Alpha Orbital Energies")) {
+      if (!last_word_int(in, line, &count) || !ReadEnergies(in, line, count, alpha_known))
+        return false;
+    }
+    if (contains(line, "Alpha MO coefficients")) {
+      if (!last_word_int(in, line, &count) || !ReadCoefficients(in, line, count)) return false;
+    }
+    if (contains(line, "Overlap Matrix")) {
+      if (!detail::word_int(in, words_of(line), 5, &count) || !ReadOverlap(in, line, count))
+        return false;
+    }
+  }
+  say("Done Parsing Q-Chem Chk File OK");
+  return true;
+}
+
+bool QChem::ReadEnergies(LineReader& in, std::string& line, int count, bool alpha_known) {
+  say("Reading Alpha Orbital Energies...");
+  std::vector<double> energies;
+  if (!read_array(in, line, count, true, &energies)) return false;
+  if (energies.empty()) {
+    in.report("no alpha orbital energy");
+    return false;
+  }
+  const int n = static_cast<int>(energies.size());
+  _number_of_levels = energies.size();
+  _mo_energies.resize(1, n);
+  for (int i = 0; i < n; ++i) _mo_energies.set_elem(energies[i], 1, i + 1);
+  _has_mo_energies = true;
+
+  // The first sign change only guesses the HOMO: an acceptor's or anion's
+  // LUMO may lie below zero, a HOMO above it. The electron count decides.
+  int sign_change = 0;
+  for (int k = 1; k < n; ++k) {
+    if (energies[k - 1] < 0 && energies[k] > 0) {
+      sign_change = k;
+      break;
+    }
+  }
+  int homo = sign_change;
+  if (alpha_known) {
+    homo = _alpha_electrons;
+    if (sign_change != homo)
+      say("WARNING: " + in.path() + ": HOMO = " + std::to_string(homo) +
+          " from \"Number of alpha electrons\", but the first sign change of the orbital "
+          "energies gives " + std::to_string(sign_change) + "; using " + std::to_string(homo));
+  }
+  _occupied_levels = homo;
+  _unoccupied_levels = n - homo;
+  // Without an electron count and a sign change there is no HOMO to offer.
+  if (homo > 0) _has_homo = true;
+  say("  Energy levels: " + std::to_string(n));
+  say("Read Alpha Orbital Energies OK");
+  return true;
+}
+
+bool QChem::ReadCoefficients(LineReader& in, std::string& line, int count) {
+  say("Reading Alpha MO coefficients...");
+  std::vector<double> values;
+  if (!read_array(in, line, count, true, &values)) return false;
+  const long long m = _basis_set_size;
+  if (static_cast<long long>(values.size()) != m * m) {
+    say("ERROR: data readin is incomplete");
+    say("       data N = " + std::to_string(values.size()));
+    say("       while SQR(_basis_set_size) = " + std::to_string(m * m));
+    return false;
+  }
+  if (m < 1) {
+    in.report("MO coefficients without a number of basis functions");
+    return false;
+  }
+  const int size = static_cast<int>(m);
+  _mo_coefficients.resize(size, size);
+  // MO by MO, the AO index running fastest.
+  for (int mo = 1; mo <= size; ++mo)
+    for (int ao = 1; ao <= size; ++ao)
+      _mo_coefficients.set_elem(values[static_cast<std::size_t>(mo - 1) * size + (ao - 1)], ao, mo);
+  _has_mo_coefficients = true;
+  say("Read Alpha MO coefficients OK");
+  return true;
+}
+
+bool QChem::ReadOverlap(LineReader& in, std::string& line, int count) {
+  say("Reading the Overlap Matrix...");
+  const long long m = _basis_set_size;
+  if (m < 1) {
+    in.report("overlap matrix without a number of basis functions");
+    return false;
+  }
+  std::vector<double> values;
+  if (!read_array(in, line, count, false, &values)) return false;
+  // A short or long triangle would leave zeros or shifted rows behind.
+  if (static_cast<long long>(values.size()) != m * (m + 1) / 2) {
+    in.report_file("the overlap matrix holds " + std::to_string(values.size()) +
+                   " values, expected " + std::to_string(m * (m + 1) / 2) + " for " +
+                   std::to_string(m) + " basis functions");
+    return false;
+  }
+  const int size = static_cast<int>(m);
+  _ao_overlap.resize(size, size);
+  // Lower triangle row by row, diagonal included.
+  std::size_t k = 0;
+  for (int r = 1; r <= size; ++r)
+    for (int c = 1; c <= r; ++c) _ao_overlap.set_elem(values[k++], r, c);
+  for (int r = 1; r <= size; ++r)
+    for (int c = r + 1; c <= size; ++c) _ao_overlap.set_elem(_ao_overlap.get_elem(c, r), r, c);
+  _has_ao_overlap = true;
+  say("Read the overlap matrix OK");
+  return true;
+}
+
+bool QChem::CheckLogFile(const std::string& name) {
+  LineReader in(name);
+  if (!in.is_open()) {
+    say("Failed to open Q-Chem log file: " + name);
+    return false;
+  }
+  std::string line;
+  while (in.next(line))
+    if (contains(line, "Have a nice day.")) return true;
+  say("Q-Chem Log File: " + _log_file_name + " is incomplete");
+  return false;
+}
+
+bool QChem::ParseLogFile(const std::string& name) {
+  zero_counts();
+  _log_file_name = name;
+  say("Parsing Q-Chem Log File: " + name + "...");
+
+  if (!CheckLogFile(_log_file_name)) return false;
+
+  LineReader in(_log_file_name);
+  if (!in.is_open()) {
+    say("Failed to open Q-Chem log file: " + _log_file_name);
+    return false;
+  }
+  std::string line;
+  while (in.next_trimmed(line)) {
+    int count = 0;
+    if (contains(line, "alpha and") && contains(line, "beta electrons")) {
+      if (!detail::word_int(in, words_of(line), 3, &count)) return false;
+      _alpha_electrons = count;
+      _has_alpha_electrons = true;
+      say("  Alpha electrons: " + std::to_string(count));
+    }
+    if (contains(line, "shells and") && contains(line, "basis functions")) {
+      if (!detail::word_int(in, words_of(line), 6, &count)) return false;
+      _basis_set_size = count;
+      _has_basis_set_size = true;
+      say("  Basis functions: " + std::to_string(count));
+    }
+    if (contains(line, "Orbital Energies (a.u.)")) ReadEnergySection(in);
+  }
+  say("Done Parsing Q-Chem Log File OK");
+  return true;
+}
+
+void QChem::ReadEnergySection(LineReader& in) {
+  say("Reading Orbital Energies...");
+  std::string line;
+  bool have_lines = true;
+  for (int i = 0; i < 3 && have_lines; ++i) have_lines = in.next(line);
+  if (have_lines && contains(line, "Alpha MOs") && in.next_trimmed(line)) {
+    // Each list runs up to the next line holding "--" (a heading or rule).
+    if (contains(line, "-- Occupied --")) {
+      std::string item;
+      while (in.next_trimmed(item) && !contains(item, "--")) _occupied_levels += energies_on_line(item);
+      line = item;
+    }
+    if (contains(line, "-- Virtual --")) {
+      std::string item;
+      while (in.next_trimmed(item) && !contains(item, "--")) _unoccupied_levels += energies_on_line(item);
+    }
+  }
+  _has_occupied_levels = true;
+  _has_unoccupied_levels = true;
+  if (_occupied_levels != _alpha_electrons)
+    throw std::runtime_error("Q-Chem Log file has energy fields merged");
+  say("  Occupied levels: " + std::to_string(_occupied_levels));
+  say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
+  say("Reading Alpha eigenvalues OK");
+}
+
+}  // namespace qm
