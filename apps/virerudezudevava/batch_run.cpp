@@ -1,0 +1,69 @@
+#include "batch_run.h"
+
+#include <atomic>
+#include <exception>
+#include <optional>
+
+#include "batch_list.h"
+#include "blas_threads.h"
+#include "calc_j.h"
+#include "result_files.h"
+#include "run_failure.h"
+
+namespace vv {
+
+namespace {
+
+// Runs one entry; a failure is recorded, never thrown out of the parallel
+// region (which would end the process).
+void run_entry(const BatchEntry& e, int engine, const std::string& extension, bool verbose,
+               double* J_H, double* J_L, std::optional<RunFailure>& failure) {
+  try {
+    calc_J(e.dimer, e.monomer1, e.monomer2, e.h1, e.l1, e.h2, e.l2, engine, J_H, J_L, extension,
+           verbose);
+  } catch (const RunFailure& f) {
+    failure.emplace(f);
+  } catch (const std::exception& ex) {
+    failure.emplace(__LINE__, format_message("%s\n", ex.what()));
+  } catch (...) {
+    failure.emplace(__LINE__, "Unknown failure\n");
+  }
+}
+
+}  // namespace
+
+void run_batch(const std::string& list_file, int engine, const std::string& extension,
+               bool verbose, const std::vector<int>& homo_list, const std::vector<int>& lumo_list) {
+  const BatchList list = read_batch_list(list_file, homo_list, lumo_list, verbose);
+  const int count = static_cast<int>(list.entries.size());
+  std::vector<double> J_H(list.entries.size(), 0.0), J_L(list.entries.size(), 0.0);
+  std::vector<std::optional<RunFailure>> failures(list.entries.size());
+  std::atomic<bool> stop{false};
+
+  {
+    // One calculation per thread already fills the cores.
+    SingleThreadedBlas blas_guard;
+#pragma omp parallel for schedule(static)
+    for (int k = 0; k < count; ++k) {
+      if (stop.load(std::memory_order_relaxed)) continue;
+      const size_t i = static_cast<size_t>(k);
+      run_entry(list.entries[i], engine, extension, verbose, &J_H[i], &J_L[i], failures[i]);
+      if (failures[i]) stop.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  for (size_t i = 0; i < failures.size(); ++i) {
+    if (!failures[i]) continue;
+    RunFailure failure = *failures[i];
+    const BatchEntry& e = list.entries[i];
+    failure.set_context(format_message("in batch entry %zu (line %d of %s): %s %s %s\n", i + 1,
+                                       e.line, list_file.c_str(), e.dimer.c_str(),
+                                       e.monomer1.c_str(), e.monomer2.c_str()));
+    throw failure;
+  }
+
+  write_batch_result(kBatchHoleFile, list, J_H);
+  write_batch_result(kBatchElectronFile, list, J_L);
+}
+
+}  // namespace vv

@@ -1,0 +1,139 @@
+#include "calc_j.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "effective_coupling.h"
+#include "fock_matrix.h"
+#include "orbital_file_name.h"
+#include "qm_loading.h"
+#include "run_failure.h"
+#include "square_rows.h"
+
+namespace vv {
+
+namespace {
+
+struct Frontier {
+  int nb = 0;        // number of orbitals
+  int homo = 0;      // 1-based MO numbers after adjustment
+  int lumo = 0;
+  std::optional<clib::Matrix> coefficients;
+};
+
+void check_index(int index, const char* which, int monomer, const std::string& file, int nb) {
+  if (index < 1 || index > nb) {
+    throw RunFailure(__LINE__, format_message("Adjusted %s index %d of monomer %d (%s) is outside "
+                                              "1 .. %d\n",
+                                              which, index, monomer, file.c_str(), nb));
+  }
+}
+
+Frontier load_monomer(int monomer, const std::string& file, const std::string& extension,
+                      int engine, int homo_adjustment, int lumo_adjustment, bool verbose) {
+  const char* role = monomer == 1 ? "monomer 1" : "monomer 2";
+  const char* tag = monomer == 1 ? "mon1" : "mon2";
+  QMData data = load_qm_data(file, orbital_file_name(file, extension), engine, Part::kMonomer,
+                             role, verbose);
+  Frontier f{data.n, data.homo + homo_adjustment, data.homo + 1 + lumo_adjustment,
+             std::move(data.coefficients)};
+  if (verbose) {
+    std::printf("INFO: HOMO index = %3d for %s\n", f.homo, tag);
+    std::printf("INFO: LUMO index = %3d for %s\n", f.lumo, tag);
+  }
+  // Without a HOMO index the adjusted numbers would pick arbitrary orbitals.
+  if (data.homo < 1) {
+    throw RunFailure(__LINE__, format_message("No HOMO index was read for monomer %d (%s)\n",
+                                              monomer, file.c_str()));
+  }
+  check_index(f.homo, "HOMO", monomer, file, f.nb);
+  check_index(f.lumo, "LUMO", monomer, file, f.nb);
+  return f;
+}
+
+// Column `mo` (1-based) of a monomer's coefficients into `out`, from `offset`.
+void place(const Frontier& f, int mo, std::vector<double>& out, int offset) {
+  const double* c = f.coefficients->get_elem_ptr();
+  for (int i = 0; i < f.nb; ++i) {
+    out[static_cast<size_t>(offset + i)] = c[static_cast<size_t>(i) * f.nb + (mo - 1)];
+  }
+}
+
+double dot_of_blocks(const std::vector<double>& a, const std::vector<double>& b, int nb) {
+  double d = 0.0;
+  for (int i = 0; i < nb; ++i) d += a[static_cast<size_t>(i)] * b[static_cast<size_t>(nb + i)];
+  return d;
+}
+
+}  // namespace
+
+void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h1, int l1, int h2,
+            int l2, int engine, double* J_H, double* J_L, std::string extension, bool verbose) {
+  if (verbose) {
+    std::fprintf(stderr, "INFO: HOMO & LUMO adjustment:\n");
+    std::fprintf(stderr, "  H_m1 L_m1 H_m2 L_m2 = %d %d %d %d\n\n", h1, l1, h2, l2);
+    std::printf("\n");
+  }
+
+  QMData d = load_qm_data(dimer, orbital_file_name(dimer, extension), engine, Part::kDimer,
+                          "dimer", verbose);
+  const int n = d.n;
+  if (verbose) std::printf("Loading QM data OK\n");
+
+  std::vector<double> F = build_fock_matrix(n, d.overlap->get_elem_ptr(),
+                                            d.coefficients->get_elem_ptr(), d.energies.data());
+  d.coefficients.reset();  // C^-1 is not needed any more
+  d.energies = {};
+
+  if (verbose) std::printf("\n");
+  Frontier m1 = load_monomer(1, monomer1, extension, engine, h1, l1, verbose);
+  if (verbose) std::printf("\n");
+  Frontier m2 = load_monomer(2, monomer2, extension, engine, h2, l2, verbose);
+  if (verbose) std::printf("\n");
+
+  if (m1.nb + m2.nb != n) {
+    throw RunFailure(__LINE__, format_message("Total number of basis functions in monomers is not "
+                                              "equal to \nthe number of basis functions in "
+                                              "dimer.\nmonomer nb1 = %d, monomer nb2 = %d, dimer "
+                                              "nb = %d\n",
+                                              m1.nb, m2.nb, n));
+  }
+
+  std::vector<double> a_H(static_cast<size_t>(n)), a_L(a_H), b_H(a_H), b_L(a_H);
+  place(m1, m1.homo, a_H, 0);
+  place(m1, m1.lumo, a_L, 0);
+  place(m2, m2.homo, b_H, m1.nb);
+  place(m2, m2.lumo, b_L, m1.nb);
+  m1.coefficients.reset();
+  m2.coefficients.reset();
+
+  std::vector<double*> f_rows = row_table(F.data(), n);
+  std::vector<double*> s_rows = row_table(d.overlap->get_elem_ptr(), n);
+  double jh = calc_Jeff_core(n, a_H.data(), b_H.data(), f_rows.data(), s_rows.data(), verbose);
+  double jl = calc_Jeff_core(n, a_L.data(), b_L.data(), f_rows.data(), s_rows.data(), verbose);
+
+  // Equal monomers: the sign follows the AO-by-AO agreement of the two
+  // orbitals' phases rather than the phase each monomer run happened to pick.
+  if (m1.nb == m2.nb) {
+    const double d_H = dot_of_blocks(a_H, b_H, m1.nb);
+    const double d_L = dot_of_blocks(a_L, b_L, m1.nb);
+    if (verbose) {
+      std::printf("INFO: HOMO dot product = %8.4f\n", d_H);
+      std::printf("INFO: LUMO dot product = %8.4f\n", d_L);
+    }
+    jh *= d_H > 0 ? 1.0 : -1.0;
+    jl *= d_L > 0 ? 1.0 : -1.0;
+  }
+
+  if (verbose) {
+    std::printf("H: %10.3f meV  # %s %s %s\n", jh, dimer.c_str(), monomer1.c_str(),
+                monomer2.c_str());
+    std::printf("L: %10.3f meV\n", jl);
+    std::printf("\n");
+  }
+  *J_H = jh;
+  *J_L = jl;
+}
+
+}  // namespace vv

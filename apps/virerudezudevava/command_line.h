@@ -1,0 +1,32 @@
+// Reading the command line into the run settings.
+#pragma once
+
+#include <string>
+
+#include "run_settings.h"
+
+namespace vv {
+
+enum class CommandLineAction {
+  kRun,           // go on with the run
+  kUsage,         // print the usage text, status 0
+  kVersion,       // print the version line, status 0
+  kMissingValue,  // an option's values are missing: usage text, status 1
+};
+
+struct CommandLine {
+  CommandLineAction action = CommandLineAction::kRun;
+  RunSettings settings;
+  std::string incomplete_option;  // for kMissingValue
+};
+
+// The program name: the first command-line word after its last '/' or '\'.
+std::string program_name_of(const char* argv0);
+
+// Scans the arguments in order. An argument matches an option when it begins
+// with the option's text; the first match in table order wins, unmatched
+// arguments are ignored. Echo lines go to standard output when verbose was
+// already set. "-h", "--help" and "--version" end the scan where they stand.
+CommandLine parse_command_line(int argc, const char* const* argv);
+
+}  // namespace vv

@@ -1,0 +1,59 @@
+#include "fock_matrix.h"
+
+#include <algorithm>
+
+#include "clib/tvutil_algebra.h"
+#include "lapack_routines.h"
+#include "run_failure.h"
+#include "square_rows.h"
+
+namespace vv {
+
+namespace {
+
+// In place. LAPACK works column-major, so it sees the transpose of the
+// row-major C; the inverse of the transpose is the transpose of the inverse,
+// so the row-major storage holds C^-1 afterwards.
+void invert_in_place(int n, double* C) {
+  std::vector<int> pivots(static_cast<size_t>(n));
+  int info = 0;
+  dgetrf_(&n, &n, C, &n, pivots.data(), &info);
+  if (info != 0) throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
+
+  // Ask for the blocked routine's workspace; the minimal one (n) makes the
+  // inversion run unblocked, several times slower at real basis sizes.
+  int query = -1;
+  double optimal = 0.0;
+  dgetri_(&n, C, &n, pivots.data(), &optimal, &query, &info);
+  int lwork = std::max(n, static_cast<int>(optimal));
+  if (info != 0) lwork = n;
+  std::vector<double> work(static_cast<size_t>(lwork));
+  dgetri_(&n, C, &n, pivots.data(), work.data(), &lwork, &info);
+  if (info != 0) throw RunFailure(__LINE__, "Matrix inversion failed!\n", Channel::kStderr);
+}
+
+}  // namespace
+
+std::vector<double> build_fock_matrix(int n, double* S, double* C, const double* E) {
+  const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
+  std::vector<double*> s_rows = row_table(S, n);
+  std::vector<double*> c_rows = row_table(C, n);
+
+  // W = S C diag(E); S itself is only read, so it needs no scratch copy.
+  std::vector<double> W(nn);
+  std::vector<double*> w_rows = row_table(W.data(), n);
+  mat_mat_mul_nxn(s_rows.data(), c_rows.data(), w_rows.data(), n);
+  for (int r = 0; r < n; ++r) {
+    double* row = w_rows[static_cast<size_t>(r)];
+    for (int c = 0; c < n; ++c) row[c] *= E[c];
+  }
+
+  invert_in_place(n, C);
+
+  std::vector<double> F(nn);
+  std::vector<double*> f_rows = row_table(F.data(), n);
+  mat_mat_mul_nxn(w_rows.data(), c_rows.data(), f_rows.data(), n);
+  return F;
+}
+
+}  // namespace vv

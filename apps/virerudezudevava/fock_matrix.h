@@ -1,0 +1,14 @@
+// The dimer's Fock matrix in the AO basis, F = S C diag(E) C^-1.
+#pragma once
+
+#include <vector>
+
+namespace vv {
+
+// S and C are row-major n x n (C: row = AO, column = MO), E holds n orbital
+// energies. C is overwritten by its inverse. Returns F, row-major n x n.
+// A singular C or a failed inversion is a RunFailure (message on standard
+// error).
+std::vector<double> build_fock_matrix(int n, double* S, double* C, const double* E);
+
+}  // namespace vv

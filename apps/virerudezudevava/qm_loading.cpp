@@ -1,0 +1,126 @@
+#include "qm_loading.h"
+
+#include <climits>
+#include <cstdint>
+#include <exception>
+
+#include "qm/qm_gaussian.h"
+#include "qm/qm_orca.h"
+#include "qm/qm_qchem.h"
+#include "run_failure.h"
+#include "run_settings.h"
+
+namespace vv {
+
+namespace {
+
+// Runs one parse operation; a false result or an exception from the reader
+// becomes a failure naming the file (the reader has printed its reason).
+template <typename Parse>
+void parse_or_fail(Parse parse, const char* role, const char* kind, const std::string& file) {
+  bool ok = false;
+  try {
+    ok = parse();
+  } catch (const std::exception& e) {
+    throw RunFailure(__LINE__, format_message("%s\nwhile reading the %s %s file %s\n", e.what(),
+                                              role, kind, file.c_str()));
+  }
+  if (!ok) {
+    throw RunFailure(__LINE__, format_message("Failed to read the %s %s file %s\n", role, kind,
+                                              file.c_str()));
+  }
+}
+
+int orbital_count(const qm::QMBase& reader, const char* role, const std::string& file) {
+  const std::uint64_t levels = reader._number_of_levels;
+  if (levels < 1 || levels > static_cast<std::uint64_t>(INT_MAX)) {
+    throw RunFailure(__LINE__, format_message("No orbitals were read for the %s from %s\n", role,
+                                              file.c_str()));
+  }
+  return static_cast<int>(levels);
+}
+
+clib::Matrix take_square(clib::Matrix& source, int n, const char* what, const char* role,
+                         const std::string& file) {
+  if (source.get_rows() != n || source.get_cols() != n || source.get_shel() != 1) {
+    throw RunFailure(__LINE__, format_message("The %s matrix read for the %s from %s is %d x %d, "
+                                              "expected %d x %d\n",
+                                              what, role, file.c_str(), source.get_rows(),
+                                              source.get_cols(), n, n));
+  }
+  return clib::Matrix(std::move(source));
+}
+
+std::vector<double> take_energies(const clib::Matrix& source, int n, const char* role,
+                                  const std::string& file) {
+  const int held = source.get_rows() == 1 && source.get_shel() == 1 ? source.get_cols() : 0;
+  if (held < n) {
+    throw RunFailure(__LINE__, format_message("The orbital energies read for the %s from %s hold "
+                                              "%d values, expected %d\n",
+                                              role, file.c_str(), held, n));
+  }
+  const double* first = source.get_elem_ptr();
+  return std::vector<double>(first, first + n);
+}
+
+// Output reader of Gaussian and ORCA: n, the HOMO (monomers), the overlap
+// (dimer) and, for ORCA, the energies (dimer).
+template <typename Reader>
+void read_output(QMData& data, const std::string& file, int engine, Part part, const char* role,
+                 bool verbose) {
+  Reader reader(verbose);
+  parse_or_fail([&] { return reader.ParseLogFile(file); }, role, "output", file);
+  data.n = orbital_count(reader, role, file);
+  if (part == Part::kMonomer) {
+    data.homo = reader.getHOMO();
+    return;
+  }
+  data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
+  if (engine == kOrca) data.energies = take_energies(reader.getMOEnergies(), data.n, role, file);
+}
+
+// Orbital reader: the coefficients always; the energies (dimer) unless the
+// output gave them; everything under Q-Chem.
+template <typename Reader>
+void read_orbitals(QMData& data, const std::string& file, int engine, Part part,
+                   const char* role, bool verbose) {
+  Reader reader(verbose);
+  parse_or_fail([&] { return reader.ParseChkFile(file); }, role, "orbital", file);
+  if (engine == kQChem) {
+    data.n = orbital_count(reader, role, file);
+    if (part == Part::kMonomer) data.homo = reader.getHOMO();
+  }
+  if (part == Part::kDimer) {
+    if (engine == kQChem) {
+      data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
+    }
+    if (engine != kOrca) data.energies = take_energies(reader.getMOEnergies(), data.n, role, file);
+  }
+  data.coefficients.emplace(
+      take_square(reader.getMOCoefficients(), data.n, "MO coefficient", role, file));
+}
+
+}  // namespace
+
+QMData load_qm_data(const std::string& file, const std::string& orbital_file, int engine,
+                    Part part, const char* role, bool verbose) {
+  QMData data;
+  switch (engine) {
+    case kGaussian:
+      read_output<qm::Gaussian>(data, file, engine, part, role, verbose);
+      read_orbitals<qm::Gaussian>(data, orbital_file, engine, part, role, verbose);
+      break;
+    case kOrca:
+      read_output<qm::Orca>(data, file, engine, part, role, verbose);
+      read_orbitals<qm::Orca>(data, orbital_file, engine, part, role, verbose);
+      break;
+    case kQChem:
+      read_orbitals<qm::QChem>(data, orbital_file, engine, part, role, verbose);
+      break;
+    default:
+      throw RunFailure(__LINE__, "Unknown compute engine\n");
+  }
+  return data;
+}
+
+}  // namespace vv
