@@ -1,0 +1,273 @@
+// mat_mat_mul_nxn: the product of two n x n matrices held as row pointers.
+//
+// Every element must come out bitwise as the plain loop gives it: r cleared,
+// then a[i][k] * b[k][j] added for k = 0, 1, ..., n-1, each product rounded
+// before it is added. The blocked scheme below keeps that: the depth blocks
+// are taken in increasing k, and each register tile loads its part of r,
+// adds its block's products in increasing k and stores it back. Only the
+// order in which *different* elements are computed changes. Floating-point
+// contraction (fused multiply-add) would change the rounding, so it is off
+// for this file.
+#include "clib/tvutil_algebra.h"
+#include "clib/tvutil_algebra_matmul.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#pragma GCC optimize("fp-contract=off")
+
+namespace tvutil_matmul {
+namespace {
+
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+namespace k512 {
+#define MM_W 8
+#define MM_MR 8
+#define MM_NV 3
+#include "clib/tvutil_algebra_microkernel.inc"
+#undef MM_W
+#undef MM_MR
+#undef MM_NV
+}  // namespace k512
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx")
+namespace k256 {
+#define MM_W 4
+#define MM_MR 6
+#define MM_NV 2
+#include "clib/tvutil_algebra_microkernel.inc"
+#undef MM_W
+#undef MM_MR
+#undef MM_NV
+}  // namespace k256
+#pragma GCC pop_options
+
+namespace k128 {
+#define MM_W 2
+#define MM_MR 4
+#define MM_NV 2
+#include "clib/tvutil_algebra_microkernel.inc"
+#undef MM_W
+#undef MM_MR
+#undef MM_NV
+}  // namespace k128
+
+using TileFn = void (*)(int, const double*, const double*, double* const*);
+
+struct TileKernel {
+  int mr;
+  int nr;
+  TileFn tile;
+};
+
+constexpr int kMaxMR = 8;
+constexpr int kMaxNR = 24;
+
+TileKernel tile_kernel(Kernel k) {
+  switch (k) {
+    case Kernel::avx512:
+      return {k512::kMR, k512::kNR, k512::tile};
+    case Kernel::avx:
+      return {k256::kMR, k256::kNR, k256::tile};
+    case Kernel::generic:
+      break;
+  }
+  return {k128::kMR, k128::kNR, k128::tile};
+}
+
+// Depth of one block (a packed panel of b of kKC x nr stays in the level-1
+// cache), rows of a per packed block (level 2) and columns of b per packed
+// block (shared level).
+constexpr int kKC = 256;
+constexpr int kMCTarget = 96;
+constexpr int kNC = 4096;
+
+// Cache-line aligned scratch of doubles, released on scope exit.
+class Scratch {
+ public:
+  explicit Scratch(std::size_t n)
+      : p_(static_cast<double*>(::operator new[](n * sizeof(double), std::align_val_t(64)))) {}
+  ~Scratch() { ::operator delete[](p_, std::align_val_t(64)); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  double* get() const { return p_; }
+
+ private:
+  double* p_;
+};
+
+// Columns col .. col+w-1 of rows row .. row+kc-1 of b, as kc rows of nr
+// values, zero-padded beyond w.
+void pack_b_panel(const double* const* b, int row, int kc, int col, int w, int nr, double* out) {
+  for (int p = 0; p < kc; ++p) {
+    const double* src = b[row + p] + col;
+    double* dst = out + static_cast<std::size_t>(p) * nr;
+    for (int j = 0; j < w; ++j) dst[j] = src[j];
+    for (int j = w; j < nr; ++j) dst[j] = 0.0;
+  }
+}
+
+// Rows row .. row+mc-1, columns col .. col+kc-1 of a, as panels of mr rows;
+// within a panel, for each depth index the mr values of its rows. Missing
+// rows of the last panel are zero.
+void pack_a_block(const double* const* a, int row, int mc, int col, int kc, int mr, double* out) {
+  for (int ir = 0; ir < mc; ir += mr) {
+    double* panel = out + static_cast<std::size_t>(ir) * kc;
+    const int h = std::min(mr, mc - ir);
+    for (int i = 0; i < h; ++i) {
+      const double* src = a[row + ir + i] + col;
+      for (int p = 0; p < kc; ++p) panel[static_cast<std::size_t>(p) * mr + i] = src[p];
+    }
+    for (int i = h; i < mr; ++i)
+      for (int p = 0; p < kc; ++p) panel[static_cast<std::size_t>(p) * mr + i] = 0.0;
+  }
+}
+
+// One tile of r at (row, col) of h x w (at most mr x nr). Partial tiles at
+// the borders go through a local copy so the kernel always sees a full one.
+void run_tile(const TileKernel& k, int kc, const double* ap, const double* bp, double* const* r, int row,
+              int col, int h, int w) {
+  double* rows[kMaxMR];
+  if (h == k.mr && w == k.nr) {
+    for (int i = 0; i < h; ++i) rows[i] = r[row + i] + col;
+    k.tile(kc, ap, bp, rows);
+    return;
+  }
+  double local[kMaxMR * kMaxNR] = {};
+  for (int i = 0; i < k.mr; ++i) rows[i] = local + i * k.nr;
+  for (int i = 0; i < h; ++i) std::memcpy(rows[i], r[row + i] + col, sizeof(double) * w);
+  k.tile(kc, ap, bp, rows);
+  for (int i = 0; i < h; ++i) std::memcpy(r[row + i] + col, rows[i], sizeof(double) * w);
+}
+
+// The tiles of one block of rows of r (ic .. ic+mc-1) for the depth block
+// packed in `ap` and the column panels of b packed in `bp`.
+void row_block_tiles(const TileKernel& k, int kc, const double* ap, const double* bp, int panels, int col0,
+                     int ncols, double* const* r, int ic, int mc) {
+  const std::size_t panel_size = static_cast<std::size_t>(kc) * k.nr;
+  for (int q = 0; q < panels; ++q) {
+    const int col = col0 + q * k.nr;
+    const int w = std::min(k.nr, ncols - q * k.nr);
+    for (int ir = 0; ir < mc; ir += k.mr)
+      run_tile(k, kc, ap + static_cast<std::size_t>(ir) * kc, bp + q * panel_size, r, ic + ir, col,
+               std::min(k.mr, mc - ir), w);
+  }
+}
+
+// One thread: b is packed one block of kKC rows by up to kNC columns at a
+// time, which keeps the scratch small (batch mode runs many of these at once).
+void serial_product(const TileKernel& k, const double* const* a, const double* const* b, double* const* r,
+                    int n, int mc_block) {
+  const int nc_max = std::min(kNC, n);
+  Scratch bpack(static_cast<std::size_t>(kKC) * ((nc_max + k.nr - 1) / k.nr) * k.nr);
+  Scratch apack(static_cast<std::size_t>(kKC) * mc_block);
+  for (int jc = 0; jc < n; jc += kNC) {
+    const int nc = std::min(kNC, n - jc);
+    const int panels = (nc + k.nr - 1) / k.nr;
+    for (int pc = 0; pc < n; pc += kKC) {
+      const int kc = std::min(kKC, n - pc);
+      const std::size_t panel_size = static_cast<std::size_t>(kc) * k.nr;
+      for (int q = 0; q < panels; ++q)
+        pack_b_panel(b, pc, kc, jc + q * k.nr, std::min(k.nr, nc - q * k.nr), k.nr, bpack.get() + q * panel_size);
+      for (int ic = 0; ic < n; ic += mc_block) {
+        const int mc = std::min(mc_block, n - ic);
+        pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
+        row_block_tiles(k, kc, apack.get(), bpack.get(), panels, jc, nc, r, ic, mc);
+      }
+    }
+  }
+}
+
+// Several threads: all of b is packed once, together, and then each thread
+// takes whole blocks of rows of r through every depth block in increasing
+// order, with no further synchronisation.
+void threaded_product(const TileKernel& k, const double* const* a, const double* const* b, double* const* r,
+                      int n, int mc_block) {
+  const int panels = (n + k.nr - 1) / k.nr;
+  const int depth_blocks = (n + kKC - 1) / kKC;
+  const std::size_t depth_stride = static_cast<std::size_t>(kKC) * panels * k.nr;
+  Scratch bpack(depth_stride * depth_blocks);
+  const int row_blocks = (n + mc_block - 1) / mc_block;
+#pragma omp parallel
+  {
+#pragma omp for schedule(static) collapse(2)
+    for (int d = 0; d < depth_blocks; ++d)
+      for (int q = 0; q < panels; ++q) {
+        const int pc = d * kKC;
+        const int kc = std::min(kKC, n - pc);
+        pack_b_panel(b, pc, kc, q * k.nr, std::min(k.nr, n - q * k.nr), k.nr,
+                     bpack.get() + d * depth_stride + static_cast<std::size_t>(q) * kc * k.nr);
+      }
+    // (implicit barrier: b is packed before anyone uses it)
+    Scratch apack(static_cast<std::size_t>(kKC) * mc_block);
+#pragma omp for schedule(dynamic, 1)
+    for (int blk = 0; blk < row_blocks; ++blk) {
+      const int ic = blk * mc_block;
+      const int mc = std::min(mc_block, n - ic);
+      for (int d = 0; d < depth_blocks; ++d) {
+        const int pc = d * kKC;
+        const int kc = std::min(kKC, n - pc);
+        pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
+        row_block_tiles(k, kc, apack.get(), bpack.get() + d * depth_stride, panels, 0, n, r, ic, mc);
+      }
+    }
+  }
+}
+
+void blocked_product(const TileKernel& k, bool threaded, const double* const* a, const double* const* b,
+                     double* const* r, int n) {
+  const int mc_block = std::max(k.mr, kMCTarget / k.mr * k.mr);
+  if (threaded)
+    threaded_product(k, a, b, r, n, mc_block);
+  else
+    serial_product(k, a, b, r, n, mc_block);
+}
+
+// Small products: the row-accumulating loop order, no scratch.
+void small_product(const double* const* a, const double* const* b, double* const* r, int n) {
+  for (int i = 0; i < n; ++i) {
+    double* ri = r[i];
+    for (int k = 0; k < n; ++k) {
+      const double aik = a[i][k];
+      const double* bk = b[k];
+      for (int j = 0; j < n; ++j) ri[j] += aik * bk[j];
+    }
+  }
+}
+
+constexpr int kSmallN = 48;
+constexpr int kThreadedMinN = 192;
+
+}  // namespace
+
+std::vector<Kernel> supported_kernels() {
+  std::vector<Kernel> ks{Kernel::generic};
+  if (__builtin_cpu_supports("avx")) ks.push_back(Kernel::avx);
+  if (__builtin_cpu_supports("avx512f")) ks.push_back(Kernel::avx512);
+  return ks;
+}
+
+void multiply(Kernel kernel, bool threaded, const double* const* a, const double* const* b, double* const* r,
+              int n) {
+  for (int i = 0; i < n; ++i) std::fill(r[i], r[i] + n, 0.0);
+  blocked_product(tile_kernel(kernel), threaded, a, b, r, n);
+}
+
+}  // namespace tvutil_matmul
+
+void mat_mat_mul_nxn(const double* const* a, const double* const* b, double* const* r, int n) {
+  if (n <= 0) return;
+  if (n < tvutil_matmul::kSmallN) {
+    for (int i = 0; i < n; ++i) std::fill(r[i], r[i] + n, 0.0);
+    tvutil_matmul::small_product(a, b, r, n);
+    return;
+  }
+  const bool threaded = n >= tvutil_matmul::kThreadedMinN && !omp_in_parallel() && omp_get_max_threads() > 1;
+  tvutil_matmul::multiply(tvutil_matmul::supported_kernels().back(), threaded, a, b, r, n);
+}
