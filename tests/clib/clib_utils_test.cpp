@@ -172,6 +172,7 @@ TEST(FileNames, LookOnlyAfterTheLastSeparator) {
       {"plain", "plain", "plain", ""},
       {"/file.fchk", "/file", "file.fchk", ""},
       {"dir/", "dir/", "", "dir"},
+      {"../dimer.log", "../dimer", "dimer.log", ".."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(clib::remove_filename_extension(c.name), c.no_ext) << c.name;

@@ -20,19 +20,30 @@ bool in_set(char c, const char* set) { return c != '\0' && std::strchr(set, c) !
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
-}  // namespace
-
-void split_to_words(std::string text, std::string delimiters, std::vector<std::string>* words) {
-  words->clear();
+// Appends the words of `text`: each starts at the next character outside
+// `skip` and ends where `find_end(text, start)` says (npos: the end of text).
+template <class FindEnd, class Words>
+void append_words(const std::string& text, const std::string& skip, FindEnd find_end,
+                  Words* words) {
   std::size_t pos = 0;
   while (true) {
-    const std::size_t start = text.find_first_not_of(delimiters, pos);
+    const std::size_t start = text.find_first_not_of(skip, pos);
     if (start == std::string::npos) return;
-    const std::size_t end = text.find_first_of(delimiters, start);
+    const std::size_t end = find_end(text, start);
     words->push_back(text.substr(start, end - start));
     if (end == std::string::npos) return;
     pos = end;
   }
+}
+
+}  // namespace
+
+void split_to_words(std::string text, std::string delimiters, std::vector<std::string>* words) {
+  words->clear();
+  append_words(
+      text, delimiters,
+      [&](const std::string& t, std::size_t start) { return t.find_first_of(delimiters, start); },
+      words);
 }
 
 void split_to_words(std::string text, std::string delimiter, std::list<std::string>* words) {
@@ -42,15 +53,9 @@ void split_to_words(std::string text, std::string delimiter, std::list<std::stri
     if (!text.empty()) words->push_back(text);
     return;
   }
-  std::size_t pos = 0;
-  while (true) {
-    const std::size_t start = text.find_first_not_of(delimiter, pos);
-    if (start == std::string::npos) return;
-    const std::size_t end = text.find(delimiter, start);
-    words->push_back(text.substr(start, end - start));
-    if (end == std::string::npos) return;
-    pos = end;
-  }
+  append_words(
+      text, delimiter,
+      [&](const std::string& t, std::size_t start) { return t.find(delimiter, start); }, words);
 }
 
 std::vector<std::string> split_string(std::string text) {
