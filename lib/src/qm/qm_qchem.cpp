@@ -281,4 +281,9 @@ void QChem::ReadEnergySection(LineReader& in) {
   say("Reading Alpha eigenvalues OK");
 }
 
+bool QChem::ParseOrbFile(const std::string& /*name*/) {
+  say("ERROR: Not implemented!");
+  return false;
+}
+
 }  // namespace qm
