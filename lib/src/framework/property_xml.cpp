@@ -1,11 +1,9 @@
-#include <expat.h>
-
 #include <fstream>
-#include <memory>
 #include <stack>
 
 #include "framework/io_failure.h"
 #include "framework/property.h"
+#include "framework/xml_feed.h"
 
 namespace {
 
@@ -28,17 +26,13 @@ void character_data(void* parser, const XML_Char* text, int length) {
   nodes_of(parser).top()->value().append(text, length);
 }
 
-struct ParserFree {
-  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
-
 }  // namespace
 
 bool load_property_from_xml(Property& target, std::string filename) {
   std::ifstream stream(filename.c_str());
   if (!stream.is_open()) throw IOFailure("Error on open xml file: " + filename);
 
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+  XmlParserPtr parser(XML_ParserCreate(nullptr));
   if (!parser) throw std::runtime_error("Couldn't allocate memory for xml parser");
 
   NodeStack nodes;
@@ -49,20 +43,10 @@ bool load_property_from_xml(Property& target, std::string filename) {
   XML_SetElementHandler(parser.get(), start_element, end_element);
   XML_SetCharacterDataHandler(parser.get(), character_data);
 
-  std::string line;
-  while (!stream.eof()) {
-    std::getline(stream, line);
-    // A read that fails before the end of the file (a directory, an I/O
-    // error) would otherwise repeat forever.
-    if (stream.bad() || (stream.fail() && !stream.eof()))
-      throw IOFailure("Error on open xml file: " + filename);
-    line += "\n";
-    if (XML_Parse(parser.get(), line.c_str(), static_cast<int>(line.size()), stream.eof()) ==
-        XML_STATUS_ERROR) {
-      throw IOFailure(filename + ": Parse error at line " +
-                      std::to_string(XML_GetCurrentLineNumber(parser.get())) + "\n" +
-                      XML_ErrorString(XML_GetErrorCode(parser.get())));
-    }
+  if (!feed_xml_lines(parser.get(), stream, filename)) {
+    throw IOFailure(filename + ": Parse error at line " +
+                    std::to_string(XML_GetCurrentLineNumber(parser.get())) + "\n" +
+                    XML_ErrorString(XML_GetErrorCode(parser.get())));
   }
   return true;
 }
