@@ -1,0 +1,150 @@
+// Gaussian punch orbital file: a format line, then per orbital a header line
+// holding '=' (its number first, its energy last) and its coefficients in
+// fields of 15 characters, as many to a line as the writer chose.
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "clib/clib_utils.h"
+#include "qm/qm_gaussian.h"
+#include "qm/qm_orca_qchem_lines.h"
+
+namespace qm {
+
+namespace {
+
+using detail::LineReader;
+
+constexpr std::size_t kFieldWidth = 15;
+
+typedef std::map<int, double> EnergyTable;
+typedef std::map<int, std::vector<double>> CoefficientTable;
+
+// Reads a header into its number and energy; false (reported) when either
+// does not convert.
+bool read_header(const LineReader& in, std::string line, int* number, double* energy) {
+  clib::trim(line);
+  std::vector<std::string> words;
+  clib::split_to_words(line, "\t =", &words);
+  if (words.size() < 2) {
+    in.report("orbital header without number and energy");
+    return false;
+  }
+  if (!detail::is_int_word(words.front())) {
+    in.report("orbital number expected, found \"" + words.front() + "\"");
+    return false;
+  }
+  const std::string energy_word = detail::with_e_exponents(words.back());
+  if (!detail::is_real_word(energy_word)) {
+    in.report("orbital energy expected, found \"" + words.back() + "\"");
+    return false;
+  }
+  detail::read_int(words.front(), number);
+  detail::read_real(energy_word, energy);
+  return true;
+}
+
+// Appends the fixed-width fields of a coefficient line; false (reported)
+// when a field is not a number. Trailing blanks and a carriage return after
+// the last field are line padding, not a field.
+bool read_coefficients(const LineReader& in, std::string line, std::vector<double>* values) {
+  clib::trimr(line);
+  for (std::size_t start = 0; line.size() - start >= 2; start += kFieldWidth) {
+    std::string field = line.substr(start, kFieldWidth);
+    clib::trim(field);
+    const std::string number = detail::with_e_exponents(field);
+    if (!detail::is_real_word(number)) {
+      in.report("coefficient expected in columns " + std::to_string(start + 1) + "-" +
+                std::to_string(start + kFieldWidth) + ", found \"" + field + "\"");
+      return false;
+    }
+    double value = 0.0;
+    detail::read_real(number, &value);
+    values->push_back(value);
+    if (line.size() <= start + kFieldWidth) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool Gaussian::ParseOrbFile(const std::string& name) {
+  _orb_file_name = name;
+  LineReader in(name);
+  if (!in.is_open()) {
+    std::fprintf(stderr, "ERROR: Failed to open file %s\n", name.c_str());
+    return false;
+  }
+  if (_verbose) std::cout << "Reading MOs from orbital file " + name + "..." << std::endl;
+
+  EnergyTable energies;
+  CoefficientTable coefficients;
+  int current = 0;  // coefficients before the first header belong to orbital 0
+
+  std::string line;
+  in.next(line);  // the format line
+  while (in.next(line)) {
+    if (line.find('=') != std::string::npos) {
+      int number = 0;
+      double energy = 0.0;
+      if (!read_header(in, line, &number, &energy)) return false;
+      energies[number] = energy;
+      current = number;
+      ++_number_of_levels;
+    } else if (line.size() >= 2) {
+      if (!read_coefficients(in, line, &coefficients[current])) return false;
+      if (coefficients[current].empty()) coefficients.erase(current);  // a blank line
+    }
+  }
+  if (_verbose) std::cout << "  Energy levels: " << _number_of_levels << std::endl;
+
+  if (coefficients.empty()) {
+    in.report_file("no orbital coefficients");
+    return false;
+  }
+  const std::size_t nb = coefficients.begin()->second.size();
+  _orb_basis_set_size = nb;
+
+  for (const auto& orbital : coefficients) {
+    if (orbital.second.size() != nb) {
+      if (_verbose) {
+        std::cout << "ERROR: reading file " + name << std::endl;
+        std::cout << "       Basis set size change from level to level." << std::endl;
+      }
+      return false;
+    }
+  }
+  // Column m of the coefficient matrix is orbital m, for m = 1 .. nb.
+  for (std::size_t m = 1; m <= nb; ++m) {
+    if (coefficients.find(static_cast<int>(m)) == coefficients.end()) {
+      in.report_file("orbital " + std::to_string(m) + " has no coefficients, but " +
+                     std::to_string(nb) + " orbitals are needed");
+      return false;
+    }
+  }
+  if (_verbose) std::cout << "  Basis set size: " << _orb_basis_set_size << std::endl;
+
+  _has_mo_energies = true;
+  _has_mo_coefficients = true;
+
+  const int levels = static_cast<int>(_number_of_levels);
+  _mo_energies.resize(1, levels);
+  for (int i = 1; i <= levels; ++i) {
+    const EnergyTable::const_iterator e = energies.find(i);
+    _mo_energies.set_elem(e == energies.end() ? 0.0 : e->second, 1, i);
+  }
+
+  const int n = static_cast<int>(nb);
+  _mo_coefficients.resize(n, n);
+  for (int m = 1; m <= n; ++m) {
+    const std::vector<double>& column = coefficients[m];
+    for (int a = 1; a <= n; ++a) _mo_coefficients.set_elem(column[a - 1], a, m);
+  }
+
+  if (_verbose) std::cout << "Reading MOs OK" << std::endl << std::endl;
+  return true;
+}
+
+}  // namespace qm
