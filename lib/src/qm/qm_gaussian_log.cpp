@@ -1,0 +1,471 @@
+// Gaussian log reader: one pass over the log, line by line, reacting to a
+// fixed set of marker texts. A block reader consumes the lines of its block
+// and leaves the line that ended it as the current line, so the markers
+// tested after it in the same pass see that line.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <list>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "clib/clib_utils.h"
+#include "qm/qm_gaussian.h"
+#include "qm/qm_orca_qchem_lines.h"
+
+namespace qm {
+namespace {
+
+// Named in the messages of the four single values that end the process.
+constexpr const char* kSource = "qm_gaussian";
+
+// A block whose lines do not have the layout it needs. The message has been
+// printed when this is thrown; ParseLogFile answers false.
+struct LayoutError {};
+
+// One of the four single values is not a number: the line the users of this
+// reader know, then the end of the process. Both streams are flushed first so
+// that nothing written before is lost.
+[[noreturn]] void end_on_bad_value(const char* kind, const std::string& word, const char* conversion,
+                                   int source_line) {
+  std::cout.flush();
+  std::cerr << kind << ": '" << word << "' with " << conversion << " at " << source_line
+            << " in file " << kSource << std::endl;
+  std::exit(1);
+}
+
+int single_int(const std::string& word, int source_line) {
+  try {
+    return std::stoi(word);
+  } catch (const std::invalid_argument& e) {
+    end_on_bad_value("Invalid argument", word, e.what(), source_line);
+  } catch (const std::out_of_range& e) {
+    end_on_bad_value("Out of range", word, e.what(), source_line);
+  }
+}
+
+double single_double(const std::string& word, int source_line) {
+  try {
+    return std::stod(word);
+  } catch (const std::invalid_argument& e) {
+    end_on_bad_value("Invalid argument", word, e.what(), source_line);
+  } catch (const std::out_of_range& e) {
+    end_on_bad_value("Out of range", word, e.what(), source_line);
+  }
+}
+
+void d_to_e(std::string& text) { std::replace(text.begin(), text.end(), 'D', 'e'); }
+
+inline bool contains(const std::string& line, const char* marker) {
+  return line.find(marker) != std::string::npos;
+}
+
+class LogScanner {
+ public:
+  LogScanner(Gaussian& g, detail::LineReader& in) : g_(g), in_(in) {}
+
+  void run() {
+    while (!ended_) {
+      next_line(line_);
+      clib::trim(line_);
+      test_markers();
+    }
+  }
+
+ private:
+  void test_markers() {
+    if (contains(line_, "alpha electrons")) alpha_electrons();
+    if (contains(line_, "basis functions,")) basis_functions();
+    if (contains(line_, "Alpha") && contains(line_, "eigenvalues")) eigenvalue_listing();
+    if (contains(line_, "Alpha MOs:")) mo_block();
+    if (contains(line_, "*** Overlap ***")) overlap();
+    if (contains(line_, "\\")) archive();
+    if (contains(line_, "Self energy of the charges")) self_energy();
+    if (line_.compare(0, 6, "NAtoms") == 0) atom_count();
+    if (contains(line_, "AtmWgt") &&
+        g_._atomic_weights.size() < static_cast<std::uint64_t>(g_._number_of_atoms))
+      mass_line();
+    if (contains(line_, "Thermochemistry") && g_._atomic_weights.empty()) thermochemistry();
+  }
+
+  // The next line of the file as read; past the end an empty line.
+  bool next_line(std::string& line) {
+    if (in_.next(line)) return true;
+    line.clear();
+    ended_ = true;
+    return false;
+  }
+
+  // The next line of a block, trimmed; the end of the file is a layout error.
+  void next_block_line(std::string& line, const char* block) {
+    if (!next_line(line)) fail(std::string("the file ends inside the ") + block);
+    clib::trim(line);
+  }
+
+  [[noreturn]] void fail(const std::string& what) {
+    in_.report(what);
+    throw LayoutError{};
+  }
+
+  void say(const std::string& text) const {
+    if (g_._verbose) std::cout << text << '\n';
+  }
+
+  void split(const std::string& text) { clib::split_to_words(text, " \t", &words_); }
+
+  int word_as_int(const std::string& word, const char* what) {
+    int value = 0;
+    if (!detail::read_int(word, &value)) fail(std::string("expected ") + what + ", found \"" + word + "\"");
+    return value;
+  }
+
+  double word_as_real(const std::string& word, const char* what) {
+    double value = 0.0;
+    if (!detail::read_real(word, &value)) fail(std::string("expected ") + what + ", found \"" + word + "\"");
+    return value;
+  }
+
+  // Words of the current index line as the column numbers of a group.
+  void read_columns(const char* what) {
+    split(line_);
+    columns_.clear();
+    for (const std::string& word : words_) columns_.push_back(word_as_int(word, what));
+  }
+
+  void check_width(std::size_t values, const char* block) {
+    if (values > columns_.size())
+      fail(std::string("more values than columns in the ") + block + " (" + std::to_string(values) +
+           " for " + std::to_string(columns_.size()) + ")");
+  }
+
+  void alpha_electrons() {
+    split(line_);
+    g_._alpha_electrons = single_int(words_[0], __LINE__);
+    g_._has_alpha_electrons = true;
+    say("  Alpha electrons: " + std::to_string(g_._alpha_electrons));
+  }
+
+  void basis_functions() {
+    split(line_);
+    g_._basis_set_size = single_int(words_[0], __LINE__);
+    g_._has_basis_set_size = true;
+    say("  Basis functions: " + std::to_string(g_._basis_set_size));
+  }
+
+  // Only the first listing is counted; the HOMO is the number of values on
+  // its "occ." lines.
+  void eigenvalue_listing() {
+    say("Reading Alpha eigenvalues...");
+    if (!g_._has_occupied_levels && !g_._has_unoccupied_levels) {
+      std::list<std::string> pieces;
+      bool more = true;
+      while (more) {
+        clib::split_to_words(line_, "--", &pieces);
+        if (!pieces.empty()) {
+          const std::string& label = pieces.front();
+          std::string values = pieces.back();
+          clib::trim(values);
+          split(values);
+          const int count = static_cast<int>(words_.size());
+          if (contains(label, "occ.")) g_._occupied_levels += count;
+          if (contains(label, "virt.")) g_._unoccupied_levels += count;
+        }
+        next_line(line_);
+        more = contains(line_, "Alpha");
+        clib::trim(line_);
+      }
+      g_._has_occupied_levels = true;
+      g_._has_unoccupied_levels = true;
+      say("  Occupied levels: " + std::to_string(g_._occupied_levels));
+      say("  Unoccupied levels: " + std::to_string(g_._unoccupied_levels));
+      if (g_._occupied_levels != g_._alpha_electrons)
+        throw std::runtime_error("Gaussian Log file has energy fields merged");
+    }
+    g_._has_homo = true;
+    say("Reading Alpha eigenvalues OK");
+  }
+
+  void mo_block() {
+    say("Reading the Alpha MOs...");
+    const int n = g_._basis_set_size;
+    g_._mo_energies.resize(1, n);
+    g_._mo_coefficients.resize(n, n);
+    const int groups = (n - 1) / 5 + 1;
+    for (int group = 0; group < groups; ++group) {
+      next_block_line(line_, "MO block");
+      read_columns("MO numbers");
+
+      next_block_line(line_, "MO block");
+      d_to_e(line_);
+      split(line_);
+      if (words_.size() > 2) {
+        check_width(words_.size() - 2, "MO block");
+        for (std::size_t k = 2; k < words_.size(); ++k)
+          g_._mo_energies.set_elem(word_as_real(words_[k], "an orbital energy"), 1, columns_[k - 2]);
+      }
+
+      for (int row = 0; row < n; ++row) {
+        next_block_line(line_, "MO block");
+        d_to_e(line_);
+        split(line_);
+        if (words_.empty()) fail("expected an AO number and its coefficients");
+        const int ao = word_as_int(words_[0], "an AO number");
+        check_width(words_.size() - 1, "MO block");
+        for (std::size_t k = 1; k < words_.size(); ++k)
+          g_._mo_coefficients.set_elem(word_as_real(words_[k], "a coefficient"), ao, columns_[k - 1]);
+      }
+    }
+    g_._number_of_levels = static_cast<std::uint64_t>(g_._mo_energies.get_cols());
+    g_._has_mo_energies = true;
+    g_._has_mo_coefficients = true;
+    say("  Energy levels: " + std::to_string(g_._number_of_levels));
+    say("Reading the Alpha MOs OK");
+  }
+
+  // Lower triangle with the diagonal, in groups of columns; a row is a line
+  // holding a D (the exponent), so a group ends at the next index line.
+  void overlap() {
+    say("Reading the overlap matrix...");
+    const int n = g_._basis_set_size;
+    g_._ao_overlap.resize(n, n);
+    next_block_line(line_, "overlap printout");
+    const int groups = (n - 1) / 5 + 1;
+    std::string row;
+    for (int group = 0; group < groups; ++group) {
+      if (ended_) fail("the file ends inside the overlap printout");
+      read_columns("AO numbers");
+      for (int rows = 0;;) {
+        next_line(row);
+        if (row.find('D') == std::string::npos) {
+          line_ = row;
+          break;
+        }
+        line_ = row;
+        clib::trim(row);
+        d_to_e(row);
+        split(row);
+        // A line that merely holds a D (text after the printout) ends it.
+        int r = 0;
+        if (!detail::read_int(words_[0], &r)) break;
+        check_width(words_.size() - 1, "overlap printout");
+        for (std::size_t k = 1; k < words_.size(); ++k)
+          g_._ao_overlap.set_elem(word_as_real(words_[k], "an overlap value"), r, columns_[k - 1]);
+        if (++rows == n + 1) break;
+      }
+    }
+    double* s = g_._ao_overlap.get_elem_ptr();
+    for (int i = 0; i < n; ++i)
+      for (int j = i + 1; j < n; ++j) s[static_cast<std::size_t>(i) * n + j] = s[static_cast<std::size_t>(j) * n + i];
+    g_._has_ao_overlap = true;
+    say("Reading the overlap matrix OK");
+    say("@ Line: " + line_);
+  }
+
+  // The archive entry: lines up to the first empty one, joined, cut into
+  // sections at "\\"; section 4 is the geometry, section 5 the key=value
+  // results. Any other line with a backslash is passed over.
+  void archive() {
+    std::string text = line_;
+    while (!line_.empty()) {
+      next_line(line_);
+      clib::trim(line_);
+      text += line_;
+    }
+    std::list<std::string> sections;
+    clib::split_to_words(text, "\\\\", &sections);
+    if (sections.size() < 5) return;
+    auto section = sections.begin();
+    std::advance(section, 3);
+    const std::string& geometry = *section;
+    const std::string& results = *std::next(section);
+
+    say("Getting coordinates...");
+    archive_atoms(geometry);
+    say("Getting coordinates OK");
+    say("Getting QM energy...");
+
+    std::vector<std::string> entries;
+    std::vector<std::string> pieces;
+    std::map<std::string, std::string> values;
+    clib::split_to_words(results, "\\", &entries);
+    for (const std::string& entry : entries) {
+      clib::split_to_words(entry, "=", &pieces);
+      if (pieces.size() >= 2) values[pieces[0]] = pieces[1];
+    }
+    const auto hf = values.find("HF");
+    if (hf == values.end()) {
+      std::cout << std::endl;
+      throw std::runtime_error("ERROR No energy in archive");
+    }
+    g_._qm_energy = word_as_real(hf->second, "the archive energy") * g_._hartree_to_ev;
+    g_._has_qm_energy = true;
+    if (g_._verbose) std::cout << "  QM energy: " << g_._qm_energy << " eV" << '\n';
+    say("Getting QM energy OK");
+  }
+
+  // Cartesian atoms "label,[extra,]x,y,z". A geometry in another form (a
+  // Z-matrix with fewer pieces or variable names) leaves the atoms as they
+  // are.
+  void archive_atoms(const std::string& geometry) {
+    std::vector<std::string> fields;
+    std::vector<std::string> pieces;
+    clib::split_to_words(geometry, "\\", &fields);
+    std::vector<QMAtom> atoms;
+    for (std::size_t f = 1; f < fields.size(); ++f) {
+      clib::split_to_words(fields[f], ",", &pieces);
+      QMAtom atom;
+      const std::size_t m = pieces.size();
+      if (m < 4 || !detail::read_real(pieces[m - 3], &atom.x) || !detail::read_real(pieces[m - 2], &atom.y) ||
+          !detail::read_real(pieces[m - 1], &atom.z)) {
+        say("  Archive geometry is not in Cartesian form; atoms not read");
+        return;
+      }
+      atom.label = pieces[0];
+      atoms.push_back(atom);
+    }
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+      if (g_.hasQMAtoms() && i < g_._qm_atoms.size()) {
+        QMAtom& old = *g_._qm_atoms[i];
+        old.label = atoms[i].label;
+        old.x = atoms[i].x;
+        old.y = atoms[i].y;
+        old.z = atoms[i].z;
+      } else {
+        g_._qm_atoms.push_back(std::make_unique<QMAtom>(atoms[i]));
+      }
+    }
+    g_._has_qm_atoms = true;
+  }
+
+  // "... Self energy of the charges = <word> <energy> ...": the second word.
+  void self_energy() {
+    std::vector<std::string> pieces;
+    clib::split_to_words(line_, "=", &pieces);
+    if (pieces.size() < 2) return;
+    split(pieces[1]);
+    if (words_.size() < 2) return;
+    g_._self_energy = single_double(words_[1], __LINE__) * g_._hartree_to_ev;
+    g_._has_self_energy = true;
+    if (g_._verbose) std::cout << "  Self energy: " << g_._self_energy << " eV" << '\n';
+  }
+
+  void atom_count() {
+    split(line_);
+    if (words_.size() < 2) return;
+    g_._number_of_atoms = single_int(words_[1], __LINE__);
+    g_._has_number_of_atoms = true;
+  }
+
+  void mass_line() {
+    split(line_);
+    for (std::size_t k = 1; k < words_.size(); ++k)
+      g_._atomic_weights.push_back(word_as_real(words_[k], "an atomic mass"));
+    if (g_._atomic_weights.size() == static_cast<std::uint64_t>(g_._number_of_atoms))
+      g_._has_atomic_weights = true;
+  }
+
+  // Two lines passed over, then "Atom <i> has atomic number <Z> and mass <m>"
+  // per atom. A shorter line ends the table early.
+  void thermochemistry() {
+    next_line(line_);
+    next_line(line_);
+    for (std::int64_t atom = 0; atom < g_._number_of_atoms && !ended_; ++atom) {
+      next_line(line_);
+      clib::trim(line_);
+      split(line_);
+      if (words_.size() < 9) break;
+      g_._atomic_weights.push_back(word_as_real(words_[8], "an atomic mass"));
+    }
+    g_._has_atomic_weights = true;
+  }
+
+  Gaussian& g_;
+  detail::LineReader& in_;
+  bool ended_ = false;
+  std::string line_;
+  std::vector<std::string> words_;
+  std::vector<int> columns_;
+};
+
+enum class LogEnd { kUnreadable, kIncomplete, kComplete };
+
+// Blank for the completeness test. A carriage return counts as blank so that
+// a log with CRLF line ends may end in empty lines too.
+inline bool is_end_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether the last non-blank line of the file holds the normal-termination
+// text. The last byte of the file is never examined (it is the final line
+// end of a complete log). Only the tail of the file is read, enlarged until
+// it holds the whole last line.
+LogEnd check_log_end(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return LogEnd::kUnreadable;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size < 0) return LogEnd::kUnreadable;
+  std::streamoff chunk = 64 * 1024;
+  std::string tail;
+  for (;;) {
+    const std::streamoff start = size > chunk ? size - chunk : 0;
+    tail.resize(static_cast<std::size_t>(size - start));
+    in.seekg(start);
+    if (!in.read(&tail[0], static_cast<std::streamsize>(tail.size()))) return LogEnd::kUnreadable;
+
+    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(tail.size()) - 2;
+    while (i >= 0 && is_end_blank(tail[static_cast<std::size_t>(i)])) --i;
+    const std::size_t feed = i < 0 ? std::string::npos : tail.rfind('\n', static_cast<std::size_t>(i));
+    if (start > 0 && (i < 0 || feed == std::string::npos)) {
+      chunk *= 2;  // the last line, or the last non-blank byte, lies further back
+      continue;
+    }
+    if (i < 0) return LogEnd::kIncomplete;
+    const std::size_t begin = feed == std::string::npos ? 0 : feed + 1;
+    std::size_t end = tail.find('\n', static_cast<std::size_t>(i));
+    if (end == std::string::npos) end = tail.size();
+    const bool complete =
+        tail.substr(begin, end - begin).find("Normal termination of Gaussian") != std::string::npos;
+    return complete ? LogEnd::kComplete : LogEnd::kIncomplete;
+  }
+}
+
+}  // namespace
+
+bool Gaussian::CheckLogFile(const std::string& name) {
+  switch (check_log_end(name)) {
+    case LogEnd::kUnreadable:
+      std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << std::endl;
+      return false;
+    case LogEnd::kIncomplete:
+      if (_verbose) std::cout << "GAUSSIAN: " << _log_file_name << " is incomplete" << std::endl;
+      return false;
+    case LogEnd::kComplete:
+      break;
+  }
+  return true;
+}
+
+bool Gaussian::ParseLogFile(const std::string& name) {
+  _log_file_name = name;
+  zero_counts();
+  if (_verbose) std::cout << "Parsing Gaussian log file " << _log_file_name << "..." << std::endl;
+  if (!CheckLogFile(_log_file_name)) return false;
+
+  detail::LineReader in(_log_file_name);
+  if (!in.is_open()) {
+    std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << std::endl;
+    return false;
+  }
+  try {
+    LogScanner(*this, in).run();
+  } catch (const LayoutError&) {
+    std::cout.flush();
+    return false;
+  }
+  if (_verbose) std::cout << "Done Parsing Gaussian log file OK" << '\n' << std::endl;
+  return true;
+}
+
+}  // namespace qm
