@@ -326,27 +326,14 @@ std::vector<int> Matrix::matchRow(const Matrix& m, int digits) const {
   if (shel != 1 || m.shel != 1) refuse_stderr("ERROR shel should be 1");
   if (m.cols != cols)
     throw std::invalid_argument("match function only works when matrices have same number of columns");
-  // Each row's rounded texts once, instead of once per compared pair.
-  const std::vector<std::vector<std::string>> mine = matrix_detail::rounded_rows(*this, digits);
-  const std::vector<std::vector<std::string>> theirs = matrix_detail::rounded_rows(m, digits);
-  std::vector<int> found(rows, -1);
-  for (int i = 0; i < rows; ++i)
-    for (int j = 0; j < m.rows; ++j)
-      if (mine[i] == theirs[j]) found[i] = j + 1;
-  return found;
+  return matrix_detail::match_lines(*this, m, true, digits);
 }
 
 std::vector<int> Matrix::matchCol(const Matrix& m, int digits) const {
   if (shel != 1 || m.shel != 1) refuse_stderr("ERROR: shel should be 1");
   if (m.rows != rows)
     throw std::invalid_argument("match function only works when matrices have same number of rows");
-  const std::vector<std::vector<std::string>> mine = matrix_detail::rounded_cols(*this, digits);
-  const std::vector<std::vector<std::string>> theirs = matrix_detail::rounded_cols(m, digits);
-  std::vector<int> found(cols, -1);
-  for (int i = 0; i < cols; ++i)
-    for (int j = 0; j < m.cols; ++j)
-      if (mine[i] == theirs[j]) found[i] = j + 1;
-  return found;
+  return matrix_detail::match_lines(*this, m, false, digits);
 }
 
 Matrix Matrix::invert() const {

@@ -56,18 +56,30 @@ std::ostream& operator<<(std::ostream& os, const Matrix& m) {
 
 namespace matrix_detail {
 
-std::vector<std::vector<std::string>> rounded_rows(const Matrix& m, int digits) {
-  std::vector<std::vector<std::string>> out(m.get_rows());
-  for (int i = 1; i <= m.get_rows(); ++i)
-    for (int j = 1; j <= m.get_cols(); ++j) out[i - 1].push_back(double_tos(m.get_elem(i, j), digits));
+namespace {
+
+// The rounded texts of every row (column), each computed once rather than
+// once per compared pair.
+std::vector<std::vector<std::string>> rounded_lines(const Matrix& m, bool by_rows, int digits) {
+  const int lines = by_rows ? m.get_rows() : m.get_cols();
+  const int length = by_rows ? m.get_cols() : m.get_rows();
+  std::vector<std::vector<std::string>> out(lines);
+  for (int l = 1; l <= lines; ++l)
+    for (int k = 1; k <= length; ++k)
+      out[l - 1].push_back(double_tos(by_rows ? m.get_elem(l, k) : m.get_elem(k, l), digits));
   return out;
 }
 
-std::vector<std::vector<std::string>> rounded_cols(const Matrix& m, int digits) {
-  std::vector<std::vector<std::string>> out(m.get_cols());
-  for (int j = 1; j <= m.get_cols(); ++j)
-    for (int i = 1; i <= m.get_rows(); ++i) out[j - 1].push_back(double_tos(m.get_elem(i, j), digits));
-  return out;
+}  // namespace
+
+std::vector<int> match_lines(const Matrix& mine, const Matrix& theirs, bool by_rows, int digits) {
+  const auto a = rounded_lines(mine, by_rows, digits);
+  const auto b = rounded_lines(theirs, by_rows, digits);
+  std::vector<int> found(a.size(), -1);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < b.size(); ++j)
+      if (a[i] == b[j]) found[i] = static_cast<int>(j) + 1;
+  return found;
 }
 
 }  // namespace matrix_detail

@@ -1,15 +1,16 @@
-// Rounded texts of whole rows and columns, shared by the matching members.
+// Matching of whole rows or columns by their rounded texts, shared by
+// Matrix::matchRow and Matrix::matchCol.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "clib/matrix.h"
 
 namespace clib::matrix_detail {
 
-// Row i (column j) of shelf 1 as double_tos texts.
-std::vector<std::vector<std::string>> rounded_rows(const Matrix& m, int digits);
-std::vector<std::vector<std::string>> rounded_cols(const Matrix& m, int digits);
+// For each row (by_rows) or column of shelf 1 of `mine`, the 1-based number
+// of the last row (column) of `theirs` whose double_tos texts at `digits`
+// are all the same, or -1. The two must agree in the other dimension.
+std::vector<int> match_lines(const Matrix& mine, const Matrix& theirs, bool by_rows, int digits);
 
 }  // namespace clib::matrix_detail

@@ -69,11 +69,22 @@ Matrix Matrix_diag(const Matrix& v) {
   return d;
 }
 
+namespace {
+
+// Copies every element of `part` into `whole`, shifted by the given rows and
+// columns.
+void place(Matrix& whole, const Matrix& part, int row_offset, int col_offset) {
+  for (int i = 1; i <= part.get_rows(); ++i)
+    for (int j = 1; j <= part.get_cols(); ++j)
+      for (int s = 1; s <= part.get_shel(); ++s)
+        whole.set_elem(part.get_elem(i, j, s), row_offset + i, col_offset + j, s);
+}
+
+}  // namespace
+
 Matrix Matrix_copy(const Matrix& m) {
   Matrix c(m.get_rows(), m.get_cols(), m.get_shel());
-  for (int i = 1; i <= m.get_rows(); ++i)
-    for (int j = 1; j <= m.get_cols(); ++j)
-      for (int s = 1; s <= m.get_shel(); ++s) c.set_elem(m.get_elem(i, j, s), i, j, s);
+  place(c, m, 0, 0);
   return c;
 }
 
@@ -85,11 +96,8 @@ Matrix Matrix_concatenate_rows(const Matrix& a, const Matrix& b) {
   if (a.get_shel() != b.get_shel())
     refuse_stderr("ERROR: concatenate the rows mat1 and mat2 must have the same number of shelves!");
   Matrix c(a.get_rows() + b.get_rows(), a.get_cols(), a.get_shel());
-  for (int j = 1; j <= a.get_cols(); ++j)
-    for (int s = 1; s <= a.get_shel(); ++s) {
-      for (int i = 1; i <= a.get_rows(); ++i) c.set_elem(a.get_elem(i, j, s), i, j, s);
-      for (int i = 1; i <= b.get_rows(); ++i) c.set_elem(b.get_elem(i, j, s), a.get_rows() + i, j, s);
-    }
+  place(c, a, 0, 0);
+  place(c, b, a.get_rows(), 0);
   return c;
 }
 
@@ -99,11 +107,8 @@ Matrix Matrix_concatenate_cols(const Matrix& a, const Matrix& b) {
   if (a.get_shel() != b.get_shel())
     refuse_stderr("ERROR: concatenate the rows mat1 and mat2 must have the same number of shelves!");
   Matrix c(a.get_rows(), a.get_cols() + b.get_cols(), a.get_shel());
-  for (int i = 1; i <= a.get_rows(); ++i)
-    for (int s = 1; s <= a.get_shel(); ++s) {
-      for (int j = 1; j <= a.get_cols(); ++j) c.set_elem(a.get_elem(i, j, s), i, j, s);
-      for (int j = 1; j <= b.get_cols(); ++j) c.set_elem(b.get_elem(i, j, s), i, a.get_cols() + j, s);
-    }
+  place(c, a, 0, 0);
+  place(c, b, 0, a.get_cols());
   return c;
 }
 
