@@ -252,6 +252,7 @@ std::vector<double> Matrix::get_col(int c) const {
 
 Matrix Matrix::getRow(int r) const {
   if (r > rows) {
+    std::cout.flush();
     std::printf("ERROR: Matrix_getRow cannot return R %d", r);
     std::printf("       because mat has only %d rows\n.", rows);
     std::fflush(stdout);
@@ -265,6 +266,7 @@ Matrix Matrix::getRow(int r) const {
 
 Matrix Matrix::getCol(int c) const {
   if (c > cols) {
+    std::cout.flush();
     std::printf("ERROR: Matrix_getCol cannot return C %d", c);
     std::printf("       because mat has only %d cols\n.", cols);
     std::fflush(stdout);

@@ -194,7 +194,9 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
   const std::size_t depth_stride = static_cast<std::size_t>(kKC) * panels * k.nr;
   Scratch bpack(depth_stride * depth_blocks);
   const int row_blocks = (n + mc_block - 1) / mc_block;
-#pragma omp parallel
+  // No more threads than blocks of rows: idle ones would only wait.
+  const int team = std::min(omp_get_max_threads(), row_blocks);
+#pragma omp parallel num_threads(team)
   {
 #pragma omp for schedule(static) collapse(2)
     for (int d = 0; d < depth_blocks; ++d)
@@ -247,6 +249,7 @@ constexpr int kThreadedMinN = 192;
 }  // namespace
 
 std::vector<Kernel> supported_kernels() {
+  __builtin_cpu_init();  // harmless when already done; needed if called from a static constructor
   std::vector<Kernel> ks{Kernel::generic};
   if (__builtin_cpu_supports("avx")) ks.push_back(Kernel::avx);
   if (__builtin_cpu_supports("avx512f")) ks.push_back(Kernel::avx512);
