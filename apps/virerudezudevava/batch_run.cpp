@@ -38,17 +38,24 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
   const int count = static_cast<int>(list.entries.size());
   std::vector<double> J_H(list.entries.size(), 0.0), J_L(list.entries.size(), 0.0);
   std::vector<std::optional<RunFailure>> failures(list.entries.size());
-  std::atomic<bool> stop{false};
+  // Entries after the earliest failure so far are skipped; entries before it
+  // still run, so the failure reported is always that of the first failing
+  // entry in list order, whatever the number of threads.
+  std::atomic<int> first_failure{count};
 
   {
     // One calculation per thread already fills the cores.
     SingleThreadedBlas blas_guard;
 #pragma omp parallel for schedule(static)
     for (int k = 0; k < count; ++k) {
-      if (stop.load(std::memory_order_relaxed)) continue;
+      if (k > first_failure.load(std::memory_order_relaxed)) continue;
       const size_t i = static_cast<size_t>(k);
       run_entry(list.entries[i], engine, extension, verbose, &J_H[i], &J_L[i], failures[i]);
-      if (failures[i]) stop.store(true, std::memory_order_relaxed);
+      if (failures[i]) {
+        int seen = first_failure.load(std::memory_order_relaxed);
+        while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
+        }
+      }
     }
   }
 

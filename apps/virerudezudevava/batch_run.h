@@ -9,9 +9,9 @@ namespace vv {
 
 // Reads and checks the whole list first, then runs calc_J for all entries
 // on the OpenMP runtime's default number of threads (static schedule). A
-// failing entry stops the loop; the failure of the first failing entry (in
-// list order) is thrown on the calling thread, naming the entry, and no
-// result file is written.
+// failing entry stops the entries after it; the failure of the first failing
+// entry in list order is thrown on the calling thread, naming the entry, and
+// no result file is written.
 void run_batch(const std::string& list_file, int engine, const std::string& extension,
                bool verbose, const std::vector<int>& homo_list, const std::vector<int>& lumo_list);
 

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "batch_list.h"
+#include "run_capture.h"
+#include "run_failure.h"
+#include "temp_dir.h"
+
+namespace {
+
+using tavro_test::TempDir;
+using tavro_test::write_file;
+
+TEST(BatchList, GroupsAndEntriesInFileOrder) {
+  TempDir dir;
+  const std::string path = dir.file("list.txt");
+  write_file(path, "2\n1\na.log b.log c.log 1 1\n2\nd.log e.log f.log 1 1\ng h i 1 1\n");
+  const vv::BatchList list = vv::read_batch_list(path, {}, {}, false);
+  EXPECT_EQ(list.group_count, 2);
+  EXPECT_EQ(list.group_sizes, (std::vector<int>{1, 2}));
+  ASSERT_EQ(list.entries.size(), 3u);
+  EXPECT_EQ(list.entries[1].dimer, "d.log");
+  EXPECT_EQ(list.entries[2].monomer2, "i");
+  EXPECT_EQ(list.entries[2].line, 6);
+}
+
+TEST(BatchList, EmptyGroupsAndNoGroups) {
+  TempDir dir;
+  write_file(dir.file("a"), "0\n");
+  write_file(dir.file("b"), "1\n0\n");
+  write_file(dir.file("c"), "-2\n");
+  EXPECT_TRUE(vv::read_batch_list(dir.file("a"), {}, {}, false).entries.empty());
+  const vv::BatchList b = vv::read_batch_list(dir.file("b"), {}, {}, false);
+  EXPECT_EQ(b.group_sizes, std::vector<int>{0});
+  EXPECT_TRUE(b.entries.empty());
+  EXPECT_TRUE(vv::read_batch_list(dir.file("c"), {}, {}, false).group_sizes.empty());
+}
+
+TEST(BatchList, EntryLineIsTrimmedAndSplitAtBlanksAndTabs) {
+  TempDir dir;
+  write_file(dir.file("l"), "1\n1\n  /data/d.log\tm1.log   /x/m2.log 2 1 extra \r\n");
+  const vv::BatchEntry e = vv::read_batch_list(dir.file("l"), {}, {}, false).entries.at(0);
+  EXPECT_EQ(e.dimer, "/data/d.log");
+  EXPECT_EQ(e.monomer1, "m1.log");
+  EXPECT_EQ(e.monomer2, "/x/m2.log");
+  EXPECT_EQ(e.p1, 2);
+  EXPECT_EQ(e.p2, 1);
+}
+
+TEST(BatchList, AdjustmentsLookedUpByPosition) {
+  TempDir dir;
+  write_file(dir.file("l"), "1\n2\nd m1 m2 2 3\nd m1 m2 1x 3\n");
+  const vv::BatchList list = vv::read_batch_list(dir.file("l"), {0, -1, 2}, {}, false);
+  const vv::BatchEntry& e = list.entries.at(0);
+  EXPECT_EQ(e.h1, -1);
+  EXPECT_EQ(e.h2, 2);
+  EXPECT_EQ(e.l1, 0);
+  EXPECT_EQ(e.l2, 0);
+  EXPECT_EQ(list.entries.at(1).p1, 1);  // the rest of the word is ignored
+  const vv::BatchList lumo = vv::read_batch_list(dir.file("l"), {}, {5, 6, 7}, false);
+  EXPECT_EQ(lumo.entries.at(0).l1, 6);
+  EXPECT_EQ(lumo.entries.at(0).l2, 7);
+  EXPECT_EQ(lumo.entries.at(0).h1, 0);
+}
+
+TEST(BatchList, VerboseNamesTheListFileWithoutDirectory) {
+  TempDir dir;
+  write_file(dir.file("set.txt"), "0\n");
+  testing::internal::CaptureStdout();
+  vv::read_batch_list(dir.file("set.txt"), {}, {}, true);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Treating batch file: set.txt...\n");
+}
+
+TEST(BatchList, FaultsNameTheFileAndLine) {
+  TempDir dir;
+  const std::string path = dir.file("l.txt");
+  struct Case {
+    const char* text;
+    std::vector<int> homo, lumo;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"1\n2\nd m1 m2 1 1\nd m1 m2 1\n", {}, {},
+       ", line 4: an entry needs three file names and two positions, found 4 words\n"},
+      {"1\n1\n\n", {}, {}, ", line 3: an entry needs three file names and two positions, found 0 words\n"},
+      {"1\n1\nd m1 m2 x 1\n", {}, {}, ", line 3: position 'x' is not an integer\n"},
+      {"1\n1\nd m1 m2 1 99999999999\n", {}, {}, ", line 3: position '99999999999' is not an integer\n"},
+      {"1\n1\nd m1 m2 1 4\n", {0, 1, 2}, {}, ", line 3: position 4 is outside the 3 entries of H_adj.inp\n"},
+      {"1\n1\nd m1 m2 0 1\n", {}, {7}, ", line 3: position 0 is outside the 1 entries of L_adj.inp\n"},
+      {"2\n1\nd m1 m2 1 1\n", {}, {}, " ends before line 4 (a group size)\n"},
+      {"1\n3\nd m1 m2 1 1\n", {}, {}, " ends before line 4 (an entry line)\n"},
+      {"", {}, {}, " ends before line 1 (the group count)\n"},
+  };
+  for (const Case& c : cases) {
+    write_file(path, c.text);
+    try {
+      vv::read_batch_list(path, c.homo, c.lumo, false);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const vv::RunFailure& f) {
+      EXPECT_EQ(f.message(), "Batch file " + path + c.message) << c.text;
+      EXPECT_EQ(f.status(), 1);
+    }
+  }
+}
+
+TEST(BatchList, UnreadableListFile) {
+  try {
+    vv::read_batch_list("no/such/list.txt", {}, {}, false);
+    ADD_FAILURE();
+  } catch (const vv::RunFailure& f) {
+    EXPECT_EQ(f.message(), "Failed to open batch input file no/such/list.txt\n");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// Every way the projection refuses its input: the message after the error
+// header, its stream, and that no result slot is written.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "calc_j.h"
+#include "run_capture.h"
+#include "run_failure.h"
+#include "run_settings.h"
+#include "site_model.h"
+#include "temp_dir.h"
+#include "triple_files.h"
+
+namespace {
+
+using tavro_test::read_file;
+using tavro_test::TempDir;
+using tavro_test::write_file;
+using vv_fixture::Layout;
+using vv_fixture::Site;
+using vv_fixture::TripleNames;
+
+const std::vector<Site> kSites = {
+    {-0.60, 0.004, 0.02}, {-0.35, 0.010, 0.05}, {0.05, -0.020, 0.03}, {0.12, 0.007, -0.04}};
+
+void replace_in_file(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = read_file(path);
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  write_file(path, text);
+}
+
+struct Call {
+  TripleNames names;
+  int h1 = 0, l1 = 0, h2 = 0, l2 = 0;
+  int engine = vv::kGaussian;
+};
+
+struct Case {
+  const char* what;
+  std::function<void(const TempDir&, Call&)> spoil;
+  std::string message;  // "%D" stands for the temporary directory
+  vv::Channel channel = vv::Channel::kStdout;
+};
+
+std::string expand(std::string text, const std::string& dir) {
+  for (size_t at; (at = text.find("%D")) != std::string::npos;) text.replace(at, 2, dir);
+  return text;
+}
+
+TEST(ProjectionFailure, MessagesBeforeAnyResult) {
+  const auto model = vv_fixture::make_site_dimer(kSites, 2);
+  const char* kArchiveWithoutEnergy =
+      " 1\\1\\GINC-NODE\\SP\\RHF\\STO-3G\\C2H4\\USER\\01-Jan-2024\\0\\\\#P HF\\\\title\\\\0,1\\"
+      "C,0.,0.,0.\\C,1.3,0.,0.\\\\Version=ES64L-G16RevA.03\\State=1-AG\\\\@\n\n";
+  const Case cases[] = {
+      {"unknown engine", [](const TempDir&, Call& c) { c.engine = 4; }, "Unknown compute engine\n"},
+      {"missing dimer output",
+       [](const TempDir& d, Call& c) { std::remove(c.names.dimer.c_str()); (void)d; },
+       "Failed to read the dimer output file %D/dimer.log\n"},
+      {"incomplete dimer log",
+       [](const TempDir&, Call& c) {
+         replace_in_file(c.names.dimer, "Normal termination", "Error termination");
+       },
+       "Failed to read the dimer output file %D/dimer.log\n"},
+      {"missing monomer 2 checkpoint",
+       [](const TempDir& d, Call&) { std::remove(d.file("mon2.fchk").c_str()); },
+       "Failed to read the monomer 2 orbital file %D/mon2.fchk\n"},
+      {"dimer log without MO block",
+       [](const TempDir&, Call& c) { replace_in_file(c.names.dimer, "Alpha MOs:", "Beta MOs:"); },
+       "No orbitals were read for the dimer from %D/dimer.log\n"},
+      {"checkpoint of another size",
+       [](const TempDir& d, Call&) {
+         write_file(d.file("dimer.fchk"), read_file(d.file("mon1.fchk")));
+       },
+       "The orbital energies read for the dimer from %D/dimer.fchk hold 4 values, expected 8\n"},
+      {"merged energy fields",
+       [](const TempDir&, Call& c) {
+         replace_in_file(c.names.dimer, "   4 alpha electrons", "   5 alpha electrons");
+       },
+       "Gaussian Log file has energy fields merged\nwhile reading the dimer output file "
+       "%D/dimer.log\n"},
+      {"archive without energy",
+       [&](const TempDir&, Call& c) {
+         replace_in_file(c.names.monomer1, " Normal termination",
+                         std::string(kArchiveWithoutEnergy) + " Normal termination");
+       },
+       "ERROR No energy in archive\nwhile reading the monomer 1 output file %D/mon1.log\n"},
+      {"monomer without HOMO",
+       [](const TempDir&, Call& c) {
+         replace_in_file(c.names.monomer1, "Alpha  occ. eigenvalues", "Beta  occ. eigenvalues");
+         replace_in_file(c.names.monomer1, "Alpha virt. eigenvalues", "Beta virt. eigenvalues");
+       },
+       "No HOMO index was read for monomer 1 (%D/mon1.log)\n"},
+      {"HOMO below the first orbital", [](const TempDir&, Call& c) { c.h1 = -2; },
+       "Adjusted HOMO index 0 of monomer 1 (%D/mon1.log) is outside 1 .. 4\n"},
+      {"LUMO beyond the last orbital", [](const TempDir&, Call& c) { c.l2 = 2; },
+       "Adjusted LUMO index 5 of monomer 2 (%D/mon2.log) is outside 1 .. 4\n"},
+      {"monomer sizes add up to n - 1",
+       [](const TempDir& d, Call&) {
+         const auto smaller = vv_fixture::make_site_dimer({kSites[0], kSites[1], kSites[2]}, 2);
+         vv_fixture::write_triple(d.path(), smaller, Layout::kGaussian, "small_");
+         write_file(d.file("mon2.log"), read_file(d.file("small_mon2.log")));
+         write_file(d.file("mon2.fchk"), read_file(d.file("small_mon2.fchk")));
+       },
+       "Total number of basis functions in monomers is not equal to \nthe number of basis "
+       "functions in dimer.\nmonomer nb1 = 4, monomer nb2 = 3, dimer nb = 8\n"},
+      {"singular dimer coefficients",
+       [&](const TempDir& d, Call&) {
+         vv_fixture::Calculation c = model.dimer;
+         for (int ao = 0; ao < c.n; ++ao) c.coefficients[static_cast<size_t>(ao * c.n + 3)] = 0.0;
+         vv_fixture::write_fchk(d.file("dimer.fchk"), c, false, 17);
+       },
+       "Matrix is numerically singular!\n", vv::Channel::kStderr},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Call call;
+    call.names = vv_fixture::write_triple(dir.path(), model, Layout::kGaussian);
+    c.spoil(dir, call);
+    double hole = NAN, electron = NAN;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    try {
+      vv::calc_J(call.names.dimer, call.names.monomer1, call.names.monomer2, call.h1, call.l1,
+                 call.h2, call.l2, call.engine, &hole, &electron, ".fchk", false);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const vv::RunFailure& f) {
+      EXPECT_EQ(f.message(), expand(c.message, dir.path())) << c.what;
+      EXPECT_EQ(f.channel(), c.channel) << c.what;
+      EXPECT_EQ(f.status(), 1) << c.what;
+    }
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(std::isnan(hole) && std::isnan(electron)) << c.what;
+  }
+}
+
+TEST(ProjectionFailure, QChemReadsOnlyTheCheckpoints) {
+  TempDir dir;
+  const auto names =
+      vv_fixture::write_triple(dir.path(), vv_fixture::make_site_dimer(kSites, 2), Layout::kQChem);
+  std::remove(dir.file("mon1.fchk").c_str());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  double hole = 0, electron = 0;
+  try {
+    vv::calc_J(names.dimer, names.monomer1, names.monomer2, 0, 0, 0, 0, vv::kQChem, &hole, &electron,
+               ".fchk", false);
+    ADD_FAILURE();
+  } catch (const vv::RunFailure& f) {
+    EXPECT_EQ(f.message(), "Failed to read the monomer 1 orbital file " + dir.file("mon1.fchk") + "\n");
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR: Failed to open chk file " + dir.file("mon1.fchk") + "\n");
+}
+
+}  // namespace
