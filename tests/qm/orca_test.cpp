@@ -6,34 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "reader_test_support.h"
 #include "run_capture.h"
 #include "temp_dir.h"
-#include "vanishing_file.h"
 
 namespace {
 
+using tavro_test::capture;
+using tavro_test::Captured;
 using tavro_test::TempDir;
 using tavro_test::write_file;
-
-struct Captured {
-  bool result = false;
-  std::string out;
-  std::string err;
-};
-
-Captured capture(const std::function<bool()>& call) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Captured c;
-  c.result = call();
-  c.out = testing::internal::GetCapturedStdout();
-  c.err = testing::internal::GetCapturedStderr();
-  return c;
-}
 
 std::string format(const char* fmt, double v) {
   char buffer[64];

@@ -6,35 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "reader_test_support.h"
 #include "run_capture.h"
 #include "temp_dir.h"
-#include "vanishing_file.h"
 
 namespace {
 
+using tavro_test::capture;
+using tavro_test::Captured;
 using tavro_test::TempDir;
 using tavro_test::write_file;
-
-struct Captured {
-  bool result = false;
-  std::string out;
-  std::string err;
-};
-
-Captured capture(const std::function<bool()>& call) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Captured c;
-  c.result = call();
-  c.out = testing::internal::GetCapturedStdout();
-  c.err = testing::internal::GetCapturedStderr();
-  return c;
-}
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

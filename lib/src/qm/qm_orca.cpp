@@ -31,6 +31,11 @@ bool is_column_header(const std::vector<std::string>& words) {
   return true;
 }
 
+// A positive occupation counts as occupied, any other as unoccupied.
+void count_occupations(const std::vector<double>& occupations, int* occupied, int* unoccupied) {
+  for (double v : occupations) ++*(v > 0 ? occupied : unoccupied);
+}
+
 }  // namespace
 
 Orca::Orca() : Orca(false) {}
@@ -38,15 +43,8 @@ Orca::Orca() : Orca(false) {}
 Orca::Orca(bool verbose) : QMBase(), _verbose(verbose) { setPackageName("orca"); }
 
 bool Orca::CheckLogFile(const std::string& name) {
-  LineReader in(name);
-  if (!in.is_open()) {
-    say("Failed to open ORCA log file: " + name);
-    return false;
-  }
-  std::string line;
-  while (in.next(line))
-    if (contains(line, "ORCA TERMINATED NORMALLY")) return true;
-  return false;
+  bool opened = false;
+  return detail::has_line_containing(name, "ORCA TERMINATED NORMALLY", "ORCA", &opened);
 }
 
 bool Orca::ParseLogFile(const std::string& name) {
@@ -57,10 +55,7 @@ bool Orca::ParseLogFile(const std::string& name) {
   if (!CheckLogFile(_log_file_name)) return false;
 
   LineReader in(_log_file_name);
-  if (!in.is_open()) {
-    say("Failed to open ORCA log file: " + _log_file_name);
-    return false;
-  }
+  if (!detail::opened_or_said(in, "ORCA")) return false;
 
   bool basis_line_seen = false;
   std::string line;
@@ -125,21 +120,14 @@ bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
   }
 
   _number_of_levels = energies.size();
-  _mo_energies.resize(1, static_cast<int>(energies.size()));
-  for (std::size_t i = 0; i < energies.size(); ++i)
-    _mo_energies.set_elem(energies[i], 1, static_cast<int>(i) + 1);
+  detail::set_row(_mo_energies, energies);
   _has_occupied_levels = true;
   _has_unoccupied_levels = true;
 
   // Only the first table sets the counts (a later one, e.g. after a
   // geometry step, keeps them).
   if (_occupied_levels == 0) {
-    for (double occupation : _mo_occupations) {
-      if (occupation > 0)
-        ++_occupied_levels;
-      else
-        ++_unoccupied_levels;
-    }
+    count_occupations(_mo_occupations, &_occupied_levels, &_unoccupied_levels);
     _has_homo = true;
     say("  Occupied levels: " + std::to_string(_occupied_levels));
     say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
@@ -253,12 +241,7 @@ bool Orca::ReadMolekelOccupations(LineReader& in, bool* found) {
       closed = true;
       break;
     }
-    const std::vector<std::string> words = words_of(line);
-    for (std::size_t k = 1; k <= words.size(); ++k) {
-      double v = 0.0;
-      if (!detail::word_real(in, words, k, &v)) return false;
-      occupations.push_back(v);
-    }
+    if (!detail::append_reals(in, words_of(line), &occupations)) return false;
   }
   if (!closed) {
     in.report_file("no \"$END\" after \"$OCC_ALPHA\"");
@@ -266,12 +249,7 @@ bool Orca::ReadMolekelOccupations(LineReader& in, bool* found) {
   }
 
   _basis_set_size = static_cast<int>(occupations.size());
-  for (double v : occupations) {
-    if (v > 0)
-      ++_occupied_levels;
-    else
-      ++_unoccupied_levels;
-  }
+  count_occupations(occupations, &_occupied_levels, &_unoccupied_levels);
   _has_basis_set_size = true;
   say("  Occupied levels: " + std::to_string(_occupied_levels));
   say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
@@ -299,12 +277,8 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
   for (int block = 0; block < blocks; ++block) {
     if (!in.next(line) || !in.next_trimmed(line))
       return fail("the coefficient section ends early");
-    const std::vector<std::string> energy_words = words_of(detail::with_e_exponents(line));
-    for (std::size_t k = 1; k <= energy_words.size(); ++k) {
-      double e = 0.0;
-      if (!detail::word_real(in, energy_words, k, &e)) return fail("not a line of MO energies");
-      energies.push_back(e);
-    }
+    if (!detail::append_reals(in, words_of(detail::with_e_exponents(line)), &energies))
+      return fail("not a line of MO energies");
     for (int ao = 1; ao <= n; ++ao) {
       if (!in.next_trimmed(line)) return fail("the coefficient section ends early");
       const std::vector<std::string> words = words_of(detail::with_e_exponents(line));
@@ -320,9 +294,7 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
   if (energies.empty()) return fail("the coefficient section holds no MO energy");
 
   _number_of_levels = energies.size();
-  _mo_energies.resize(1, static_cast<int>(energies.size()));
-  for (std::size_t i = 0; i < energies.size(); ++i)
-    _mo_energies.set_elem(energies[i], 1, static_cast<int>(i) + 1);
+  detail::set_row(_mo_energies, energies);
   _has_mo_energies = true;
   _has_mo_coefficients = true;
   say("Read Alpha MO coefficients OK");

@@ -40,6 +40,22 @@ void LineReader::report_file(const std::string& what) const {
   say("ERROR: " + path_ + ": " + what);
 }
 
+bool opened_or_said(const LineReader& in, const char* program) {
+  if (in.is_open()) return true;
+  say(std::string("Failed to open ") + program + " log file: " + in.path());
+  return false;
+}
+
+bool has_line_containing(const std::string& path, const char* marker, const char* program,
+                         bool* opened) {
+  LineReader in(path);
+  *opened = opened_or_said(in, program);
+  std::string line;
+  while (*opened && in.next(line))
+    if (contains(line, marker)) return true;
+  return false;
+}
+
 std::vector<std::string> words_of(const std::string& line) {
   std::vector<std::string> words;
   clib::split_to_words(line, " \t", &words);
@@ -125,6 +141,22 @@ bool word_real(const LineReader& in, const std::vector<std::string>& words, std:
   if (read_real(words[index - 1], value)) return true;
   in.report("expected a number, found \"" + words[index - 1] + "\"");
   return false;
+}
+
+bool append_reals(const LineReader& in, const std::vector<std::string>& words,
+                  std::vector<double>* values) {
+  for (std::size_t k = 1; k <= words.size(); ++k) {
+    double v = 0.0;
+    if (!word_real(in, words, k, &v)) return false;
+    values->push_back(v);
+  }
+  return true;
+}
+
+void set_row(clib::Matrix& row, const std::vector<double>& values) {
+  const int n = static_cast<int>(values.size());
+  row.resize(1, n);
+  for (int i = 0; i < n; ++i) row.set_elem(values[static_cast<std::size_t>(i)], 1, i + 1);
 }
 
 }  // namespace qm::detail

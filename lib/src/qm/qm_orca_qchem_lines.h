@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "clib/matrix.h"
+
 namespace qm::detail {
 
 // One message line on standard output (or standard error), flushed.
@@ -46,6 +48,14 @@ inline bool contains(const std::string& line, const char* marker) {
   return line.find(marker) != std::string::npos;
 }
 
+// The completeness test of a program's output: `path` opens and one of its
+// lines, as read, contains `marker`. When it does not open, prints
+// "Failed to open <program> log file: <path>".
+bool has_line_containing(const std::string& path, const char* marker, const char* program,
+                         bool* opened);
+// True when `in` is open; otherwise prints the message above.
+bool opened_or_said(const LineReader& in, const char* program);
+
 // The maximal runs of characters other than blank and tab.
 std::vector<std::string> words_of(const std::string& line);
 // Every 'D' turned into 'e', so that Fortran exponents read as exponents.
@@ -66,5 +76,11 @@ bool word_int(const LineReader& in, const std::vector<std::string>& words, std::
               int* value);
 bool word_real(const LineReader& in, const std::vector<std::string>& words, std::size_t index,
                double* value);
+// Appends every word as a real; reports the first that is none.
+bool append_reals(const LineReader& in, const std::vector<std::string>& words,
+                  std::vector<double>* values);
+
+// `row` becomes the 1 x values.size() matrix of the values (at least one).
+void set_row(clib::Matrix& row, const std::vector<double>& values);
 
 }  // namespace qm::detail

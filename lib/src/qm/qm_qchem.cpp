@@ -30,13 +30,9 @@ bool read_array(LineReader& in, std::string& line, int count, bool d_exponents,
       in.report_file("the file ends inside an array of " + std::to_string(count) + " values");
       return false;
     }
-    const std::vector<std::string> words =
-        words_of(d_exponents ? detail::with_e_exponents(line) : line);
-    for (std::size_t k = 1; k <= words.size(); ++k) {
-      double v = 0.0;
-      if (!detail::word_real(in, words, k, &v)) return false;
-      values->push_back(v);
-    }
+    if (!detail::append_reals(in, words_of(d_exponents ? detail::with_e_exponents(line) : line),
+                              values))
+      return false;
   }
   return true;
 }
@@ -124,8 +120,7 @@ bool QChem::ReadEnergies(LineReader& in, std::string& line, int count, bool alph
   }
   const int n = static_cast<int>(energies.size());
   _number_of_levels = energies.size();
-  _mo_energies.resize(1, n);
-  for (int i = 0; i < n; ++i) _mo_energies.set_elem(energies[i], 1, i + 1);
+  detail::set_row(_mo_energies, energies);
   _has_mo_energies = true;
 
   // The first sign change only guesses the HOMO: an acceptor's or anion's
@@ -210,15 +205,9 @@ bool QChem::ReadOverlap(LineReader& in, std::string& line, int count) {
 }
 
 bool QChem::CheckLogFile(const std::string& name) {
-  LineReader in(name);
-  if (!in.is_open()) {
-    say("Failed to open Q-Chem log file: " + name);
-    return false;
-  }
-  std::string line;
-  while (in.next(line))
-    if (contains(line, "Have a nice day.")) return true;
-  say("Q-Chem Log File: " + _log_file_name + " is incomplete");
+  bool opened = false;
+  if (detail::has_line_containing(name, "Have a nice day.", "Q-Chem", &opened)) return true;
+  if (opened) say("Q-Chem Log File: " + _log_file_name + " is incomplete");
   return false;
 }
 
@@ -230,10 +219,7 @@ bool QChem::ParseLogFile(const std::string& name) {
   if (!CheckLogFile(_log_file_name)) return false;
 
   LineReader in(_log_file_name);
-  if (!in.is_open()) {
-    say("Failed to open Q-Chem log file: " + _log_file_name);
-    return false;
-  }
+  if (!detail::opened_or_said(in, "Q-Chem")) return false;
   std::string line;
   while (in.next_trimmed(line)) {
     int count = 0;

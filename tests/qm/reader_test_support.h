@@ -1,17 +1,40 @@
-// A file that can be opened only once: a named pipe that serves its text to
-// the first reader and is removed as soon as that reader has opened it. It
-// lets a test reach a reader's second opening of a file and see it fail.
+// Helpers of the reader tests: running a parse call with its printed lines
+// captured, and a file that can be opened only once.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
+#include <functional>
 #include <string>
 #include <thread>
 
 namespace tavro_test {
+
+struct Captured {
+  bool result = false;
+  std::string out;
+  std::string err;
+};
+
+// Runs `call` with standard output and error captured.
+inline Captured capture(const std::function<bool()>& call) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Captured c;
+  c.result = call();
+  c.out = testing::internal::GetCapturedStdout();
+  c.err = testing::internal::GetCapturedStderr();
+  return c;
+}
+
+// A named pipe that serves its text to the first reader and is removed as
+// soon as that reader has opened it. It lets a test reach a reader's second
+// opening of a file and see it fail.
 
 class VanishingFile {
  public:
