@@ -399,9 +399,9 @@ TEST(GaussianLogBlocks, LayoutFaultsGiveFalse) {
   bad_number.replace(r3.first, r3.second, "     3   x.xxxxxxD-02   3.200000D-02   1.000000D+00\n");
 
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {wide_coefficients, "more values than columns in the MO block \\(6 for 5\\)"},
+      {wide_coefficients, "more values than columns in the MO block \\(5 columns\\)"},
       {cut_mo, "expected an AO number, found \"Normal\""},
-      {wide_row, "more values than columns in the overlap printout \\(6 for 5\\)"},
+      {wide_row, "more values than columns in the overlap printout \\(5 columns\\)"},
       {bad_number, "expected an overlap value, found \"x.xxxxxxe-02\""},
   };
   TempDir dir;

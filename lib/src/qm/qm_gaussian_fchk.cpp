@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clib/clib_utils.h"
@@ -53,16 +54,16 @@ class FchkScanner {
     }
     if (contains(line_, "Atomic numbers")) {
       const char* key = "Atomic numbers";
-      read_array(key, count_of(key), 6, false, [&](const std::string& word) {
+      read_array(key, count_of(key), 6, false, [&](std::string_view word) {
         int value = 0;
-        if (!detail::read_int(word, &value)) bad_value(key, word);
+        if (!detail::word_to_int(word, &value)) bad_value(key, word);
         g_._atomic_numbers.push_back(value);
       });
       g_._has_atomic_numbers = true;
     }
     if (contains(line_, "Current cartesian coordinates")) {
       const char* key = "Current cartesian coordinates";
-      read_array(key, count_of(key), 5, false, [&](const std::string& word) {
+      read_array(key, count_of(key), 5, false, [&](std::string_view word) {
         g_._atomic_coordinates.push_back(real_of(key, word) * g_._bohr_to_angstrom);
       });
       g_._has_atomic_coordinates = true;
@@ -70,7 +71,7 @@ class FchkScanner {
     if (contains(line_, "Real atomic weights")) {
       const char* key = "Real atomic weights";
       read_array(key, count_of(key), 5, false,
-                 [&](const std::string& word) { g_._atomic_weights.push_back(real_of(key, word)); });
+                 [&](std::string_view word) { g_._atomic_weights.push_back(real_of(key, word)); });
       g_._has_atomic_weights = true;
     }
     if (contains(line_, "alpha electrons")) {
@@ -111,13 +112,13 @@ class FchkScanner {
     throw FchkError{};
   }
 
-  [[noreturn]] void bad_value(const char* key, const std::string& word) {
-    fail(std::string("expected a number in \"") + key + "\", found \"" + word + "\"");
+  [[noreturn]] void bad_value(const char* key, std::string_view word) {
+    fail(std::string("expected a number in \"") + key + "\", found \"" + std::string(word) + "\"");
   }
 
-  double real_of(const char* key, const std::string& word) {
+  double real_of(const char* key, std::string_view word) {
     double value = 0.0;
-    if (!detail::read_real(word, &value)) bad_value(key, word);
+    if (!detail::word_to_double(word, &value)) bad_value(key, word);
     return value;
   }
 
@@ -125,7 +126,7 @@ class FchkScanner {
   int count_of(const char* key) {
     clib::split_to_words(line_, " \t", &words_);
     int value = 0;
-    if (words_.empty() || !detail::read_int(words_.back(), &value))
+    if (words_.empty() || !detail::word_to_int(words_.back(), &value))
       fail(std::string("expected a count after \"") + key + "\", found \"" +
            (words_.empty() ? std::string() : words_.back()) + "\"");
     return value;
@@ -142,15 +143,15 @@ class FchkScanner {
       if (!next_line(line_)) fail(std::string("the file ends inside \"") + key + "\"");
       clib::trim(line_);
       if (d_exponents) std::replace(line_.begin(), line_.end(), 'D', 'e');
-      clib::split_to_words(line_, " \t", &words_);
-      for (const std::string& word : words_) take(word);
+      detail::WordScanner words(line_);
+      for (std::string_view word; words.next(&word);) take(word);
     }
   }
 
   void read_reals(const char* key, std::vector<double>* values) {
     const int count = count_of(key);
     values->reserve(static_cast<std::size_t>(std::clamp(count, 0, 1 << 26)));
-    read_array(key, count, 5, true, [&](const std::string& word) { values->push_back(real_of(key, word)); });
+    read_array(key, count, 5, true, [&](std::string_view word) { values->push_back(real_of(key, word)); });
   }
 
   void orbital_energies() {

@@ -10,6 +10,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clib/clib_utils.h"
@@ -25,6 +26,9 @@ constexpr const char* kSource = "qm_gaussian";
 // A block whose lines do not have the layout it needs. The message has been
 // printed when this is thrown; ParseLogFile answers false.
 struct LayoutError {};
+
+constexpr const char* kMoBlock = "MO block";
+constexpr const char* kOverlap = "overlap printout";
 
 // One of the four single values is not a number: the line the users of this
 // reader know, then the end of the process. Both streams are flushed first so
@@ -116,29 +120,38 @@ class LogScanner {
 
   void split(const std::string& text) { clib::split_to_words(text, " \t", &words_); }
 
-  int word_as_int(const std::string& word, const char* what) {
+  int word_as_int(std::string_view word, const char* what) {
     int value = 0;
-    if (!detail::read_int(word, &value)) fail(std::string("expected ") + what + ", found \"" + word + "\"");
+    if (!detail::word_to_int(word, &value)) fail(std::string("expected ") + what + ", found \"" + std::string(word) + "\"");
     return value;
   }
 
-  double word_as_real(const std::string& word, const char* what) {
+  double word_as_real(std::string_view word, const char* what) {
     double value = 0.0;
-    if (!detail::read_real(word, &value)) fail(std::string("expected ") + what + ", found \"" + word + "\"");
+    if (!detail::word_to_double(word, &value))
+      fail(std::string("expected ") + what + ", found \"" + std::string(word) + "\"");
     return value;
   }
 
   // Words of the current index line as the column numbers of a group.
   void read_columns(const char* what) {
-    split(line_);
+    detail::WordScanner words(line_);
     columns_.clear();
-    for (const std::string& word : words_) columns_.push_back(word_as_int(word, what));
+    for (std::string_view word; words.next(&word);) columns_.push_back(word_as_int(word, what));
   }
 
-  void check_width(std::size_t values, const char* block) {
-    if (values > columns_.size())
-      fail(std::string("more values than columns in the ") + block + " (" + std::to_string(values) +
-           " for " + std::to_string(columns_.size()) + ")");
+  // Stores the values that follow the first `skip` words of `text` in row
+  // `row` of `m`, column by column of the current group.
+  void store_values(const std::string& text, std::size_t skip, clib::Matrix& m, int row, const char* block) {
+    detail::WordScanner words(text);
+    std::string_view word;
+    for (std::size_t k = 0; k < skip; ++k) words.next(&word);
+    for (std::size_t k = 0; words.next(&word); ++k) {
+      if (k == columns_.size())
+        fail(std::string("more values than columns in the ") + block + " (" + std::to_string(columns_.size()) +
+             " columns)");
+      m.set_elem(word_as_real(word, block == kMoBlock ? "a coefficient" : "an overlap value"), row, columns_[k]);
+    }
   }
 
   void alpha_electrons() {
@@ -195,27 +208,29 @@ class LogScanner {
     g_._mo_coefficients.resize(n, n);
     const int groups = (n - 1) / 5 + 1;
     for (int group = 0; group < groups; ++group) {
-      next_block_line(line_, "MO block");
+      next_block_line(line_, kMoBlock);
       read_columns("MO numbers");
 
-      next_block_line(line_, "MO block");
+      // Two label words, then the energies.
+      next_block_line(line_, kMoBlock);
       d_to_e(line_);
-      split(line_);
-      if (words_.size() > 2) {
-        check_width(words_.size() - 2, "MO block");
-        for (std::size_t k = 2; k < words_.size(); ++k)
-          g_._mo_energies.set_elem(word_as_real(words_[k], "an orbital energy"), 1, columns_[k - 2]);
+      detail::WordScanner words(line_);
+      std::string_view word;
+      words.next(&word);
+      words.next(&word);
+      for (std::size_t k = 0; words.next(&word); ++k) {
+        if (k == columns_.size())
+          fail(std::string("more energies than columns in the MO block (") + std::to_string(columns_.size()) +
+               " columns)");
+        g_._mo_energies.set_elem(word_as_real(word, "an orbital energy"), 1, columns_[k]);
       }
 
       for (int row = 0; row < n; ++row) {
-        next_block_line(line_, "MO block");
+        next_block_line(line_, kMoBlock);
         d_to_e(line_);
-        split(line_);
-        if (words_.empty()) fail("expected an AO number and its coefficients");
-        const int ao = word_as_int(words_[0], "an AO number");
-        check_width(words_.size() - 1, "MO block");
-        for (std::size_t k = 1; k < words_.size(); ++k)
-          g_._mo_coefficients.set_elem(word_as_real(words_[k], "a coefficient"), ao, columns_[k - 1]);
+        detail::WordScanner first(line_);
+        if (!first.next(&word)) fail("expected an AO number and its coefficients");
+        store_values(line_, 1, g_._mo_coefficients, word_as_int(word, "an AO number"), kMoBlock);
       }
     }
     g_._number_of_levels = static_cast<std::uint64_t>(g_._mo_energies.get_cols());
@@ -231,7 +246,7 @@ class LogScanner {
     say("Reading the overlap matrix...");
     const int n = g_._basis_set_size;
     g_._ao_overlap.resize(n, n);
-    next_block_line(line_, "overlap printout");
+    next_block_line(line_, kOverlap);
     const int groups = (n - 1) / 5 + 1;
     std::string row;
     for (int group = 0; group < groups; ++group) {
@@ -239,26 +254,23 @@ class LogScanner {
       read_columns("AO numbers");
       for (int rows = 0;;) {
         next_line(row);
-        if (row.find('D') == std::string::npos) {
-          line_ = row;
-          break;
-        }
         line_ = row;
+        if (row.find('D') == std::string::npos) break;
         clib::trim(row);
         d_to_e(row);
-        split(row);
         // A line that merely holds a D (text after the printout) ends it.
+        detail::WordScanner first(row);
+        std::string_view word;
         int r = 0;
-        if (!detail::read_int(words_[0], &r)) break;
-        check_width(words_.size() - 1, "overlap printout");
-        for (std::size_t k = 1; k < words_.size(); ++k)
-          g_._ao_overlap.set_elem(word_as_real(words_[k], "an overlap value"), r, columns_[k - 1]);
+        if (!first.next(&word) || !detail::word_to_int(word, &r)) break;
+        store_values(row, 1, g_._ao_overlap, r, kOverlap);
         if (++rows == n + 1) break;
       }
     }
     double* s = g_._ao_overlap.get_elem_ptr();
-    for (int i = 0; i < n; ++i)
-      for (int j = i + 1; j < n; ++j) s[static_cast<std::size_t>(i) * n + j] = s[static_cast<std::size_t>(j) * n + i];
+    const std::size_t m = static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < m; ++i)
+      for (std::size_t j = i + 1; j < m; ++j) s[i * m + j] = s[j * m + i];
     g_._has_ao_overlap = true;
     say("Reading the overlap matrix OK");
     say("@ Line: " + line_);
@@ -318,8 +330,8 @@ class LogScanner {
       clib::split_to_words(fields[f], ",", &pieces);
       QMAtom atom;
       const std::size_t m = pieces.size();
-      if (m < 4 || !detail::read_real(pieces[m - 3], &atom.x) || !detail::read_real(pieces[m - 2], &atom.y) ||
-          !detail::read_real(pieces[m - 1], &atom.z)) {
+      if (m < 4 || !detail::word_to_double(pieces[m - 3], &atom.x) ||
+          !detail::word_to_double(pieces[m - 2], &atom.y) || !detail::word_to_double(pieces[m - 1], &atom.z)) {
         say("  Archive geometry is not in Cartesian form; atoms not read");
         return;
       }
