@@ -175,6 +175,7 @@ Iostat try_read_free(int unit, Items items);
 void read_free(int unit, Items items);
 // Free-format read from a text taken as one record (an internal file).
 Iostat try_read_free(std::string_view text, Items items);
+void read_free(std::string_view text, Items items);
 
 Iostat try_backspace(int unit);
 void backspace(int unit);

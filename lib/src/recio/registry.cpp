@@ -278,6 +278,8 @@ Iostat try_read_free(std::string_view text, Items items) {
   return fail("free-format read of '" + std::string(text) + "': " + out.message, out.status);
 }
 
+void read_free(std::string_view text, Items items) { or_stop(try_read_free(text, items)); }
+
 Iostat try_backspace(int unit) {
   Unit* u = find(unit);
   if (!u) return Iostat::Ok;

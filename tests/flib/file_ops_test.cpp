@@ -1,0 +1,160 @@
+// The file module's whole-file operations, in temporary directories.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "flib/file_module.h"
+#include "run_capture.h"
+#include "temp_dir.h"
+
+namespace {
+
+using namespace flib;
+using tavro_test::file_exists;
+using tavro_test::read_file;
+using tavro_test::write_file;
+
+TEST(FileOps, MoveIntoADirectoryOrToAName) {
+  tavro_test::TempDir dir;
+  write_file(dir.file("a.txt"), "A");
+  ::mkdir(dir.file("sub").c_str(), 0755);
+  mv(dir.file("a.txt"), dir.file("sub") + "   ");
+  EXPECT_EQ(read_file(dir.file("sub/a.txt")), "A");
+  EXPECT_FALSE(file_exists(dir.file("a.txt")));
+  mv(dir.file("sub/a.txt"), dir.file("b.txt"));
+  EXPECT_EQ(read_file(dir.file("b.txt")), "A");
+  mv(dir.file("sub"), dir.file("moved"));  // a directory moves too
+  EXPECT_TRUE(file_exists(dir.file("moved")));
+  mv(dir.file("missing"), dir.file("x"));  // reports nothing
+  EXPECT_FALSE(file_exists(dir.file("x")));
+}
+
+TEST(FileOps, MkdirWithParents) {
+  tavro_test::TempDir dir;
+  mkdir(dir.file("p/q/r"));
+  struct stat st;
+  ASSERT_EQ(::stat(dir.file("p/q/r").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  mkdir(dir.file("p/q"));  // existing: no failure
+  EXPECT_TRUE(file_exists(dir.file("p/q/r")));
+}
+
+TEST(FileOps, ShRunsTheNamedScriptOnly) {
+  // Names that a command interpreter would split or expand.
+  const char* names[] = {"my script.sh", "s;touch hacked", "s|touch hacked", "$(touch hacked)", "-c", "a'b\"c"};
+  for (const char* name : names) {
+    tavro_test::TempDir dir;
+    write_file(dir.file(name), "echo ran > ran.txt\n");
+    const auto r = tavro_test::run_in_child([&] { sh(name); }, dir.path());
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(read_file(dir.file("ran.txt")), "ran\n") << name;
+    EXPECT_FALSE(file_exists(dir.file("hacked"))) << name;
+  }
+}
+
+TEST(FileOps, ShRefusesBlankAndOverlongNames) {
+  tavro_test::TempDir dir;
+  const std::string longest(497, 'x');
+  write_file(dir.file(longest.substr(0, 200)), "echo ran > ran.txt\n");
+  for (const std::string& name : {std::string("   "), longest + "y"}) {
+    const auto r = tavro_test::run_in_child([&] { sh(name); }, dir.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("sh: refused script name"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(file_exists(dir.file("ran.txt")));
+}
+
+TEST(FileOps, DeleteRemovesTheFile) {
+  tavro_test::TempDir dir;
+  write_file(dir.file("d"), "x");
+  delete_file(dir.file("d"));
+  EXPECT_FALSE(file_exists(dir.file("d")));
+  const auto r = tavro_test::run_in_child([&] { delete_file(dir.file("d")); });
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("file not found"), std::string::npos) << r.err;
+}
+
+TEST(FileOps, CopyOldWritesLinesOfFiveHundredCharacters) {
+  tavro_test::TempDir dir;
+  write_file(dir.file("in"), "abc\n" + std::string(600, 'z') + "\n");
+  write_file(dir.file("out"), "old content that is longer than nothing\n\n\n\n");
+  copy_old(dir.file("in"), dir.file("out"));
+  EXPECT_EQ(read_file(dir.file("out")), "abc" + std::string(497, ' ') + "\n" + std::string(500, 'z') + "\n");
+  write_file(dir.file("empty"), "");
+  copy_old(dir.file("empty"), dir.file("never"));
+  EXPECT_FALSE(file_exists(dir.file("never")));
+}
+
+TEST(FileOps, CopyIsByteForByte) {
+  tavro_test::TempDir dir;
+  std::string bytes("no terminator\0\x01\xff", 17);
+  for (int k = 0; k < 200000; ++k) bytes += static_cast<char>(k % 251);
+  for (const std::string& text : {std::string(), bytes}) {
+    write_file(dir.file("src"), text);
+    EXPECT_TRUE(copy(dir.file("src"), dir.file("dst")));
+    EXPECT_EQ(read_file(dir.file("dst")), text);
+  }
+  EXPECT_TRUE(cp(dir.file("src"), dir.file("dst2")));
+  EXPECT_EQ(read_file(dir.file("dst2")), bytes);
+}
+
+TEST(FileOps, CopyFailuresLeaveTheTargetAlone) {
+  tavro_test::TempDir dir;
+  write_file(dir.file("f"), "keep me\n");
+  EXPECT_TRUE(copy(dir.file("f"), dir.file("f")));  // onto itself
+  EXPECT_EQ(read_file(dir.file("f")), "keep me\n");
+
+  const auto r = tavro_test::run_in_child([&] {
+    if (copy(dir.file("missing"), dir.file("f"))) std::exit(3);
+  });
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "copy: cannot read '" + dir.file("missing") + "': No such file or directory\n");
+  EXPECT_EQ(read_file(dir.file("f")), "keep me\n");
+
+  const auto w = tavro_test::run_in_child([&] {
+    if (copy(dir.file("f"), dir.file("no/such/dir/t"))) std::exit(3);
+  });
+  EXPECT_EQ(w.status, 0);
+  EXPECT_NE(w.err.find("copy: cannot write beside"), std::string::npos) << w.err;
+  // No temporary file is left behind.
+  const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+  EXPECT_EQ(entries, 1);  // f
+}
+
+TEST(FileOps, CopyThroughALinkReplacesItsTarget) {
+  tavro_test::TempDir dir;
+  write_file(dir.file("src"), "new");
+  write_file(dir.file("real"), "old");
+  ASSERT_EQ(::symlink("real", dir.file("link").c_str()), 0);
+  EXPECT_TRUE(copy(dir.file("src"), dir.file("link")));
+  EXPECT_EQ(read_file(dir.file("real")), "new");
+  struct stat st;
+  ASSERT_EQ(::lstat(dir.file("link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(FileOps, NfileDirCountsMatchingRegularFiles) {
+  tavro_test::TempDir dir;
+  tavro_test::ScopedChdir cd(dir.path());
+  for (const char* f : {"run1.log", "run2.log", "run.inp", ".hidden.log"}) write_file(f, "x");
+  ::mkdir("dir.log", 0755);
+  ASSERT_EQ(::symlink("run1.log", "link.log"), 0);
+  struct Case {
+    const char* pattern;
+    int want;
+  };
+  const Case cases[] = {
+      {"log", 2},         {"run[0-9]", 2},    {"\\.inp$", 1},     {"run", 3},
+      {"^-rw", 3},        {"nothing", 0},     {"$(touch hacked)", 0},
+      {"log;touch hacked", 0}, {"[", 0},  // not a valid expression
+  };
+  for (const Case& c : cases) EXPECT_EQ(nfile_dir(c.pattern), c.want) << c.pattern;
+  EXPECT_FALSE(file_exists("hacked"));
+}
+
+}  // namespace
