@@ -336,11 +336,12 @@ TEST(GaussianLogArchive, EntriesAndMalformedLines) {
   EXPECT_DOUBLE_EQ(g.getQMAtoms()[1]->x, 10.0);
   EXPECT_DOUBLE_EQ(g._qm_energy, -2.0 * 27.21138386);
 
-  // A line with a backslash that is no archive entry, fields without "=",
-  // and a geometry field of label, extra number and x, y, z.
+  // A line with a backslash that starts no archive entry leaves the lines
+  // after it to the scan; fields without "=" are passed over; a geometry
+  // field of label, extra number and x, y, z.
   qm::Gaussian h;
-  const std::string log = " %chk=C:\\jobs\\run.chk\n\n" +
-                          layout::archive({"O,1,0.5,0.25,0.125"}, "NoValue\\HF=-3.0") + layout::counts(7, 3) + kEnd;
+  const std::string log = " %chk=C:\\jobs\\run.chk\n" + layout::counts(7, 3) + "\n" +
+                          layout::archive({"O,1,0.5,0.25,0.125"}, "NoValue\\HF=-3.0") + kEnd;
   ASSERT_TRUE(h.ParseLogFile(write_log(dir, log)));
   EXPECT_DOUBLE_EQ(h._qm_energy, -3.0 * 27.21138386);
   ASSERT_EQ(h.getQMAtoms().size(), 1u);

@@ -3,6 +3,7 @@
 // and leaves the line that ended it as the current line, so the markers
 // tested after it in the same pass see that line.
 #include <algorithm>
+#include <deque>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "clib/clib_utils.h"
@@ -72,7 +74,7 @@ class LogScanner {
   LogScanner(Gaussian& g, detail::LineReader& in) : g_(g), in_(in) {}
 
   void run() {
-    while (!ended_) {
+    while (!ended_ || !replay_.empty()) {
       next_line(line_);
       clib::trim(line_);
       test_markers();
@@ -97,7 +99,16 @@ class LogScanner {
 
   // The next line of the file as read; past the end an empty line.
   bool next_line(std::string& line) {
-    if (in_.next(line)) return true;
+    if (!replay_.empty()) {
+      line = std::move(replay_.front().first);
+      line_number_ = replay_.front().second;
+      replay_.pop_front();
+      return true;
+    }
+    if (in_.next(line)) {
+      line_number_ = in_.line_number();
+      return true;
+    }
     line.clear();
     ended_ = true;
     return false;
@@ -110,7 +121,7 @@ class LogScanner {
   }
 
   [[noreturn]] void fail(const std::string& what) {
-    in_.report(what);
+    std::cout << "ERROR: " << in_.path() << ", line " << line_number_ << ": " << what << std::endl;
     throw LayoutError{};
   }
 
@@ -278,17 +289,28 @@ class LogScanner {
 
   // The archive entry: lines up to the first empty one, joined, cut into
   // sections at "\\"; section 4 is the geometry, section 5 the key=value
-  // results. Any other line with a backslash is passed over.
+  // results. A line with a backslash that starts no such entry (a Windows
+  // path, say) is an ordinary line, and so are the lines read after it: they
+  // are scanned again.
   void archive() {
+    const std::string start = line_;
+    const int start_number = line_number_;
     std::string text = line_;
+    std::vector<std::pair<std::string, int>> read;
     while (!line_.empty()) {
-      next_line(line_);
+      if (!next_line(line_)) break;
+      read.emplace_back(line_, line_number_);
       clib::trim(line_);
       text += line_;
     }
     std::list<std::string> sections;
     clib::split_to_words(text, "\\\\", &sections);
-    if (sections.size() < 5) return;
+    if (sections.size() < 5) {
+      replay_.insert(replay_.begin(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+      line_ = start;
+      line_number_ = start_number;
+      return;
+    }
     auto section = sections.begin();
     std::advance(section, 3);
     const std::string& geometry = *section;
@@ -371,16 +393,22 @@ class LogScanner {
     g_._has_number_of_atoms = true;
   }
 
+  // A line whose words after the first are not all numbers is no mass line.
   void mass_line() {
     split(line_);
-    for (std::size_t k = 1; k < words_.size(); ++k)
-      g_._atomic_weights.push_back(word_as_real(words_[k], "an atomic mass"));
+    std::vector<double> masses;
+    for (std::size_t k = 1; k < words_.size(); ++k) {
+      double mass = 0.0;
+      if (!detail::word_to_double(words_[k], &mass)) return;
+      masses.push_back(mass);
+    }
+    g_._atomic_weights.insert(g_._atomic_weights.end(), masses.begin(), masses.end());
     if (g_._atomic_weights.size() == static_cast<std::uint64_t>(g_._number_of_atoms))
       g_._has_atomic_weights = true;
   }
 
   // Two lines passed over, then "Atom <i> has atomic number <Z> and mass <m>"
-  // per atom. A shorter line ends the table early.
+  // per atom. A line without a number as its ninth word ends the table early.
   void thermochemistry() {
     next_line(line_);
     next_line(line_);
@@ -388,8 +416,9 @@ class LogScanner {
       next_line(line_);
       clib::trim(line_);
       split(line_);
-      if (words_.size() < 9) break;
-      g_._atomic_weights.push_back(word_as_real(words_[8], "an atomic mass"));
+      double mass = 0.0;
+      if (words_.size() < 9 || !detail::word_to_double(words_[8], &mass)) break;
+      g_._atomic_weights.push_back(mass);
     }
     g_._has_atomic_weights = true;
   }
@@ -397,6 +426,9 @@ class LogScanner {
   Gaussian& g_;
   detail::LineReader& in_;
   bool ended_ = false;
+  int line_number_ = 0;
+  // Lines read ahead that are to be scanned again, with their numbers.
+  std::deque<std::pair<std::string, int>> replay_;
   std::string line_;
   std::vector<std::string> words_;
   std::vector<int> columns_;
