@@ -1,7 +1,7 @@
 #include "recio/format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace recio {
@@ -35,11 +35,14 @@ bool special(double value, int w, std::string& out) {
   return false;
 }
 
-std::string printf_double(const char* spec, int precision, double value) {
-  const int n = std::snprintf(nullptr, 0, spec, precision, value);
-  std::string s(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(s.data(), s.size(), spec, precision, value);
-  s.resize(static_cast<std::size_t>(n));
+// Correctly rounded decimal text of a finite value, as printf's %.*f / %.*e.
+std::string decimal(double value, std::chars_format form, int precision) {
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, form, precision);
+  if (r.ec == std::errc()) return std::string(buf, r.ptr);
+  std::string s(static_cast<std::size_t>(precision) + 400, '\0');
+  const auto big = std::to_chars(s.data(), s.data() + s.size(), value, form, precision);
+  s.resize(static_cast<std::size_t>(big.ptr - s.data()));
   return s;
 }
 
@@ -49,7 +52,7 @@ bool all_zero_digits(const std::string& s) {
   return true;
 }
 
-// Splits "%.Ne" output "D.DDDe+XX" into its digit string and decimal exponent.
+// Splits scientific output "D.DDDe+XX" into its digit string and decimal exponent.
 void split_exponential(const std::string& s, std::string& digits, int& exponent) {
   const std::size_t epos = s.find('e');
   digits.clear();
@@ -103,7 +106,7 @@ std::string fmt_f(double value, int w, int d) {
   std::string out;
   if (special(value, w, out)) return out;
   if (d < 0) d = 0;
-  std::string s = printf_double("%.*f", d, std::fabs(value));
+  std::string s = decimal(std::fabs(value), std::chars_format::fixed, d);
   if (d == 0) s += '.';
   const std::string sign = std::signbit(value) && !all_zero_digits(s) ? "-" : "";
   const bool optional_zero = d > 0 && s.size() > 1 && s[0] == '0' && s[1] == '.';
@@ -122,7 +125,7 @@ std::string fmt_e(double value, int w, int d, int e) {
   if (value == 0.0) {
     digits.assign(static_cast<std::size_t>(d), '0');
   } else {
-    split_exponential(printf_double("%.*e", d - 1, std::fabs(value)), digits, exponent);
+    split_exponential(decimal(std::fabs(value), std::chars_format::scientific, d - 1), digits, exponent);
     exponent += 1;  // 0.ddd form: one more than the d.dd form
   }
   std::string expf;
@@ -143,7 +146,7 @@ std::string fmt_es(double value, int w, int d, int e) {
   if (value == 0.0) {
     digits.assign(static_cast<std::size_t>(d) + 1, '0');
   } else {
-    split_exponential(printf_double("%.*e", d, std::fabs(value)), digits, exponent);
+    split_exponential(decimal(std::fabs(value), std::chars_format::scientific, d), digits, exponent);
   }
   std::string expf;
   if (!exponent_field(exponent, e, expf)) return stars(w);

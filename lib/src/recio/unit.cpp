@@ -197,7 +197,7 @@ bool Unit::prepare_write(std::string& message) {
 }
 
 bool Unit::put(const void* data, std::size_t n, std::string& message) {
-  if (n > 0 && std::fwrite(data, 1, n, fp_) != n) {
+  if (n > 0 && ::fwrite_unlocked(data, 1, n, fp_) != n) {  // one thread per unit table
     message = errno_text("write failed", errno);
     std::clearerr(fp_);
     return false;
