@@ -283,6 +283,29 @@ TEST(GaussianLogBlocks, SevenBasisFunctions) {
   EXPECT_EQ(g._number_of_atoms, 2);
 }
 
+// The same log with CRLF line ends and an empty line after the termination
+// line reads the same.
+TEST(GaussianLogBlocks, CrlfLogReadsTheSame) {
+  std::string crlf;
+  for (char ch : log7() + "\n") crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  TempDir dir;
+  qm::Gaussian unix_log, dos_log;
+  ASSERT_TRUE(unix_log.ParseLogFile(write_log(dir, log7(), "unix.log")));
+  ASSERT_TRUE(dos_log.ParseLogFile(write_log(dir, crlf, "dos.log")));
+  EXPECT_EQ(dos_log.getHOMO(), unix_log.getHOMO());
+  EXPECT_EQ(dos_log._number_of_levels, unix_log._number_of_levels);
+  for (int i = 1; i <= 7; ++i) {
+    EXPECT_EQ(dos_log.getMOEnergies().get_elem(1, i), unix_log.getMOEnergies().get_elem(1, i));
+    for (int a = 1; a <= 7; ++a) {
+      EXPECT_EQ(dos_log.getMOCoefficients().get_elem(a, i), unix_log.getMOCoefficients().get_elem(a, i));
+      EXPECT_EQ(S(dos_log, a, i), S(unix_log, a, i));
+    }
+  }
+  EXPECT_EQ(dos_log._qm_energy, unix_log._qm_energy);
+  EXPECT_EQ(dos_log._self_energy, unix_log._self_energy);
+  EXPECT_EQ(dos_log.getQMAtoms().size(), 2u);
+}
+
 TEST(GaussianLogBlocks, VerboseProgressLines) {
   TempDir dir;
   qm::Gaussian g(true);

@@ -144,9 +144,13 @@ class LogScanner {
     return value;
   }
 
-  // Words of the current index line as the column numbers of a group.
+  // Words of the current index line as the column numbers of a group. The
+  // line may be untrimmed (it ended the previous overlap group): a carriage
+  // return at its end is no word.
   void read_columns(const char* what) {
-    detail::WordScanner words(line_);
+    std::string index = line_;
+    clib::trim(index);
+    detail::WordScanner words(index);
     columns_.clear();
     for (std::string_view word; words.next(&word);) columns_.push_back(word_as_int(word, what));
   }
