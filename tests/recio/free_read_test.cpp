@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "recio/numbers.h"
 #include "recio/recio.h"
 #include "temp_dir.h"
 #include "run_capture.h"
@@ -166,6 +167,39 @@ TEST_F(FreeRead, BadValueNamesTheRecord) {
   EXPECT_NE(e.find("unit 41"), std::string::npos) << e;
   EXPECT_NE(e.find("in.txt"), std::string::npos) << e;
   EXPECT_NE(e.find("record 2: bad integer 'x' for item 1"), std::string::npos) << e;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FixedFields, RealFieldsOfFormattedRecords) {
+  struct Case {
+    const char* field;
+    int d;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"  0.12345678901234D+01", 14, true, 1.2345678901234},
+      {"-1.5D-03", 14, true, -1.5e-3},
+      {"   12345", 2, true, 123.45},   // no point: the last d digits are decimals
+      {"1 2 3.5", 0, true, 123.5},     // blanks are ignored
+      {"1.0+3", 5, true, 1000.0},
+      {"2.5e1", 3, true, 25.0},
+      {"    ", 14, true, 0.0},         // a blank field is zero
+      {"", 14, true, 0.0},
+      {"1.0x", 3, false, 0},
+      {"--1", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    double v = -99.0;
+    std::string message;
+    EXPECT_EQ(recio::field_real(c.field, c.d, v, message), c.ok) << c.field;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.field;
+    }
+  }
 }
 
 }  // namespace

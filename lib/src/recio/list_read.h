@@ -25,8 +25,4 @@ struct ListOutcome {
 
 ListOutcome read_list(RecordSource& source, const Item* items, std::size_t count);
 
-// Conversions of one value text; false (with a message) when it is not one.
-bool parse_integer(std::string_view text, int& value, std::string& message);
-bool parse_real(std::string_view text, double& value, std::string& message);
-
 }  // namespace recio::detail

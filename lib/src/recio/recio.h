@@ -3,7 +3,8 @@
 //
 // Units. A unit is an integer that names a connection to a file. Units are
 // process-wide (one table for the whole program) and not thread-safe: use
-// them from one thread. Unit 6 (`kStandardOutput`) starts connected to the
+// them from one thread. Free-format reads from a text and the field
+// functions of recio/format.h touch no unit and may run in any thread. Unit 6 (`kStandardOutput`) starts connected to the
 // process's standard output; opening unit 6 on a file sends what is written
 // to "the standard output unit" to that file instead. A unit that is written
 // (or read) before it was opened is connected to its default file

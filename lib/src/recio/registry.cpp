@@ -19,7 +19,6 @@ using detail::Unit;
 
 struct Registry {
   std::unordered_map<int, std::unique_ptr<Unit>> units;
-  std::string last_error;
 
   Registry() { units.emplace(kStandardOutput, std::unique_ptr<Unit>(Unit::standard_output(kStandardOutput))); }
   // Files still open at the end of the process are flushed and kept.
@@ -29,6 +28,12 @@ struct Registry {
 Registry& registry() {
   static Registry r;
   return r;
+}
+
+// Per thread, so that reads from texts can run in any thread.
+std::string& error_text() {
+  thread_local std::string text;
+  return text;
 }
 
 Unit* find(int unit) {
@@ -47,7 +52,7 @@ std::string describe(int unit, const std::string& file, bool is_std) {
 std::string describe(const Unit& u) { return describe(u.number(), u.file(), u.is_standard_output()); }
 
 Iostat fail(std::string text, Iostat status = Iostat::Error) {
-  registry().last_error = std::move(text);
+  error_text() = std::move(text);
   return status;
 }
 
@@ -76,7 +81,7 @@ Iostat fail_at(const Unit& u, Iostat status, const std::string& message) {
 }
 
 void or_stop(Iostat st) {
-  if (st != Iostat::Ok) die(registry().last_error);
+  if (st != Iostat::Ok) die(error_text());
 }
 
 Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec) {
@@ -156,6 +161,14 @@ class TextSource : public detail::RecordSource {
   std::string_view text_;
   bool used_ = false;
 };
+
+// Backspace or rewind; a unit that is not connected stays as it is.
+Iostat reposition(int unit, Iostat (Unit::*op)(std::string&)) {
+  Unit* u = find(unit);
+  if (!u) return Iostat::Ok;
+  std::string message;
+  return (u->*op)(message) == Iostat::Ok ? Iostat::Ok : fail(describe(*u) + ": " + message);
+}
 
 }  // namespace
 
@@ -280,21 +293,11 @@ Iostat try_read_free(std::string_view text, Items items) {
 
 void read_free(std::string_view text, Items items) { or_stop(try_read_free(text, items)); }
 
-Iostat try_backspace(int unit) {
-  Unit* u = find(unit);
-  if (!u) return Iostat::Ok;
-  std::string message;
-  return u->backspace(message) == Iostat::Ok ? Iostat::Ok : fail(describe(*u) + ": " + message);
-}
+Iostat try_backspace(int unit) { return reposition(unit, &Unit::backspace); }
 
 void backspace(int unit) { or_stop(try_backspace(unit)); }
 
-Iostat try_rewind(int unit) {
-  Unit* u = find(unit);
-  if (!u) return Iostat::Ok;
-  std::string message;
-  return u->rewind(message) == Iostat::Ok ? Iostat::Ok : fail(describe(*u) + ": " + message);
-}
+Iostat try_rewind(int unit) { return reposition(unit, &Unit::rewind); }
 
 void rewind(int unit) { or_stop(try_rewind(unit)); }
 
@@ -366,7 +369,7 @@ void flush_all() {
   for (auto& entry : registry().units) flush(entry.first);
 }
 
-const std::string& last_error() { return registry().last_error; }
+const std::string& last_error() { return error_text(); }
 
 void stop(int status) {
   flush_all();

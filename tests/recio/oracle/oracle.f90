@@ -1,6 +1,6 @@
 ! What a Fortran runtime makes of the records in the case files: the same
 ! reads and writes as recio_oracle.cpp, printed the same way.
-!   oracle read <geom|shell|ints3|reals5|empty> <file>
+!   oracle read <geom|shell|ints3|reals5|d20|empty> <file>
 !   oracle write - <file of "descriptor kind value" lines>
 program oracle
   implicit none
@@ -35,6 +35,9 @@ contains
       case ('ints3')
         read(10, *, iostat=ios) iv
         if (ios == 0) write(*, '(A,3(1X,I0))') 'ok', iv
+      case ('d20')
+        read(10, '(4D20.14)', iostat=ios) x(1:4)
+        if (ios == 0) write(*, '(A,4(1X,ES25.16E3))') 'ok', x(1:4)
       case ('reals5')
         read(10, *, iostat=ios) x
         if (ios == 0) write(*, '(A,5(1X,ES25.16E3))') 'ok', x

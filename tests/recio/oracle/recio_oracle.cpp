@@ -1,13 +1,15 @@
 // The reads and writes of oracle.f90, done with recio and printed the same
 // way, so that the two outputs can be compared line by line.
-//   recio_oracle read <geom|shell|ints3|reals5|empty> <file>
+//   recio_oracle read <geom|shell|ints3|reals5|d20|empty> <file>
 //   recio_oracle write - <file of "descriptor kind value" lines>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "recio/format.h"
+#include "recio/numbers.h"
 #include "recio/recio.h"
 
 namespace {
@@ -35,6 +37,14 @@ void reads(const std::string& pattern, const std::string& path) {
     } else if (pattern == "ints3") {
       st = recio::try_read_free(u, {iv});
       for (int v : iv) line += " " + std::to_string(v);
+    } else if (pattern == "d20") {
+      std::string rec;
+      st = recio::try_read_line(u, rec);
+      rec.resize(std::max<std::size_t>(rec.size(), 80), ' ');
+      std::string message;
+      for (int k = 0; k < 4 && st == Iostat::Ok; ++k)
+        if (!recio::field_real(std::string_view(rec).substr(20 * k, 20), 14, x[k], message)) st = Iostat::Error;
+      for (int k = 0; k < 4; ++k) line += es(x[k]);
     } else if (pattern == "reals5") {
       st = recio::try_read_free(u, {x});
       for (double v : x) line += es(v);
