@@ -1,6 +1,7 @@
 #include "calc_j.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,7 +82,7 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  std::vector<double> F = build_fock_matrix(n, d.overlap->get_elem_ptr(),
+  std::unique_ptr<double[]> F = build_fock_matrix(n, d.overlap->get_elem_ptr(),
                                             d.coefficients->get_elem_ptr(), d.energies.data());
   d.coefficients.reset();  // C^-1 is not needed any more
   d.energies = {};
@@ -108,7 +109,7 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   m1.coefficients.reset();
   m2.coefficients.reset();
 
-  std::vector<double*> f_rows = row_table(F.data(), n);
+  std::vector<double*> f_rows = row_table(F.get(), n);
   std::vector<double*> s_rows = row_table(d.overlap->get_elem_ptr(), n);
   double jh = calc_Jeff_core(n, a_H.data(), b_H.data(), f_rows.data(), s_rows.data(), verbose);
   double jl = calc_Jeff_core(n, a_L.data(), b_L.data(), f_rows.data(), s_rows.data(), verbose);

@@ -1,6 +1,7 @@
 #include "fock_matrix.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "clib/tvutil_algebra.h"
 #include "lapack_routines.h"
@@ -34,14 +35,15 @@ void invert_in_place(int n, double* C) {
 
 }  // namespace
 
-std::vector<double> build_fock_matrix(int n, double* S, double* C, const double* E) {
+std::unique_ptr<double[]> build_fock_matrix(int n, double* S, double* C, const double* E) {
   const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
   std::vector<double*> s_rows = row_table(S, n);
   std::vector<double*> c_rows = row_table(C, n);
 
   // W = S C diag(E); S itself is only read, so it needs no scratch copy.
-  std::vector<double> W(nn);
-  std::vector<double*> w_rows = row_table(W.data(), n);
+  // The product clears its result, so W and F start uninitialised.
+  std::unique_ptr<double[]> W(new double[nn]);
+  std::vector<double*> w_rows = row_table(W.get(), n);
   mat_mat_mul_nxn(s_rows.data(), c_rows.data(), w_rows.data(), n);
   for (int r = 0; r < n; ++r) {
     double* row = w_rows[static_cast<size_t>(r)];
@@ -50,8 +52,8 @@ std::vector<double> build_fock_matrix(int n, double* S, double* C, const double*
 
   invert_in_place(n, C);
 
-  std::vector<double> F(nn);
-  std::vector<double*> f_rows = row_table(F.data(), n);
+  std::unique_ptr<double[]> F(new double[nn]);
+  std::vector<double*> f_rows = row_table(F.get(), n);
   mat_mat_mul_nxn(w_rows.data(), c_rows.data(), f_rows.data(), n);
   return F;
 }

@@ -1,0 +1,71 @@
+#include "synthetic_dimer.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "calculation.h"
+
+namespace tavro_bench {
+
+namespace {
+
+// Deterministic, so that every run times the same files.
+class Uniform {
+ public:
+  explicit Uniform(std::uint64_t seed) : state_(seed) {}
+  double next() {  // in [-1, 1)
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state_ >> 11) / 4503599627370496.0 - 1.0;
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+vv_fixture::Calculation synthetic(int n, bool with_overlap, std::uint64_t seed) {
+  Uniform u(seed);
+  vv_fixture::Calculation c;
+  c.n = n;
+  c.alpha_electrons = n / 4;
+  const size_t m = static_cast<size_t>(n);
+  const double spread = 0.2 / std::sqrt(static_cast<double>(n));
+  c.coefficients.resize(m * m);
+  for (size_t i = 0; i < m * m; ++i) c.coefficients[i] = (i / m == i % m ? 1.0 : 0.0) + spread * u.next();
+  c.overlap.assign(m * m, 0.0);
+  for (size_t r = 0; r < m; ++r) {
+    c.overlap[r * m + r] = 1.0;
+    if (!with_overlap) continue;
+    for (size_t col = 0; col < r; ++col)
+      c.overlap[r * m + col] = c.overlap[col * m + r] = 0.5 * u.next() / static_cast<double>(n);
+  }
+  for (int i = 0; i < n; ++i) c.energies.push_back(-1.0 + 2.0 * (i + 0.5) / n);
+  return c;
+}
+
+size_t size_of(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
+}
+
+}  // namespace
+
+TripleFiles write_synthetic_triple(const std::string& dir, int n) {
+  TripleFiles t;
+  t.dir = dir;
+  const char* stems[3] = {"dimer", "mon1", "mon2"};
+  const int sizes[3] = {n, n / 2, n / 2};
+  for (int k = 0; k < 3; ++k) {
+    const vv_fixture::Calculation c = synthetic(sizes[k], true, 17u + static_cast<unsigned>(k));
+    const std::string base = dir + "/" + stems[k];
+    vv_fixture::write_gaussian_log(base + ".log", c);
+    vv_fixture::write_fchk(base + ".fchk", c, false);
+    t.paths[2 * k] = base + ".log";
+    t.paths[2 * k + 1] = base + ".fchk";
+  }
+  for (const std::string& p : t.paths) t.bytes += size_of(p);
+  return t;
+}
+
+}  // namespace tavro_bench
