@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "number_words.h"
+#include "clib/tvutil_strings.h"
 #include "run_failure.h"
 
 namespace vv {
@@ -21,7 +22,7 @@ std::vector<int> read_adjustment_list(const std::string& path, const char* kind,
   for (int k = 0; k < count; ++k) {
     if (!std::getline(in, line)) {
       std::cout << "\n";
-      throw RunFailure(__LINE__, format_message("Adjustment file %s holds %d values, its count "
+      throw RunFailure(__LINE__, format_string("Adjustment file %s holds %d values, its count "
                                                 "on line 1 announces %d\n",
                                                 path.c_str(), k, count));
     }

@@ -24,7 +24,7 @@ class ListReader {
   std::string next(const char* what) {
     std::string line;
     if (!std::getline(in_, line)) {
-      throw RunFailure(__LINE__, format_message("Batch file %s ends before line %d (%s)\n",
+      throw RunFailure(__LINE__, format_string("Batch file %s ends before line %d (%s)\n",
                                                 path_.c_str(), line_number_ + 1, what));
     }
     ++line_number_;
@@ -43,7 +43,7 @@ int lookup(const std::vector<int>& list, int position, const char* list_file,
   if (list.empty()) return 0;
   if (position < 1 || position > static_cast<int>(list.size())) {
     throw RunFailure(__LINE__,
-                     format_message("Batch file %s, line %d: position %d is outside the %zu "
+                     format_string("Batch file %s, line %d: position %d is outside the %zu "
                                     "entries of %s\n",
                                     path.c_str(), line, position, list.size(), list_file));
   }
@@ -53,7 +53,7 @@ int lookup(const std::vector<int>& list, int position, const char* list_file,
 int position_of(const std::string& word, const std::string& path, int line) {
   const auto value = strict_int(word);
   if (!value) {
-    throw RunFailure(__LINE__, format_message("Batch file %s, line %d: position '%s' is not an "
+    throw RunFailure(__LINE__, format_string("Batch file %s, line %d: position '%s' is not an "
                                               "integer\n",
                                               path.c_str(), line, word.c_str()));
   }
@@ -67,7 +67,7 @@ BatchEntry parse_entry(std::string text, const std::string& path, int line,
   std::vector<std::string> words;
   clib::split_to_words(text, " \t", &words);
   if (words.size() < 5) {
-    throw RunFailure(__LINE__, format_message("Batch file %s, line %d: an entry needs three file "
+    throw RunFailure(__LINE__, format_string("Batch file %s, line %d: an entry needs three file "
                                               "names and two positions, found %zu words\n",
                                               path.c_str(), line, words.size()));
   }
@@ -91,7 +91,7 @@ BatchList read_batch_list(const std::string& path, const std::vector<int>& homo_
                           const std::vector<int>& lumo_list, bool verbose) {
   ListReader reader(path);
   if (!reader.is_open()) {
-    throw RunFailure(__LINE__, format_message("Failed to open batch input file %s\n", path.c_str()));
+    throw RunFailure(__LINE__, format_string("Failed to open batch input file %s\n", path.c_str()));
   }
   if (verbose) std::cout << "Treating batch file: " << base_filename(path) << "...\n";
 

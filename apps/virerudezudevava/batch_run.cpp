@@ -8,6 +8,7 @@
 #include "blas_threads.h"
 #include "calc_j.h"
 #include "result_files.h"
+#include "clib/tvutil_strings.h"
 #include "run_failure.h"
 
 namespace vv {
@@ -24,7 +25,7 @@ void run_entry(const BatchEntry& e, int engine, const std::string& extension, bo
   } catch (const RunFailure& f) {
     failure.emplace(f);
   } catch (const std::exception& ex) {
-    failure.emplace(__LINE__, format_message("%s\n", ex.what()));
+    failure.emplace(__LINE__, format_string("%s\n", ex.what()));
   } catch (...) {
     failure.emplace(__LINE__, "Unknown failure\n");
   }
@@ -63,7 +64,7 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
     if (!failures[i]) continue;
     RunFailure failure = *failures[i];
     const BatchEntry& e = list.entries[i];
-    failure.set_context(format_message("in batch entry %zu (line %d of %s): %s %s %s\n", i + 1,
+    failure.set_context(format_string("in batch entry %zu (line %d of %s): %s %s %s\n", i + 1,
                                        e.line, list_file.c_str(), e.dimer.c_str(),
                                        e.monomer1.c_str(), e.monomer2.c_str()));
     throw failure;

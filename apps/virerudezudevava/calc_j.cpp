@@ -9,6 +9,7 @@
 #include "fock_matrix.h"
 #include "orbital_file_name.h"
 #include "qm_loading.h"
+#include "clib/tvutil_strings.h"
 #include "run_failure.h"
 #include "square_rows.h"
 
@@ -25,7 +26,7 @@ struct Frontier {
 
 void check_index(int index, const char* which, int monomer, const std::string& file, int nb) {
   if (index < 1 || index > nb) {
-    throw RunFailure(__LINE__, format_message("Adjusted %s index %d of monomer %d (%s) is outside "
+    throw RunFailure(__LINE__, format_string("Adjusted %s index %d of monomer %d (%s) is outside "
                                               "1 .. %d\n",
                                               which, index, monomer, file.c_str(), nb));
   }
@@ -45,7 +46,7 @@ Frontier load_monomer(int monomer, const std::string& file, const std::string& e
   }
   // Without a HOMO index the adjusted numbers would pick arbitrary orbitals.
   if (data.homo < 1) {
-    throw RunFailure(__LINE__, format_message("No HOMO index was read for monomer %d (%s)\n",
+    throw RunFailure(__LINE__, format_string("No HOMO index was read for monomer %d (%s)\n",
                                               monomer, file.c_str()));
   }
   check_index(f.homo, "HOMO", monomer, file, f.nb);
@@ -94,7 +95,7 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   if (verbose) std::printf("\n");
 
   if (m1.nb + m2.nb != n) {
-    throw RunFailure(__LINE__, format_message("Total number of basis functions in monomers is not "
+    throw RunFailure(__LINE__, format_string("Total number of basis functions in monomers is not "
                                               "equal to \nthe number of basis functions in "
                                               "dimer.\nmonomer nb1 = %d, monomer nb2 = %d, dimer "
                                               "nb = %d\n",

@@ -7,6 +7,7 @@
 #include "batch_run.h"
 #include "clib/tvutil_banner.h"
 #include "command_line.h"
+#include "clib/tvutil_strings.h"
 #include "run_failure.h"
 #include "single_run.h"
 #include "usage_text.h"
@@ -66,7 +67,7 @@ int run_virerudezudevava(int argc, const char* const* argv) {
     return report_failure(failure);
   } catch (const std::exception& e) {
     // Anything else (an allocation that cannot be met) still ends in order.
-    return report_failure(RunFailure(__LINE__, format_message("%s\n", e.what())));
+    return report_failure(RunFailure(__LINE__, format_string("%s\n", e.what())));
   }
   if (s.verbose) std::cout << "*** Successfully done.\n";
   std::cout.flush();

@@ -7,6 +7,7 @@
 #include "qm/qm_gaussian.h"
 #include "qm/qm_orca.h"
 #include "qm/qm_qchem.h"
+#include "clib/tvutil_strings.h"
 #include "run_failure.h"
 #include "run_settings.h"
 
@@ -22,11 +23,11 @@ void parse_or_fail(Parse parse, const char* role, const char* kind, const std::s
   try {
     ok = parse();
   } catch (const std::exception& e) {
-    throw RunFailure(__LINE__, format_message("%s\nwhile reading the %s %s file %s\n", e.what(),
+    throw RunFailure(__LINE__, format_string("%s\nwhile reading the %s %s file %s\n", e.what(),
                                               role, kind, file.c_str()));
   }
   if (!ok) {
-    throw RunFailure(__LINE__, format_message("Failed to read the %s %s file %s\n", role, kind,
+    throw RunFailure(__LINE__, format_string("Failed to read the %s %s file %s\n", role, kind,
                                               file.c_str()));
   }
 }
@@ -34,7 +35,7 @@ void parse_or_fail(Parse parse, const char* role, const char* kind, const std::s
 int orbital_count(const qm::QMBase& reader, const char* role, const std::string& file) {
   const std::uint64_t levels = reader._number_of_levels;
   if (levels < 1 || levels > static_cast<std::uint64_t>(INT_MAX)) {
-    throw RunFailure(__LINE__, format_message("No orbitals were read for the %s from %s\n", role,
+    throw RunFailure(__LINE__, format_string("No orbitals were read for the %s from %s\n", role,
                                               file.c_str()));
   }
   return static_cast<int>(levels);
@@ -43,7 +44,7 @@ int orbital_count(const qm::QMBase& reader, const char* role, const std::string&
 clib::Matrix take_square(clib::Matrix& source, int n, const char* what, const char* role,
                          const std::string& file) {
   if (source.get_rows() != n || source.get_cols() != n || source.get_shel() != 1) {
-    throw RunFailure(__LINE__, format_message("The %s matrix read for the %s from %s is %d x %d, "
+    throw RunFailure(__LINE__, format_string("The %s matrix read for the %s from %s is %d x %d, "
                                               "expected %d x %d\n",
                                               what, role, file.c_str(), source.get_rows(),
                                               source.get_cols(), n, n));
@@ -55,7 +56,7 @@ std::vector<double> take_energies(const clib::Matrix& source, int n, const char*
                                   const std::string& file) {
   const int held = source.get_rows() == 1 && source.get_shel() == 1 ? source.get_cols() : 0;
   if (held < n) {
-    throw RunFailure(__LINE__, format_message("The orbital energies read for the %s from %s hold "
+    throw RunFailure(__LINE__, format_string("The orbital energies read for the %s from %s hold "
                                               "%d values, expected %d\n",
                                               role, file.c_str(), held, n));
   }

@@ -19,7 +19,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 File create(const std::string& path, int status, int line) {
   File file(std::fopen(path.c_str(), "w"));
   if (!file) {
-    throw RunFailure(line, format_message("Failed to open batch output file %s\n", path.c_str()),
+    throw RunFailure(line, format_string("Failed to open batch output file %s\n", path.c_str()),
                      Channel::kStdout, status);
   }
   return file;
@@ -31,7 +31,7 @@ void finish(File file, const std::string& path, int status, int line) {
   const bool closed = std::fclose(file.release()) == 0;
   if (!ok || !closed) {
     std::remove(path.c_str());
-    throw RunFailure(line, format_message("Failed to write batch output file %s\n", path.c_str()),
+    throw RunFailure(line, format_string("Failed to write batch output file %s\n", path.c_str()),
                      Channel::kStdout, status);
   }
 }

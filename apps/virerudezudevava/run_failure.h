@@ -37,9 +37,6 @@ class RunFailure : public std::runtime_error {
   std::string context_;
 };
 
-// printf-style message text.
-std::string format_message(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-
 // Prints the error header of this program (with the failure's line), then the
 // message on its channel and the context, if any; flushes both streams.
 // Returns the exit status.

@@ -9,6 +9,7 @@
 
 #include "ethylene_files.h"
 #include "run_capture.h"
+#include "model_sites.h"
 #include "site_model.h"
 #include "temp_dir.h"
 
@@ -21,10 +22,9 @@ using tavro_test::TempDir;
 using tavro_test::write_file;
 using vv_fixture::half_splitting_mev;
 using vv_fixture::Layout;
-using vv_fixture::Site;
 
-const std::vector<Site> kSites = {
-    {-0.60, 0.004, 0.02}, {-0.35, 0.010, 0.05}, {0.05, -0.020, 0.03}, {0.12, 0.007, -0.04}};
+using vv_test::kHomo;
+using vv_test::kSites;
 
 const std::regex kHeader("\nERROR  transport : tavro_virerudezudevava : line [0-9]+ : \n");
 
@@ -62,7 +62,7 @@ struct BatchDir {
   BatchDir() {
     vv_test::write_ethylene(dir.path(), Layout::kGaussian, "eth_");
     mkdir(dir.file("model").c_str(), 0755);
-    vv_fixture::write_triple(dir.file("model"), vv_fixture::make_site_dimer(kSites, 2),
+    vv_fixture::write_triple(dir.file("model"), vv_fixture::make_site_dimer(kSites, kHomo),
                              Layout::kGaussian);
     write_file(dir.file("H_adj.inp"), "2\n0\n-1\n");
     write_file(dir.file("L_adj.inp"), "2\n0\n1\n");

@@ -9,6 +9,7 @@
 #include "run_capture.h"
 #include "run_failure.h"
 #include "run_settings.h"
+#include "model_sites.h"
 #include "site_model.h"
 #include "temp_dir.h"
 #include "triple_files.h"
@@ -19,11 +20,10 @@ using tavro_test::read_file;
 using tavro_test::TempDir;
 using tavro_test::write_file;
 using vv_fixture::Layout;
-using vv_fixture::Site;
 using vv_fixture::TripleNames;
 
-const std::vector<Site> kSites = {
-    {-0.60, 0.004, 0.02}, {-0.35, 0.010, 0.05}, {0.05, -0.020, 0.03}, {0.12, 0.007, -0.04}};
+using vv_test::kHomo;
+using vv_test::kSites;
 
 void replace_in_file(const std::string& path, const std::string& from, const std::string& to) {
   std::string text = read_file(path);
@@ -52,7 +52,7 @@ std::string expand(std::string text, const std::string& dir) {
 }
 
 TEST(ProjectionFailure, MessagesBeforeAnyResult) {
-  const auto model = vv_fixture::make_site_dimer(kSites, 2);
+  const auto model = vv_fixture::make_site_dimer(kSites, kHomo);
   const char* kArchiveWithoutEnergy =
       " 1\\1\\GINC-NODE\\SP\\RHF\\STO-3G\\C2H4\\USER\\01-Jan-2024\\0\\\\#P HF\\\\title\\\\0,1\\"
       "C,0.,0.,0.\\C,1.3,0.,0.\\\\Version=ES64L-G16RevA.03\\State=1-AG\\\\@\n\n";
@@ -142,7 +142,7 @@ TEST(ProjectionFailure, MessagesBeforeAnyResult) {
 TEST(ProjectionFailure, QChemReadsOnlyTheCheckpoints) {
   TempDir dir;
   const auto names =
-      vv_fixture::write_triple(dir.path(), vv_fixture::make_site_dimer(kSites, 2), Layout::kQChem);
+      vv_fixture::write_triple(dir.path(), vv_fixture::make_site_dimer(kSites, kHomo), Layout::kQChem);
   std::remove(dir.file("mon1.fchk").c_str());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();

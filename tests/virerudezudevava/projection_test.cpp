@@ -10,6 +10,7 @@
 #include "effective_coupling.h"
 #include "orbital_file_name.h"
 #include "run_settings.h"
+#include "model_sites.h"
 #include "site_model.h"
 #include "temp_dir.h"
 #include "triple_files.h"
@@ -21,11 +22,8 @@ using vv_fixture::half_splitting_mev;
 using vv_fixture::Layout;
 using vv_fixture::Site;
 
-// MO i of each monomer is site i; with two occupied orbitals site 1 holds
-// the HOMOs, site 2 the LUMOs, site 0 the HOMO-1s and site 3 the LUMO+1s.
-const std::vector<Site> kSites = {
-    {-0.60, 0.004, 0.02}, {-0.35, 0.010, 0.05}, {0.05, -0.020, 0.03}, {0.12, 0.007, -0.04}};
-constexpr int kHomo = 2;
+using vv_test::kHomo;
+using vv_test::kSites;
 
 struct Couplings {
   double hole = NAN, electron = NAN;
