@@ -98,7 +98,7 @@ void get_list_number(const std::string& c, int& n) {
     if (last >= first) count += static_cast<long long>(last) - first + 1;
     return true;
   });
-  n = static_cast<int>(count);
+  n = static_cast<int>(std::min<long long>(count, 2147483647));
 }
 
 int number_of_chars(const std::string& words, const std::string& a) {

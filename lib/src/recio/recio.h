@@ -9,7 +9,9 @@
 // to "the standard output unit" to that file instead. A unit that is written
 // (or read) before it was opened is connected to its default file
 // "fort.<unit>" in the working directory. Numbers handed out by `new_unit`
-// are negative and never clash with numbers that callers choose.
+// are negative and never clash with numbers that callers choose. Units still
+// open when the process ends through exit() or a return from main are
+// flushed and their files kept (what _exit() ends is not flushed).
 //
 // Kinds of connection (`OpenSpec`):
 //   - sequential formatted (text): a record is one line. Reads strip the
@@ -51,7 +53,8 @@
 //
 // Writes. `write_record` writes a text as one record; fixed-width fields
 // are built with recio/format.h. `write_free` writes a free-format record:
-// one blank, then the text.
+// one blank, then the text. Fixed-width input fields of formatted records
+// are converted with recio/numbers.h.
 #pragma once
 
 #include <cstddef>
