@@ -23,7 +23,7 @@ Read read(const std::string& path, bool verbose) {
   return r;
 }
 
-TEST(AdjustmentList, ValuesAndEcho) {
+TEST(VvAdjustmentList, ValuesAndEcho) {
   TempDir dir;
   struct Case {
     const char* text;
@@ -45,7 +45,7 @@ TEST(AdjustmentList, ValuesAndEcho) {
   }
 }
 
-TEST(AdjustmentList, VerboseHeading) {
+TEST(VvAdjustmentList, VerboseHeading) {
   TempDir dir;
   write_file(dir.file("L_adj.inp"), "1\n3\n");
   tavro_test::ScopedChdir in_dir(dir.path());
@@ -55,14 +55,14 @@ TEST(AdjustmentList, VerboseHeading) {
   EXPECT_EQ(v, std::vector<int>{3});
 }
 
-TEST(AdjustmentList, AbsentFileIsAnEmptyList) {
+TEST(VvAdjustmentList, AbsentFileIsAnEmptyList) {
   TempDir dir;
   const Read r = read(dir.file("H_adj.inp"), true);
   EXPECT_TRUE(r.values.empty());
   EXPECT_EQ(r.echo, "");
 }
 
-TEST(AdjustmentList, FewerValuesThanTheCountIsRefused) {
+TEST(VvAdjustmentList, FewerValuesThanTheCountIsRefused) {
   TempDir dir;
   write_file(dir.file("H_adj.inp"), "3\n1\n2\n");
   testing::internal::CaptureStdout();

@@ -10,7 +10,7 @@ namespace {
 using tavro_test::TempDir;
 using tavro_test::write_file;
 
-TEST(BatchList, GroupsAndEntriesInFileOrder) {
+TEST(VvBatchList, GroupsAndEntriesInFileOrder) {
   TempDir dir;
   const std::string path = dir.file("list.txt");
   write_file(path, "2\n1\na.log b.log c.log 1 1\n2\nd.log e.log f.log 1 1\ng h i 1 1\n");
@@ -23,7 +23,7 @@ TEST(BatchList, GroupsAndEntriesInFileOrder) {
   EXPECT_EQ(list.entries[2].line, 6);
 }
 
-TEST(BatchList, EmptyGroupsAndNoGroups) {
+TEST(VvBatchList, EmptyGroupsAndNoGroups) {
   TempDir dir;
   write_file(dir.file("a"), "0\n");
   write_file(dir.file("b"), "1\n0\n");
@@ -35,7 +35,7 @@ TEST(BatchList, EmptyGroupsAndNoGroups) {
   EXPECT_TRUE(vv::read_batch_list(dir.file("c"), {}, {}, false).group_sizes.empty());
 }
 
-TEST(BatchList, EntryLineIsTrimmedAndSplitAtBlanksAndTabs) {
+TEST(VvBatchList, EntryLineIsTrimmedAndSplitAtBlanksAndTabs) {
   TempDir dir;
   write_file(dir.file("l"), "1\n1\n  /data/d.log\tm1.log   /x/m2.log 2 1 extra \r\n");
   const vv::BatchEntry e = vv::read_batch_list(dir.file("l"), {}, {}, false).entries.at(0);
@@ -46,7 +46,7 @@ TEST(BatchList, EntryLineIsTrimmedAndSplitAtBlanksAndTabs) {
   EXPECT_EQ(e.p2, 1);
 }
 
-TEST(BatchList, AdjustmentsLookedUpByPosition) {
+TEST(VvBatchList, AdjustmentsLookedUpByPosition) {
   TempDir dir;
   write_file(dir.file("l"), "1\n2\nd m1 m2 2 3\nd m1 m2 1x 3\n");
   const vv::BatchList list = vv::read_batch_list(dir.file("l"), {0, -1, 2}, {}, false);
@@ -62,7 +62,7 @@ TEST(BatchList, AdjustmentsLookedUpByPosition) {
   EXPECT_EQ(lumo.entries.at(0).h1, 0);
 }
 
-TEST(BatchList, VerboseNamesTheListFileWithoutDirectory) {
+TEST(VvBatchList, VerboseNamesTheListFileWithoutDirectory) {
   TempDir dir;
   write_file(dir.file("set.txt"), "0\n");
   testing::internal::CaptureStdout();
@@ -70,7 +70,7 @@ TEST(BatchList, VerboseNamesTheListFileWithoutDirectory) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Treating batch file: set.txt...\n");
 }
 
-TEST(BatchList, FaultsNameTheFileAndLine) {
+TEST(VvBatchList, FaultsNameTheFileAndLine) {
   TempDir dir;
   const std::string path = dir.file("l.txt");
   struct Case {
@@ -102,7 +102,7 @@ TEST(BatchList, FaultsNameTheFileAndLine) {
   }
 }
 
-TEST(BatchList, UnreadableListFile) {
+TEST(VvBatchList, UnreadableListFile) {
   try {
     vv::read_batch_list("no/such/list.txt", {}, {}, false);
     ADD_FAILURE();

@@ -76,7 +76,7 @@ constexpr const char* kEthylene = "eth_dimer.log eth_mon1.log eth_mon2.log";
 constexpr const char* kModel = "model/dimer.log model/mon1.log ./model/mon2.log";
 constexpr const char* kModelBase = "dimer.log mon1.log mon2.log";
 
-TEST(BatchRun, ResultFilesInGroupsAndListOrder) {
+TEST(VvBatchRun, ResultFilesInGroupsAndListOrder) {
   BatchDir b;
   write_file(b.dir.file("list.txt"), std::string("2\n1\n") + kEthylene + " 1 1\n2\n" + kModel +
                                          " 1 1\n" + kModel + "\t2 2 ignored\n");
@@ -98,7 +98,7 @@ TEST(BatchRun, ResultFilesInGroupsAndListOrder) {
                 line(half_splitting_mev(kSites[3]), kModelBase, 2, 2));
 }
 
-TEST(BatchRun, SameResultsOnOneAndFourThreads) {
+TEST(VvBatchRun, SameResultsOnOneAndFourThreads) {
   BatchDir b;
   struct Entry {
     const char* names;
@@ -140,7 +140,7 @@ TEST(BatchRun, SameResultsOnOneAndFourThreads) {
   }
 }
 
-TEST(BatchRun, EmptyLists) {
+TEST(VvBatchRun, EmptyLists) {
   BatchDir b;
   for (const char* text : {"0\n", "1\n0\n"}) {
     write_file(b.dir.file("list.txt"), text);
@@ -150,7 +150,7 @@ TEST(BatchRun, EmptyLists) {
   }
 }
 
-TEST(BatchRun, FirstFailingEntryIsReportedAndNothingWritten) {
+TEST(VvBatchRun, FirstFailingEntryIsReportedAndNothingWritten) {
   BatchDir b;
   std::string list = "1\n6\n";
   for (int i = 0; i < 6; ++i) {
@@ -174,7 +174,7 @@ TEST(BatchRun, FirstFailingEntryIsReportedAndNothingWritten) {
   }
 }
 
-TEST(BatchRun, ListIsCheckedBeforeAnyComputation) {
+TEST(VvBatchRun, ListIsCheckedBeforeAnyComputation) {
   BatchDir b;
   write_file(b.dir.file("list.txt"), std::string("1\n2\n") + kEthylene + " 1 1\n" + kEthylene + " 1 3\n");
   const RunResult r = b.run({"-verbose", "-batch", "list.txt"});
@@ -191,7 +191,7 @@ TEST(BatchRun, ListIsCheckedBeforeAnyComputation) {
   EXPECT_EQ(m.suffix().str(), "Failed to open batch input file nowhere/list.txt\n");
 }
 
-TEST(BatchRun, UncreatableResultFiles) {
+TEST(VvBatchRun, UncreatableResultFiles) {
   for (const char* blocked : {"VH.dat", "VL.dat"}) {
     BatchDir b;
     write_file(b.dir.file("list.txt"), std::string("1\n1\n") + kModel + " 1 1\n");

@@ -27,7 +27,7 @@ std::string echo_of(std::vector<std::string> args) {
   return testing::internal::GetCapturedStdout();
 }
 
-TEST(CommandLine, DefaultsAndProgramName) {
+TEST(VvCommandLine, DefaultsAndProgramName) {
   const vv::CommandLine cl = parse({"foo"});
   EXPECT_EQ(cl.action, CommandLineAction::kRun);
   const vv::RunSettings& s = cl.settings;
@@ -42,7 +42,7 @@ TEST(CommandLine, DefaultsAndProgramName) {
   EXPECT_EQ(vv::program_name_of("vv"), "vv");
 }
 
-TEST(CommandLine, OptionsMatchByPrefixInTableOrder) {
+TEST(VvCommandLine, OptionsMatchByPrefixInTableOrder) {
   struct Case {
     std::vector<std::string> args;
     CommandLineAction action;
@@ -66,7 +66,7 @@ TEST(CommandLine, OptionsMatchByPrefixInTableOrder) {
   EXPECT_FALSE(s.batch);
 }
 
-TEST(CommandLine, LaterEngineOptionWins) {
+TEST(VvCommandLine, LaterEngineOptionWins) {
   vv::RunSettings s = parse({"-orca", "-qchem"}).settings;
   EXPECT_EQ(s.engine, vv::kQChem);
   EXPECT_EQ(s.extension, ".fchk");
@@ -75,7 +75,7 @@ TEST(CommandLine, LaterEngineOptionWins) {
   EXPECT_EQ(s.extension, ".mkl");
 }
 
-TEST(CommandLine, AdjustmentValuesUseTheLeadingInteger) {
+TEST(VvCommandLine, AdjustmentValuesUseTheLeadingInteger) {
   const vv::RunSettings s =
       parse({"-homo_adj_mol1", "abc", "-lumo_adj_mol1", "-2", "-homo_adj_mol2", "  7", "-lumo_adj_mol2",
              "+3x"})
@@ -87,14 +87,14 @@ TEST(CommandLine, AdjustmentValuesUseTheLeadingInteger) {
   EXPECT_EQ(parse({"-homo_adj_mol1", "99999999999"}).settings.h1, 2147483647);
 }
 
-TEST(CommandLine, BatchTakesPrecedenceOverInp) {
+TEST(VvCommandLine, BatchTakesPrecedenceOverInp) {
   const vv::RunSettings s = parse({"-inp", "a", "b", "c", "-batch", "list.txt"}).settings;
   EXPECT_TRUE(s.batch);
   EXPECT_EQ(s.list_file, "list.txt");
   EXPECT_EQ(s.dimer_file, "a");
 }
 
-TEST(CommandLine, EchoLinesOnlyAfterVerbose) {
+TEST(VvCommandLine, EchoLinesOnlyAfterVerbose) {
   EXPECT_EQ(echo_of({"-verbose", "-orca"}), "  Comupte engine is set to ORCA\n");
   EXPECT_EQ(echo_of({"-orca", "-verbose"}), "");
   EXPECT_EQ(echo_of({"-verbose", "-qchem", "-batch", "x/l.txt", "-homo_adj_mol1", "-1",
@@ -107,7 +107,7 @@ TEST(CommandLine, EchoLinesOnlyAfterVerbose) {
             "  -lumo_adj_mol2 = 0\n");
 }
 
-TEST(CommandLine, MissingValuesAreNamed) {
+TEST(VvCommandLine, MissingValuesAreNamed) {
   const std::vector<std::vector<std::string>> cases = {
       {"-inp", "d.log", "m1.log"}, {"-batch"}, {"-verbose", "-lumo_adj_mol2"}};
   const char* names[] = {"-inp", "-batch", "-lumo_adj_mol2"};
@@ -146,7 +146,7 @@ std::string usage_text() {
          "\n";
 }
 
-TEST(Executable, UsageText) {
+TEST(VvExecutable, UsageText) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, {"-h"}, {"--help"}, {"-verbose", "-hx", "-inp"}}) {
     const tavro_test::RunResult r = tavro_test::run_program(TAVRO_EXE, args);
@@ -157,14 +157,14 @@ TEST(Executable, UsageText) {
   }
 }
 
-TEST(Executable, VersionLineOnly) {
+TEST(VvExecutable, VersionLineOnly) {
   const tavro_test::RunResult r = tavro_test::run_program(TAVRO_EXE, {"--version", "-verbose"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, std::string("TAVRO version ") + tavro_release_label() + ", build on " +
                        tavro_build_date() + "\n");
 }
 
-TEST(Executable, MissingValueGivesUsageAndStatusOne) {
+TEST(VvExecutable, MissingValueGivesUsageAndStatusOne) {
   const tavro_test::RunResult r = tavro_test::run_program(TAVRO_EXE, {"-inp", "d.log", "m1.log"});
   EXPECT_TRUE(r.exited);
   EXPECT_EQ(r.status, 1);

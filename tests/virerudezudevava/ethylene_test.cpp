@@ -13,7 +13,7 @@ using tavro_test::read_file;
 using tavro_test::TempDir;
 using vv_fixture::Layout;
 
-TEST(Ethylene, ReferenceCouplingsThroughEveryEngine) {
+TEST(VvEthylene, ReferenceCouplingsThroughEveryEngine) {
   struct Case {
     Layout layout;
     std::vector<std::string> engine_options;
@@ -42,7 +42,7 @@ TEST(Ethylene, ReferenceCouplingsThroughEveryEngine) {
 
 // The bundled example is the same data: its logs are what the fixture
 // writer makes of the checkpoints, which are copied unchanged.
-TEST(Ethylene, BundledExampleIsTheReferenceData) {
+TEST(VvEthylene, BundledExampleIsTheReferenceData) {
   TempDir dir;
   const std::string example = std::string(TAVRO_SOURCE_DIR) + "/examples/ethylene/";
   for (const char* part : {"dimer", "mon1", "mon2"}) {

@@ -51,7 +51,7 @@ std::string expand(std::string text, const std::string& dir) {
   return text;
 }
 
-TEST(ProjectionFailure, MessagesBeforeAnyResult) {
+TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
   const auto model = vv_fixture::make_site_dimer(kSites, kHomo);
   const char* kArchiveWithoutEnergy =
       " 1\\1\\GINC-NODE\\SP\\RHF\\STO-3G\\C2H4\\USER\\01-Jan-2024\\0\\\\#P HF\\\\title\\\\0,1\\"
@@ -139,7 +139,7 @@ TEST(ProjectionFailure, MessagesBeforeAnyResult) {
   }
 }
 
-TEST(ProjectionFailure, QChemReadsOnlyTheCheckpoints) {
+TEST(VvProjectionFailure, QChemReadsOnlyTheCheckpoints) {
   TempDir dir;
   const auto names =
       vv_fixture::write_triple(dir.path(), vv_fixture::make_site_dimer(kSites, kHomo), Layout::kQChem);

@@ -50,7 +50,7 @@ Couplings run_quietly(const vv_fixture::TripleNames& t, Layout layout, int h1 = 
   return c;
 }
 
-TEST(OrbitalFileName, LastDotOfTheWholeName) {
+TEST(VvOrbitalFileName, LastDotOfTheWholeName) {
   EXPECT_EQ(vv::orbital_file_name("dimer.log", ".fchk"), "dimer.fchk");
   EXPECT_EQ(vv::orbital_file_name("dimer", ".fchk"), "dimer.fchk");
   EXPECT_EQ(vv::orbital_file_name("a.b/dimer.log", ".fchk"), "a.b/dimer.fchk");
@@ -58,7 +58,7 @@ TEST(OrbitalFileName, LastDotOfTheWholeName) {
   EXPECT_EQ(vv::orbital_file_name("d.out", ".mkl"), "d.mkl");
 }
 
-TEST(EffectiveCoupling, ClosedForms) {
+TEST(VvEffectiveCoupling, ClosedForms) {
   // Two AOs, a and b one each: J_eff = (F01 - (F00 + F11) S01 / 2) / (1 - S01^2).
   double f[2][2] = {{-0.4, 0.01}, {0.01, -0.3}};
   double s[2][2] = {{1.0, 0.1}, {0.1, 1.0}};
@@ -72,7 +72,7 @@ TEST(EffectiveCoupling, ClosedForms) {
   EXPECT_EQ(vv::calc_Jeff_core(0, a, b, F, S, false), 0.0);
 }
 
-TEST(EffectiveCoupling, VerboseBlock) {
+TEST(VvEffectiveCoupling, VerboseBlock) {
   double f[1][1] = {{0.5}};
   double s[1][1] = {{0.25}};
   double* F[1] = {f[0]};
@@ -85,7 +85,7 @@ TEST(EffectiveCoupling, VerboseBlock) {
             "INFO: S_ab  0.25\nINFO: J_eff 10884.6 meV\n-----------\n");
 }
 
-TEST(Projection, HalfTheSplittingThroughEveryEngine) {
+TEST(VvProjection, HalfTheSplittingThroughEveryEngine) {
   const auto model = vv_fixture::make_site_dimer(kSites, kHomo);
   for (Layout layout : {Layout::kGaussian, Layout::kOrca, Layout::kQChem}) {
     TempDir dir;
@@ -96,7 +96,7 @@ TEST(Projection, HalfTheSplittingThroughEveryEngine) {
 }
 
 // Values the engine must not use are spoiled in the files that carry them.
-TEST(Projection, EachValueComesFromTheFileItsEngineTakesItFrom) {
+TEST(VvProjection, EachValueComesFromTheFileItsEngineTakesItFrom) {
   const auto model = vv_fixture::make_site_dimer(kSites, kHomo);
   {
     // Gaussian: energies and coefficients from the checkpoint, not the log.
@@ -120,7 +120,7 @@ TEST(Projection, EachValueComesFromTheFileItsEngineTakesItFrom) {
   }
 }
 
-TEST(Projection, EqualMonomersTakeTheSignOfTheAoDotProduct) {
+TEST(VvProjection, EqualMonomersTakeTheSignOfTheAoDotProduct) {
   // Monomer 2's orbitals with the opposite phase: the formula's sign flips,
   // the dot product is negative and flips it back.
   TempDir dir;
@@ -137,7 +137,7 @@ TEST(Projection, EqualMonomersTakeTheSignOfTheAoDotProduct) {
             std::string::npos);
 }
 
-TEST(Projection, MonomersOfDifferentSizeKeepTheFormulasSign) {
+TEST(VvProjection, MonomersOfDifferentSizeKeepTheFormulasSign) {
   TempDir dir;
   const auto model = vv_fixture::make_site_dimer(kSites, kHomo, -1.0, 1);
   testing::internal::CaptureStdout();
@@ -151,7 +151,7 @@ TEST(Projection, MonomersOfDifferentSizeKeepTheFormulasSign) {
   EXPECT_EQ(out.find("dot product"), std::string::npos);
 }
 
-TEST(Projection, AdjustmentsShiftTheOrbitals) {
+TEST(VvProjection, AdjustmentsShiftTheOrbitals) {
   TempDir dir;
   const auto t = vv_fixture::write_triple(dir.path(), vv_fixture::make_site_dimer(kSites, kHomo),
                                           Layout::kGaussian);
@@ -166,7 +166,7 @@ TEST(Projection, AdjustmentsShiftTheOrbitals) {
   EXPECT_NEAR(c.electron, half_splitting_mev(kSites[2]), 1e-6);
 }
 
-TEST(Projection, VerboseLinesOfOneCallInOrder) {
+TEST(VvProjection, VerboseLinesOfOneCallInOrder) {
   TempDir dir;
   const auto t = vv_fixture::write_triple(dir.path(), vv_fixture::make_site_dimer(kSites, kHomo),
                                           Layout::kGaussian);

@@ -24,7 +24,7 @@ RunResult run_in(const TempDir& dir, const std::vector<std::string>& args) {
 
 const std::regex kHeader("\nERROR  transport : tavro_virerudezudevava : line [0-9]+ : \n");
 
-TEST(SingleRun, VerboseRunEndsWithTheCouplings) {
+TEST(VvSingleRun, VerboseRunEndsWithTheCouplings) {
   TempDir dir;
   vv_test::write_ethylene(dir.path(), Layout::kGaussian);
   const RunResult r = run_in(dir, {"-verbose", "-inp", "dimer.log", "mon1.log", "mon2.log"});
@@ -41,7 +41,7 @@ TEST(SingleRun, VerboseRunEndsWithTheCouplings) {
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }
 
-TEST(SingleRun, AdjustmentListsAreEchoedButNotUsed) {
+TEST(VvSingleRun, AdjustmentListsAreEchoedButNotUsed) {
   TempDir dir;
   vv_test::write_ethylene(dir.path(), Layout::kGaussian);
   write_file(dir.file("H_adj.inp"), "2\n-1\n-1\n");
@@ -56,7 +56,7 @@ TEST(SingleRun, AdjustmentListsAreEchoedButNotUsed) {
   EXPECT_EQ(read_file(dir.file("VH-one.inf")), vv_test::kEthyleneHole);
 }
 
-TEST(SingleRun, ResultLineFormat) {
+TEST(VvSingleRun, ResultLineFormat) {
   TempDir dir;
   tavro_test::ScopedChdir in_dir(dir.path());
   testing::internal::CaptureStdout();
@@ -65,7 +65,7 @@ TEST(SingleRun, ResultLineFormat) {
   EXPECT_EQ(read_file(dir.file("VH-one.inf")), "   -12.346 meV\n");
 }
 
-TEST(SingleRun, UncreatableSecondResultFileEndsWith255) {
+TEST(VvSingleRun, UncreatableSecondResultFileEndsWith255) {
   TempDir dir;
   vv_test::write_ethylene(dir.path(), Layout::kGaussian);
   ASSERT_EQ(mkdir(dir.file("VL-one.inf").c_str(), 0755), 0);
@@ -77,7 +77,7 @@ TEST(SingleRun, UncreatableSecondResultFileEndsWith255) {
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }
 
-TEST(SingleRun, FailuresEndWithStatusOneAndNoResultFiles) {
+TEST(VvSingleRun, FailuresEndWithStatusOneAndNoResultFiles) {
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -99,7 +99,7 @@ TEST(SingleRun, FailuresEndWithStatusOneAndNoResultFiles) {
   }
 }
 
-TEST(SingleRun, ReaderExceptionEndsTheRunInOrder) {
+TEST(VvSingleRun, ReaderExceptionEndsTheRunInOrder) {
   TempDir dir;
   vv_test::write_ethylene(dir.path(), Layout::kGaussian);
   std::string log = read_file(dir.file("mon2.log"));
