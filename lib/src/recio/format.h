@@ -57,7 +57,6 @@ class Line {
   Line& x(int n) { return append(fmt_x(n)); }
 
   const std::string& str() const { return text_; }
-  operator const std::string&() const { return text_; }
 
  private:
   Line& append(const std::string& field) {
