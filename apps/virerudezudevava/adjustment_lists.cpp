@@ -4,8 +4,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "number_words.h"
 #include "clib/tvutil_strings.h"
+#include "number_words.h"
 #include "run_failure.h"
 
 namespace vv {
@@ -23,8 +23,8 @@ std::vector<int> read_adjustment_list(const std::string& path, const char* kind,
     if (!std::getline(in, line)) {
       std::cout << "\n";
       throw RunFailure(__LINE__, format_string("Adjustment file %s holds %d values, its count "
-                                                "on line 1 announces %d\n",
-                                                path.c_str(), k, count));
+                                               "on line 1 announces %d\n",
+                                               path.c_str(), k, count));
     }
     values.push_back(leading_int(line));
     std::cout << " " << values.back();

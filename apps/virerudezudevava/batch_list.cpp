@@ -25,7 +25,7 @@ class ListReader {
     std::string line;
     if (!std::getline(in_, line)) {
       throw RunFailure(__LINE__, format_string("Batch file %s ends before line %d (%s)\n",
-                                                path_.c_str(), line_number_ + 1, what));
+                                               path_.c_str(), line_number_ + 1, what));
     }
     ++line_number_;
     return line;
@@ -44,8 +44,8 @@ int lookup(const std::vector<int>& list, int position, const char* list_file,
   if (position < 1 || position > static_cast<int>(list.size())) {
     throw RunFailure(__LINE__,
                      format_string("Batch file %s, line %d: position %d is outside the %zu "
-                                    "entries of %s\n",
-                                    path.c_str(), line, position, list.size(), list_file));
+                                   "entries of %s\n",
+                                   path.c_str(), line, position, list.size(), list_file));
   }
   return list[static_cast<size_t>(position - 1)];
 }
@@ -54,8 +54,8 @@ int position_of(const std::string& word, const std::string& path, int line) {
   const auto value = strict_int(word);
   if (!value) {
     throw RunFailure(__LINE__, format_string("Batch file %s, line %d: position '%s' is not an "
-                                              "integer\n",
-                                              path.c_str(), line, word.c_str()));
+                                             "integer\n",
+                                             path.c_str(), line, word.c_str()));
   }
   return *value;
 }
@@ -68,8 +68,8 @@ BatchEntry parse_entry(std::string text, const std::string& path, int line,
   clib::split_to_words(text, " \t", &words);
   if (words.size() < 5) {
     throw RunFailure(__LINE__, format_string("Batch file %s, line %d: an entry needs three file "
-                                              "names and two positions, found %zu words\n",
-                                              path.c_str(), line, words.size()));
+                                             "names and two positions, found %zu words\n",
+                                             path.c_str(), line, words.size()));
   }
   BatchEntry entry;
   entry.line = line;

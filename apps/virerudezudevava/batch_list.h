@@ -15,8 +15,8 @@ struct BatchEntry {
 };
 
 struct BatchList {
-  int group_count = 0;            // as read
-  std::vector<int> group_sizes;   // as read, in file order
+  int group_count = 0;              // as read
+  std::vector<int> group_sizes;     // as read, in file order
   std::vector<BatchEntry> entries;  // in file order across all groups
 };
 

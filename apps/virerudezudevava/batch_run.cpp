@@ -7,8 +7,8 @@
 #include "batch_list.h"
 #include "blas_threads.h"
 #include "calc_j.h"
-#include "result_files.h"
 #include "clib/tvutil_strings.h"
+#include "result_files.h"
 #include "run_failure.h"
 
 namespace vv {
@@ -33,8 +33,8 @@ void run_entry(const BatchEntry& e, int engine, const std::string& extension, bo
 
 }  // namespace
 
-void run_batch(const std::string& list_file, int engine, const std::string& extension,
-               bool verbose, const std::vector<int>& homo_list, const std::vector<int>& lumo_list) {
+void run_batch(const std::string& list_file, int engine, const std::string& extension, bool verbose,
+               const std::vector<int>& homo_list, const std::vector<int>& lumo_list) {
   const BatchList list = read_batch_list(list_file, homo_list, lumo_list, verbose);
   const int count = static_cast<int>(list.entries.size());
   std::vector<double> J_H(list.entries.size(), 0.0), J_L(list.entries.size(), 0.0);
@@ -65,8 +65,8 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
     RunFailure failure = *failures[i];
     const BatchEntry& e = list.entries[i];
     failure.set_context(format_string("in batch entry %zu (line %d of %s): %s %s %s\n", i + 1,
-                                       e.line, list_file.c_str(), e.dimer.c_str(),
-                                       e.monomer1.c_str(), e.monomer2.c_str()));
+                                      e.line, list_file.c_str(), e.dimer.c_str(),
+                                      e.monomer1.c_str(), e.monomer2.c_str()));
     throw failure;
   }
 

@@ -12,7 +12,7 @@ namespace vv {
 // failing entry stops the entries after it; the failure of the first failing
 // entry in list order is thrown on the calling thread, naming the entry, and
 // no result file is written.
-void run_batch(const std::string& list_file, int engine, const std::string& extension,
-               bool verbose, const std::vector<int>& homo_list, const std::vector<int>& lumo_list);
+void run_batch(const std::string& list_file, int engine, const std::string& extension, bool verbose,
+               const std::vector<int>& homo_list, const std::vector<int>& lumo_list);
 
 }  // namespace vv

@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "clib/tvutil_strings.h"
 #include "effective_coupling.h"
 #include "fock_matrix.h"
 #include "orbital_file_name.h"
 #include "qm_loading.h"
-#include "clib/tvutil_strings.h"
 #include "run_failure.h"
 #include "square_rows.h"
 
@@ -18,8 +18,8 @@ namespace vv {
 namespace {
 
 struct Frontier {
-  int nb = 0;        // number of orbitals
-  int homo = 0;      // 1-based MO numbers after adjustment
+  int nb = 0;    // number of orbitals
+  int homo = 0;  // 1-based MO numbers after adjustment
   int lumo = 0;
   std::optional<clib::Matrix> coefficients;
 };
@@ -27,8 +27,8 @@ struct Frontier {
 void check_index(int index, const char* which, int monomer, const std::string& file, int nb) {
   if (index < 1 || index > nb) {
     throw RunFailure(__LINE__, format_string("Adjusted %s index %d of monomer %d (%s) is outside "
-                                              "1 .. %d\n",
-                                              which, index, monomer, file.c_str(), nb));
+                                             "1 .. %d\n",
+                                             which, index, monomer, file.c_str(), nb));
   }
 }
 
@@ -36,8 +36,8 @@ Frontier load_monomer(int monomer, const std::string& file, const std::string& e
                       int engine, int homo_adjustment, int lumo_adjustment, bool verbose) {
   const char* role = monomer == 1 ? "monomer 1" : "monomer 2";
   const char* tag = monomer == 1 ? "mon1" : "mon2";
-  QMData data = load_qm_data(file, orbital_file_name(file, extension), engine, Part::kMonomer,
-                             role, verbose);
+  QMData data =
+      load_qm_data(file, orbital_file_name(file, extension), engine, Part::kMonomer, role, verbose);
   Frontier f{data.n, data.homo + homo_adjustment, data.homo + 1 + lumo_adjustment,
              std::move(data.coefficients)};
   if (verbose) {
@@ -47,7 +47,7 @@ Frontier load_monomer(int monomer, const std::string& file, const std::string& e
   // Without a HOMO index the adjusted numbers would pick arbitrary orbitals.
   if (data.homo < 1) {
     throw RunFailure(__LINE__, format_string("No HOMO index was read for monomer %d (%s)\n",
-                                              monomer, file.c_str()));
+                                             monomer, file.c_str()));
   }
   check_index(f.homo, "HOMO", monomer, file, f.nb);
   check_index(f.lumo, "LUMO", monomer, file, f.nb);
@@ -78,13 +78,13 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
     std::printf("\n");
   }
 
-  QMData d = load_qm_data(dimer, orbital_file_name(dimer, extension), engine, Part::kDimer,
-                          "dimer", verbose);
+  QMData d = load_qm_data(dimer, orbital_file_name(dimer, extension), engine, Part::kDimer, "dimer",
+                          verbose);
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  std::unique_ptr<double[]> F = build_fock_matrix(n, d.overlap->get_elem_ptr(),
-                                            d.coefficients->get_elem_ptr(), d.energies.data());
+  std::unique_ptr<double[]> F = build_fock_matrix(
+      n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
   d.coefficients.reset();  // C^-1 is not needed any more
   d.energies = {};
 
@@ -96,10 +96,10 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
 
   if (m1.nb + m2.nb != n) {
     throw RunFailure(__LINE__, format_string("Total number of basis functions in monomers is not "
-                                              "equal to \nthe number of basis functions in "
-                                              "dimer.\nmonomer nb1 = %d, monomer nb2 = %d, dimer "
-                                              "nb = %d\n",
-                                              m1.nb, m2.nb, n));
+                                             "equal to \nthe number of basis functions in "
+                                             "dimer.\nmonomer nb1 = %d, monomer nb2 = %d, dimer "
+                                             "nb = %d\n",
+                                             m1.nb, m2.nb, n));
   }
 
   std::vector<double> a_H(static_cast<size_t>(n)), a_L(a_H), b_H(a_H), b_L(a_H);

@@ -17,7 +17,8 @@ double calc_Jeff_core(int n, double* a, double* b, double** F, double** S, bool 
       S_ab += s[j] * a[i] * b[j];
     }
   }
-  const double J_eff = (J_ab - 0.5 * (e_a + e_b) * S_ab) / (1.0 - S_ab * S_ab) * kHartreeToEv * 1000.0;
+  const double J_eff =
+      (J_ab - 0.5 * (e_a + e_b) * S_ab) / (1.0 - S_ab * S_ab) * kHartreeToEv * 1000.0;
 
   if (verbose) {
     // One write, so that the block of one thread stays together in a batch.

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <exception>
 
+#include "clib/tvutil_strings.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_orca.h"
 #include "qm/qm_qchem.h"
-#include "clib/tvutil_strings.h"
 #include "run_failure.h"
 #include "run_settings.h"
 
@@ -24,19 +24,19 @@ void parse_or_fail(Parse parse, const char* role, const char* kind, const std::s
     ok = parse();
   } catch (const std::exception& e) {
     throw RunFailure(__LINE__, format_string("%s\nwhile reading the %s %s file %s\n", e.what(),
-                                              role, kind, file.c_str()));
+                                             role, kind, file.c_str()));
   }
   if (!ok) {
-    throw RunFailure(__LINE__, format_string("Failed to read the %s %s file %s\n", role, kind,
-                                              file.c_str()));
+    throw RunFailure(__LINE__,
+                     format_string("Failed to read the %s %s file %s\n", role, kind, file.c_str()));
   }
 }
 
 int orbital_count(const qm::QMBase& reader, const char* role, const std::string& file) {
   const std::uint64_t levels = reader._number_of_levels;
   if (levels < 1 || levels > static_cast<std::uint64_t>(INT_MAX)) {
-    throw RunFailure(__LINE__, format_string("No orbitals were read for the %s from %s\n", role,
-                                              file.c_str()));
+    throw RunFailure(
+        __LINE__, format_string("No orbitals were read for the %s from %s\n", role, file.c_str()));
   }
   return static_cast<int>(levels);
 }
@@ -45,9 +45,9 @@ clib::Matrix take_square(clib::Matrix& source, int n, const char* what, const ch
                          const std::string& file) {
   if (source.get_rows() != n || source.get_cols() != n || source.get_shel() != 1) {
     throw RunFailure(__LINE__, format_string("The %s matrix read for the %s from %s is %d x %d, "
-                                              "expected %d x %d\n",
-                                              what, role, file.c_str(), source.get_rows(),
-                                              source.get_cols(), n, n));
+                                             "expected %d x %d\n",
+                                             what, role, file.c_str(), source.get_rows(),
+                                             source.get_cols(), n, n));
   }
   return clib::Matrix(std::move(source));
 }
@@ -57,8 +57,8 @@ std::vector<double> take_energies(const clib::Matrix& source, int n, const char*
   const int held = source.get_rows() == 1 && source.get_shel() == 1 ? source.get_cols() : 0;
   if (held < n) {
     throw RunFailure(__LINE__, format_string("The orbital energies read for the %s from %s hold "
-                                              "%d values, expected %d\n",
-                                              role, file.c_str(), held, n));
+                                             "%d values, expected %d\n",
+                                             role, file.c_str(), held, n));
   }
   const double* first = source.get_elem_ptr();
   return std::vector<double>(first, first + n);
@@ -83,8 +83,8 @@ void read_output(QMData& data, const std::string& file, int engine, Part part, c
 // Orbital reader: the coefficients always; the energies (dimer) unless the
 // output gave them; everything under Q-Chem.
 template <typename Reader>
-void read_orbitals(QMData& data, const std::string& file, int engine, Part part,
-                   const char* role, bool verbose) {
+void read_orbitals(QMData& data, const std::string& file, int engine, Part part, const char* role,
+                   bool verbose) {
   Reader reader(verbose);
   parse_or_fail([&] { return reader.ParseChkFile(file); }, role, "orbital", file);
   if (engine == kQChem) {
@@ -103,8 +103,8 @@ void read_orbitals(QMData& data, const std::string& file, int engine, Part part,
 
 }  // namespace
 
-QMData load_qm_data(const std::string& file, const std::string& orbital_file, int engine,
-                    Part part, const char* role, bool verbose) {
+QMData load_qm_data(const std::string& file, const std::string& orbital_file, int engine, Part part,
+                    const char* role, bool verbose) {
   QMData data;
   switch (engine) {
     case kGaussian:

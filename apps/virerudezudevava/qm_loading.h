@@ -11,9 +11,9 @@
 namespace vv {
 
 struct QMData {
-  int n = 0;                         // number of orbitals
-  int homo = 0;                      // 1-based HOMO index (monomers)
-  std::vector<double> energies;      // n orbital energies, hartree (dimer)
+  int n = 0;                                 // number of orbitals
+  int homo = 0;                              // 1-based HOMO index (monomers)
+  std::vector<double> energies;              // n orbital energies, hartree (dimer)
   std::optional<clib::Matrix> coefficients;  // n x n, row = AO, column = MO
   std::optional<clib::Matrix> overlap;       // n x n AO overlap (dimer)
 };
@@ -28,7 +28,7 @@ enum class Part { kDimer, kMonomer };
 // soon as its data are taken. A reader that fails, throws, or leaves a
 // matrix of another size than n x n (or fewer than n energies) is a
 // RunFailure naming the role and the file.
-QMData load_qm_data(const std::string& file, const std::string& orbital_file, int engine,
-                    Part part, const char* role, bool verbose);
+QMData load_qm_data(const std::string& file, const std::string& orbital_file, int engine, Part part,
+                    const char* role, bool verbose);
 
 }  // namespace vv

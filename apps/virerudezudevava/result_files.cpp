@@ -50,8 +50,9 @@ void write_batch_result(const std::string& path, const BatchList& list,
     std::fprintf(f, "%d\n", size);
     for (int m = 0; m < size; ++m, ++k) {
       const BatchEntry& e = list.entries[k];
-      std::fprintf(f, "%10.3f meV  # %s %s %s %d %d\n", couplings[k], base_filename(e.dimer).c_str(),
-                   base_filename(e.monomer1).c_str(), base_filename(e.monomer2).c_str(), e.p1, e.p2);
+      std::fprintf(f, "%10.3f meV  # %s %s %s %d %d\n", couplings[k],
+                   base_filename(e.dimer).c_str(), base_filename(e.monomer1).c_str(),
+                   base_filename(e.monomer2).c_str(), e.p1, e.p2);
     }
   }
   finish(std::move(file), path, 1, __LINE__);

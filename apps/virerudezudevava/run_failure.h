@@ -16,8 +16,11 @@ enum class Channel { kStdout, kStderr };
 class RunFailure : public std::runtime_error {
  public:
   RunFailure(int line, std::string message, Channel channel = Channel::kStdout, int status = 1)
-      : std::runtime_error(message), line_(line), message_(std::move(message)),
-        channel_(channel), status_(status) {}
+      : std::runtime_error(message),
+        line_(line),
+        message_(std::move(message)),
+        channel_(channel),
+        status_(status) {}
 
   int line() const { return line_; }
   const std::string& message() const { return message_; }

@@ -32,7 +32,8 @@ vv_fixture::Calculation synthetic(int n, bool with_overlap, std::uint64_t seed) 
   const size_t m = static_cast<size_t>(n);
   const double spread = 0.2 / std::sqrt(static_cast<double>(n));
   c.coefficients.resize(m * m);
-  for (size_t i = 0; i < m * m; ++i) c.coefficients[i] = (i / m == i % m ? 1.0 : 0.0) + spread * u.next();
+  for (size_t i = 0; i < m * m; ++i)
+    c.coefficients[i] = (i / m == i % m ? 1.0 : 0.0) + spread * u.next();
   c.overlap.assign(m * m, 0.0);
   for (size_t r = 0; r < m; ++r) {
     c.overlap[r * m + r] = 1.0;
@@ -45,7 +46,7 @@ vv_fixture::Calculation synthetic(int n, bool with_overlap, std::uint64_t seed) 
 }
 
 size_t size_of(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 

@@ -9,9 +9,9 @@
 namespace tavro_bench {
 
 struct TripleFiles {
-  std::string dir;        // holds dimer.log/.fchk, mon1.log/.fchk, mon2.log/.fchk
+  std::string dir;  // holds dimer.log/.fchk, mon1.log/.fchk, mon2.log/.fchk
   std::string paths[6];
-  size_t bytes = 0;       // total size of the six files
+  size_t bytes = 0;  // total size of the six files
 };
 
 // Writes the triple for a dimer of n basis functions (n even) under `dir`.

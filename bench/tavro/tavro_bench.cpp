@@ -79,7 +79,8 @@ struct ChildRun {
 
 // Runs the program in `dir` with its output discarded; `threads` > 0 sets
 // OMP_NUM_THREADS for it.
-ChildRun run_program(const std::string& dir, const std::vector<std::string>& args, int threads = 0) {
+ChildRun run_program(const std::string& dir, const std::vector<std::string>& args,
+                     int threads = 0) {
   const Clock::time_point start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -96,7 +97,7 @@ ChildRun run_program(const std::string& dir, const std::vector<std::string>& arg
     _exit(127);
   }
   int status = 0;
-  struct rusage usage{};
+  struct rusage usage {};
   wait4(pid, &status, 0, &usage);
   ChildRun r;
   r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -110,7 +111,8 @@ size_t read_all(const tavro_bench::TripleFiles& t) {
   size_t total = 0;
   for (const std::string& path : t.paths) {
     const int fd = open(path.c_str(), O_RDONLY);
-    for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;) total += static_cast<size_t>(got);
+    for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
+      total += static_cast<size_t>(got);
     close(fd);
   }
   return total;
@@ -229,10 +231,11 @@ void print_summary() {
   const int cores = all_cores();
   if (g_batch_seconds.count(1) && g_batch_seconds.count(cores)) {
     const double speedup = g_batch_seconds[1] / g_batch_seconds[cores];
-    std::printf("batch of %d entries at n = %d: %.3f s on 1 thread, %.3f s on %d cores, speedup "
-                "%.2f (target >= %.1f)\n",
-                kBatchEntries, kBatchN, g_batch_seconds[1], g_batch_seconds[cores], cores, speedup,
-                0.7 * cores);
+    std::printf(
+        "batch of %d entries at n = %d: %.3f s on 1 thread, %.3f s on %d cores, speedup "
+        "%.2f (target >= %.1f)\n",
+        kBatchEntries, kBatchN, g_batch_seconds[1], g_batch_seconds[cores], cores, speedup,
+        0.7 * cores);
   }
 }
 

@@ -51,7 +51,8 @@ TEST(VvAdjustmentList, VerboseHeading) {
   tavro_test::ScopedChdir in_dir(dir.path());
   testing::internal::CaptureStdout();
   const std::vector<int> v = vv::read_adjustment_list("L_adj.inp", "LUMO", true);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Reading LUMO adjustment file L_adj.inp...\n  3\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Reading LUMO adjustment file L_adj.inp...\n  3\n");
   EXPECT_EQ(v, std::vector<int>{3});
 }
 

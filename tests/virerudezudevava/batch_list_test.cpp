@@ -1,6 +1,7 @@
+#include "batch_list.h"
+
 #include <gtest/gtest.h>
 
-#include "batch_list.h"
 #include "run_capture.h"
 #include "run_failure.h"
 #include "temp_dir.h"
@@ -79,13 +80,27 @@ TEST(VvBatchList, FaultsNameTheFileAndLine) {
     std::string message;
   };
   const Case cases[] = {
-      {"1\n2\nd m1 m2 1 1\nd m1 m2 1\n", {}, {},
+      {"1\n2\nd m1 m2 1 1\nd m1 m2 1\n",
+       {},
+       {},
        ", line 4: an entry needs three file names and two positions, found 4 words\n"},
-      {"1\n1\n\n", {}, {}, ", line 3: an entry needs three file names and two positions, found 0 words\n"},
+      {"1\n1\n\n",
+       {},
+       {},
+       ", line 3: an entry needs three file names and two positions, found 0 words\n"},
       {"1\n1\nd m1 m2 x 1\n", {}, {}, ", line 3: position 'x' is not an integer\n"},
-      {"1\n1\nd m1 m2 1 99999999999\n", {}, {}, ", line 3: position '99999999999' is not an integer\n"},
-      {"1\n1\nd m1 m2 1 4\n", {0, 1, 2}, {}, ", line 3: position 4 is outside the 3 entries of H_adj.inp\n"},
-      {"1\n1\nd m1 m2 0 1\n", {}, {7}, ", line 3: position 0 is outside the 1 entries of L_adj.inp\n"},
+      {"1\n1\nd m1 m2 1 99999999999\n",
+       {},
+       {},
+       ", line 3: position '99999999999' is not an integer\n"},
+      {"1\n1\nd m1 m2 1 4\n",
+       {0, 1, 2},
+       {},
+       ", line 3: position 4 is outside the 3 entries of H_adj.inp\n"},
+      {"1\n1\nd m1 m2 0 1\n",
+       {},
+       {7},
+       ", line 3: position 0 is outside the 1 entries of L_adj.inp\n"},
       {"2\n1\nd m1 m2 1 1\n", {}, {}, " ends before line 4 (a group size)\n"},
       {"1\n3\nd m1 m2 1 1\n", {}, {}, " ends before line 4 (an entry line)\n"},
       {"", {}, {}, " ends before line 1 (the group count)\n"},

@@ -1,15 +1,15 @@
 // Batch mode through the executable: result files in list order whatever
 // the number of threads, and every failure before any result file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
-#include <sys/stat.h>
 
 #include "ethylene_files.h"
-#include "run_capture.h"
 #include "model_sites.h"
+#include "run_capture.h"
 #include "site_model.h"
 #include "temp_dir.h"
 
@@ -154,9 +154,9 @@ TEST(VvBatchRun, FirstFailingEntryIsReportedAndNothingWritten) {
   BatchDir b;
   std::string list = "1\n6\n";
   for (int i = 0; i < 6; ++i) {
-    list += i == 2 ? "eth_dimer.log eth_mon1.log missing_a.log 1 1\n"
-                   : i == 4 ? "missing_b.log eth_mon1.log eth_mon2.log 1 1\n"
-                            : std::string(kModel) + " 1 1\n";
+    list += i == 2   ? "eth_dimer.log eth_mon1.log missing_a.log 1 1\n"
+            : i == 4 ? "missing_b.log eth_mon1.log eth_mon2.log 1 1\n"
+                     : std::string(kModel) + " 1 1\n";
   }
   write_file(b.dir.file("list.txt"), list);
   for (int threads : {1, 4}) {
@@ -176,12 +176,14 @@ TEST(VvBatchRun, FirstFailingEntryIsReportedAndNothingWritten) {
 
 TEST(VvBatchRun, ListIsCheckedBeforeAnyComputation) {
   BatchDir b;
-  write_file(b.dir.file("list.txt"), std::string("1\n2\n") + kEthylene + " 1 1\n" + kEthylene + " 1 3\n");
+  write_file(b.dir.file("list.txt"),
+             std::string("1\n2\n") + kEthylene + " 1 1\n" + kEthylene + " 1 3\n");
   const RunResult r = b.run({"-verbose", "-batch", "list.txt"});
   EXPECT_EQ(r.status, 1);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.out, m, kHeader)) << r.out;
-  EXPECT_EQ(m.suffix().str(), "Batch file list.txt, line 4: position 3 is outside the 2 entries of H_adj.inp\n");
+  EXPECT_EQ(m.suffix().str(),
+            "Batch file list.txt, line 4: position 3 is outside the 2 entries of H_adj.inp\n");
   EXPECT_EQ(r.out.find("Parsing"), std::string::npos);  // no file was read
   EXPECT_FALSE(file_exists(b.dir.file("VH.dat")));
 

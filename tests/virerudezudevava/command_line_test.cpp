@@ -1,12 +1,13 @@
 // The option table, the usage and version texts, and what the executable
 // does with a command line that ends before an option's values.
+#include "command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "clib/tvutil_banner.h"
-#include "command_line.h"
 #include "run_capture.h"
 
 namespace {
@@ -76,10 +77,9 @@ TEST(VvCommandLine, LaterEngineOptionWins) {
 }
 
 TEST(VvCommandLine, AdjustmentValuesUseTheLeadingInteger) {
-  const vv::RunSettings s =
-      parse({"-homo_adj_mol1", "abc", "-lumo_adj_mol1", "-2", "-homo_adj_mol2", "  7", "-lumo_adj_mol2",
-             "+3x"})
-          .settings;
+  const vv::RunSettings s = parse({"-homo_adj_mol1", "abc", "-lumo_adj_mol1", "-2",
+                                   "-homo_adj_mol2", "  7", "-lumo_adj_mol2", "+3x"})
+                                .settings;
   EXPECT_EQ(s.h1, 0);
   EXPECT_EQ(s.l1, -2);
   EXPECT_EQ(s.h2, 7);
@@ -129,7 +129,9 @@ std::string usage_text() {
   return title_box() +
          "Perform Virerudezudevava Calculation\n"
          "\n"
-         "Usage: " + p + " [opts]\n"
+         "Usage: " +
+         p +
+         " [opts]\n"
          "  -inp 2mol.log mol1.log mol2.log : input three gaussian log files\n"
          "  -batch filelist.dat             : count in 1st line, three files in each line\n"
          "  -orca                           : set flag to treat ORCA output files\n"
@@ -140,9 +142,15 @@ std::string usage_text() {
          "  -lumo_adj_mol2 n                : set LUMO adjustment for mol2\n"
          "\n"
          "e.g.: \n"
-         "  " + p + "\n"
-         "  " + p + " -inp 2mol.log mol1.log mol2.log\n"
-         "  " + p + " -orca -inp 2mol.out mol1.out mol2.out\n"
+         "  " +
+         p +
+         "\n"
+         "  " +
+         p +
+         " -inp 2mol.log mol1.log mol2.log\n"
+         "  " +
+         p +
+         " -orca -inp 2mol.out mol1.out mol2.out\n"
          "\n";
 }
 

@@ -6,7 +6,8 @@
 namespace vv_test {
 
 std::string ethylene_checkpoint(const std::string& which) {
-  return std::string(TAVRO_TEST_DATA_DIR) + "/ethylene-dimer/with-overlap/cofacial_" + which + ".fchk";
+  return std::string(TAVRO_TEST_DATA_DIR) + "/ethylene-dimer/with-overlap/cofacial_" + which +
+         ".fchk";
 }
 
 vv_fixture::TripleNames write_ethylene(const std::string& dir, vv_fixture::Layout layout,

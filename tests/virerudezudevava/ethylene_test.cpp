@@ -18,7 +18,8 @@ TEST(VvEthylene, ReferenceCouplingsThroughEveryEngine) {
     Layout layout;
     std::vector<std::string> engine_options;
   };
-  const Case cases[] = {{Layout::kGaussian, {}}, {Layout::kOrca, {"-orca"}}, {Layout::kQChem, {"-qchem"}}};
+  const Case cases[] = {
+      {Layout::kGaussian, {}}, {Layout::kOrca, {"-orca"}}, {Layout::kQChem, {"-qchem"}}};
   for (const Case& c : cases) {
     TempDir dir;
     const auto names = vv_test::write_ethylene(dir.path(), c.layout);

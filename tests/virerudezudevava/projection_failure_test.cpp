@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "calc_j.h"
+#include "model_sites.h"
 #include "run_capture.h"
 #include "run_failure.h"
 #include "run_settings.h"
-#include "model_sites.h"
 #include "site_model.h"
 #include "temp_dir.h"
 #include "triple_files.h"
@@ -59,7 +59,10 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
   const Case cases[] = {
       {"unknown engine", [](const TempDir&, Call& c) { c.engine = 4; }, "Unknown compute engine\n"},
       {"missing dimer output",
-       [](const TempDir& d, Call& c) { std::remove(c.names.dimer.c_str()); (void)d; },
+       [](const TempDir& d, Call& c) {
+         std::remove(c.names.dimer.c_str());
+         (void)d;
+       },
        "Failed to read the dimer output file %D/dimer.log\n"},
       {"incomplete dimer log",
        [](const TempDir&, Call& c) {
@@ -141,18 +144,19 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
 
 TEST(VvProjectionFailure, QChemReadsOnlyTheCheckpoints) {
   TempDir dir;
-  const auto names =
-      vv_fixture::write_triple(dir.path(), vv_fixture::make_site_dimer(kSites, kHomo), Layout::kQChem);
+  const auto names = vv_fixture::write_triple(
+      dir.path(), vv_fixture::make_site_dimer(kSites, kHomo), Layout::kQChem);
   std::remove(dir.file("mon1.fchk").c_str());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   double hole = 0, electron = 0;
   try {
-    vv::calc_J(names.dimer, names.monomer1, names.monomer2, 0, 0, 0, 0, vv::kQChem, &hole, &electron,
-               ".fchk", false);
+    vv::calc_J(names.dimer, names.monomer1, names.monomer2, 0, 0, 0, 0, vv::kQChem, &hole,
+               &electron, ".fchk", false);
     ADD_FAILURE();
   } catch (const vv::RunFailure& f) {
-    EXPECT_EQ(f.message(), "Failed to read the monomer 1 orbital file " + dir.file("mon1.fchk") + "\n");
+    EXPECT_EQ(f.message(),
+              "Failed to read the monomer 1 orbital file " + dir.file("mon1.fchk") + "\n");
   }
   testing::internal::GetCapturedStdout();
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

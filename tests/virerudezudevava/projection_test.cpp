@@ -8,9 +8,9 @@
 
 #include "calc_j.h"
 #include "effective_coupling.h"
+#include "model_sites.h"
 #include "orbital_file_name.h"
 #include "run_settings.h"
-#include "model_sites.h"
 #include "site_model.h"
 #include "temp_dir.h"
 #include "triple_files.h"
@@ -30,7 +30,9 @@ struct Couplings {
 };
 
 int engine_of(Layout layout) {
-  return layout == Layout::kGaussian ? vv::kGaussian : layout == Layout::kOrca ? vv::kOrca : vv::kQChem;
+  return layout == Layout::kGaussian ? vv::kGaussian
+         : layout == Layout::kOrca   ? vv::kOrca
+                                     : vv::kQChem;
 }
 const char* extension_of(Layout layout) { return layout == Layout::kOrca ? ".mkl" : ".fchk"; }
 
@@ -104,7 +106,8 @@ TEST(VvProjection, EachValueComesFromTheFileItsEngineTakesItFrom) {
     const auto t = vv_fixture::write_triple(dir.path(), model, Layout::kGaussian);
     vv_fixture::Calculation spoiled = model.dimer;
     for (double& e : spoiled.energies) e = 0.0;
-    for (size_t i = 0; i < spoiled.coefficients.size(); ++i) spoiled.coefficients[i] = i % 7 == 0 ? 1.0 : 0.0;
+    for (size_t i = 0; i < spoiled.coefficients.size(); ++i)
+      spoiled.coefficients[i] = i % 7 == 0 ? 1.0 : 0.0;
     vv_fixture::write_gaussian_log(t.dimer, spoiled, 17);
     const Couplings c = run_quietly(t, Layout::kGaussian);
     EXPECT_NEAR(c.hole, half_splitting_mev(kSites[1]), 1e-6);

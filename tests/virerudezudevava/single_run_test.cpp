@@ -1,8 +1,8 @@
 // Single mode through the executable: output, result files, failures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
-#include <sys/stat.h>
 
 #include "ethylene_files.h"
 #include "result_files.h"
@@ -83,7 +83,8 @@ TEST(VvSingleRun, FailuresEndWithStatusOneAndNoResultFiles) {
     std::string message;
   };
   const Case cases[] = {
-      {{"-inp", "dimer.log", "mon1.log", "gone.log"}, "Failed to read the monomer 2 output file gone.log\n"},
+      {{"-inp", "dimer.log", "mon1.log", "gone.log"},
+       "Failed to read the monomer 2 output file gone.log\n"},
       {{"-verbose"}, "Failed to read the dimer output file \n"},  // no -inp: empty names
   };
   for (const Case& c : cases) {
@@ -110,8 +111,9 @@ TEST(VvSingleRun, ReaderExceptionEndsTheRunInOrder) {
   EXPECT_EQ(r.status, 1);
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.out, m, kHeader)) << r.out;
-  EXPECT_EQ(m.suffix().str(), "Gaussian Log file has energy fields merged\n"
-                              "while reading the monomer 2 output file mon2.log\n");
+  EXPECT_EQ(m.suffix().str(),
+            "Gaussian Log file has energy fields merged\n"
+            "while reading the monomer 2 output file mon2.log\n");
 }
 
 }  // namespace
