@@ -1,5 +1,6 @@
 # Entry points for people and CI. `make demo` and `make test` install what is
 # missing, configure and build as needed.
+MAKEFLAGS  += --no-print-directory
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
