@@ -1,13 +1,10 @@
 #include "framework/parse_xml.h"
 
-#include <expat.h>
-
 #include <exception>
 #include <fstream>
-#include <memory>
 #include <stdexcept>
 
-#include "framework/io_failure.h"
+#include "framework/xml_feed.h"
 
 namespace {
 
@@ -27,10 +24,6 @@ void stop_with_current_exception(void* parser, ParseContext& context) {
   context.error = std::current_exception();
   XML_StopParser(static_cast<XML_Parser>(parser), XML_FALSE);
 }
-
-struct ParserFree {
-  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
 
 }  // namespace
 
@@ -64,35 +57,21 @@ ParseXML::~ParseXML() {
 }
 
 void ParseXML::Open(const std::string& filename) {
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
-  if (!parser) throw std::runtime_error("Couldn't allocate memory for xml parser");
+  XmlParserPtr parser = create_xml_parser();
 
   XML_UseParserAsHandlerArg(parser.get());
   XML_SetElementHandler(parser.get(), start_hndl, end_hndl);
 
   std::ifstream stream(filename.c_str());
-  if (!stream.is_open()) throw IOFailure("Error on open xml file: " + filename);
+  if (!stream.is_open()) throw_xml_open_error(filename);
 
   ParseContext context{this, nullptr};
   XML_SetUserData(parser.get(), &context);
 
-  std::string line;
-  while (!stream.eof()) {
-    std::getline(stream, line);
-    // A read that fails before the end of the file (a directory, an I/O
-    // error) would otherwise repeat forever.
-    if (stream.bad() || (stream.fail() && !stream.eof()))
-      throw IOFailure("Error on open xml file: " + filename);
-    line += "\n";
-    const XML_Status status =
-        XML_Parse(parser.get(), line.c_str(), static_cast<int>(line.size()), stream.eof());
+  // A handler's exception, kept while the parser stopped, comes out first.
+  feed_xml_lines(parser.get(), stream, filename, filename + ": Parse error in " + filename, [&] {
     if (context.error) std::rethrow_exception(context.error);
-    if (status == XML_STATUS_ERROR) {
-      throw IOFailure(filename + ": Parse error in " + filename + " at line " +
-                      std::to_string(XML_GetCurrentLineNumber(parser.get())) + "\n" +
-                      XML_ErrorString(XML_GetErrorCode(parser.get())));
-    }
-  }
+  });
 }
 
 void ParseXML::ParseIgnore(const std::string&, Attributes&) {

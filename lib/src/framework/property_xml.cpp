@@ -1,7 +1,6 @@
 #include <fstream>
 #include <stack>
 
-#include "framework/io_failure.h"
 #include "framework/property.h"
 #include "framework/xml_feed.h"
 
@@ -30,10 +29,9 @@ void character_data(void* parser, const XML_Char* text, int length) {
 
 bool load_property_from_xml(Property& target, std::string filename) {
   std::ifstream stream(filename.c_str());
-  if (!stream.is_open()) throw IOFailure("Error on open xml file: " + filename);
+  if (!stream.is_open()) throw_xml_open_error(filename);
 
-  XmlParserPtr parser(XML_ParserCreate(nullptr));
-  if (!parser) throw std::runtime_error("Couldn't allocate memory for xml parser");
+  XmlParserPtr parser = create_xml_parser();
 
   NodeStack nodes;
   nodes.push(&target);
@@ -43,10 +41,6 @@ bool load_property_from_xml(Property& target, std::string filename) {
   XML_SetElementHandler(parser.get(), start_element, end_element);
   XML_SetCharacterDataHandler(parser.get(), character_data);
 
-  if (!feed_xml_lines(parser.get(), stream, filename)) {
-    throw IOFailure(filename + ": Parse error at line " +
-                    std::to_string(XML_GetCurrentLineNumber(parser.get())) + "\n" +
-                    XML_ErrorString(XML_GetErrorCode(parser.get())));
-  }
+  feed_xml_lines(parser.get(), stream, filename, filename + ": Parse error");
   return true;
 }
