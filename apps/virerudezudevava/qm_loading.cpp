@@ -6,6 +6,7 @@
 
 #include "clib/tvutil_strings.h"
 #include "qm/qm_gaussian.h"
+#include "qm/qm_invalid_number.h"
 #include "qm/qm_orca.h"
 #include "qm/qm_qchem.h"
 #include "run_failure.h"
@@ -16,12 +17,18 @@ namespace vv {
 namespace {
 
 // Runs one parse operation; a false result or an exception from the reader
-// becomes a failure naming the file (the reader has printed its reason).
+// becomes a failure naming the file (the reader has printed its reason),
+// except an invalid number, whose line says all there is to say.
 template <typename Parse>
 void parse_or_fail(Parse parse, const char* role, const char* kind, const std::string& file) {
   bool ok = false;
   try {
     ok = parse();
+  } catch (const qm::InvalidNumber& e) {
+    // The reader's own line, alone on standard error, as users know it.
+    RunFailure failure(__LINE__, std::string(e.what()) + "\n", Channel::kStderr);
+    failure.drop_header();
+    throw failure;
   } catch (const std::exception& e) {
     throw RunFailure(__LINE__, format_string("%s\nwhile reading the %s %s file %s\n", e.what(),
                                              role, kind, file.c_str()));

@@ -10,8 +10,10 @@ namespace vv {
 int report_failure(const RunFailure& failure) {
   std::cout.flush();
   std::cerr.flush();
-  clib::print_error_header(clib::kTransportDomain, "tavro_virerudezudevava", failure.line());
-  std::fflush(stdout);
+  if (failure.has_header()) {
+    clib::print_error_header(clib::kTransportDomain, "tavro_virerudezudevava", failure.line());
+    std::fflush(stdout);
+  }
   std::FILE* stream = failure.channel() == Channel::kStderr ? stderr : stdout;
   std::fputs(failure.message().c_str(), stream);
   std::fflush(stream);

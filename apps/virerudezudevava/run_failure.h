@@ -27,6 +27,12 @@ class RunFailure : public std::runtime_error {
   Channel channel() const { return channel_; }
   int status() const { return status_; }
 
+  // Whether the error header comes before the message. A failure whose
+  // message is a complete line of its own (a reader's invalid number) goes
+  // without it.
+  bool has_header() const { return header_; }
+  void drop_header() { header_ = false; }
+
   // A further line on standard output after the message, saying where the
   // failure happened (for example which batch entry).
   const std::string& context() const { return context_; }
@@ -37,11 +43,13 @@ class RunFailure : public std::runtime_error {
   std::string message_;
   Channel channel_;
   int status_;
+  bool header_ = true;
   std::string context_;
 };
 
-// Prints the error header of this program (with the failure's line), then the
-// message on its channel and the context, if any; flushes both streams.
+// Prints the error header of this program (with the failure's line) unless the
+// failure goes without it, then the message on its channel and the context,
+// if any; flushes both streams.
 // Returns the exit status.
 int report_failure(const RunFailure& failure);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -276,6 +277,34 @@ TEST(GaussianChkFailures, TruncatedAndNonNumericFiles) {
     if (c.second.rfind("ERROR", 0) != 0) {
       EXPECT_TRUE(std::regex_search(out, std::regex("^ERROR: .*t\\.fchk, line [0-9]+: "))) << out;
     }
+  }
+}
+
+// Sizes that would give an empty or unaddressable matrix are faults (message,
+// false), never the end of the process; each case runs in a child.
+TEST(GaussianChkFailures, EmptyArraysAndSizesBelowOne) {
+  const std::string small = kSmall;
+  std::string no_energy = small;
+  const std::string energies = "N=           2\r\n  1.5D-01  -2.00000000E-01\r\n";
+  no_energy.replace(no_energy.find(energies), energies.size(), "N=           0\r\n");
+  std::string negative = small;  // -2 basis functions: the square still matches the 4 values
+  negative.replace(negative.find("I                2\r\nAtomic"), 18, "I               -2");
+  const std::string no_count = "t\nAlpha MO coefficients                      R   N=           0\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {no_energy, "no value in \"Alpha Orbital Energies\""},
+      {negative, "\"Alpha MO coefficients\" before a positive number of basis functions"},
+      {no_count, "\"Alpha MO coefficients\" before a positive number of basis functions"},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const std::string path = write_fchk(dir, c.first);
+    const tavro_test::RunResult r = tavro_test::run_in_child([&] {
+      qm::Gaussian g;
+      std::exit(g.ParseChkFile(path) ? 10 : 11);
+    });
+    EXPECT_TRUE(r.exited && r.status == 11) << c.second << ": status " << r.status << " " << r.out;
+    EXPECT_EQ(r.out.find("ERROR: " + path + ", line "), 0u) << r.out;
+    EXPECT_NE(r.out.find(c.second), std::string::npos) << r.out;
   }
 }
 

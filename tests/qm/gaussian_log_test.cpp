@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -439,9 +440,9 @@ TEST(GaussianLogBlocks, LayoutFaultsGiveFalse) {
   }
 }
 
-// The four single values end the process with the conversion's name and the
-// reader's source line.
-TEST(GaussianLogSingleValues, InvalidNumberEndsTheProcess) {
+// The four single values end the run: the reader throws the line that names
+// the conversion and the reader's source line, for the caller to print.
+TEST(GaussianLogSingleValues, InvalidNumberIsThrownWithItsLine) {
   struct Case {
     std::string line;
     std::string word;
@@ -459,20 +460,66 @@ TEST(GaussianLogSingleValues, InvalidNumberEndsTheProcess) {
   TempDir dir;
   for (const Case& c : cases) {
     const std::string path = write_log(dir, c.line + kEnd);
-    const tavro_test::RunResult r = tavro_test::run_in_child([&] {
-      qm::Gaussian g;
-      g.ParseLogFile(path);
-    });
-    ASSERT_TRUE(r.exited) << c.line;
+    qm::Gaussian g;
     if (c.word.empty()) {
-      EXPECT_EQ(r.status, 0) << c.line << r.err;
+      EXPECT_TRUE(g.ParseLogFile(path)) << c.line;
       continue;
     }
-    EXPECT_EQ(r.status, 1) << c.line;
-    const std::string kind = c.word == "99999999999" ? "Out of range" : "Invalid argument";
-    EXPECT_TRUE(std::regex_match(r.err, std::regex(kind + ": '" + c.word + "' with " + c.conversion +
-                                                   " at [0-9]+ in file qm_gaussian\n")))
-        << r.err;
+    try {
+      g.ParseLogFile(path);
+      ADD_FAILURE() << "no exception: " << c.line;
+    } catch (const qm::InvalidNumber& e) {
+      const std::string kind = c.word == "99999999999" ? "Out of range" : "Invalid argument";
+      EXPECT_TRUE(std::regex_match(e.what(), std::regex(kind + ": '" + c.word + "' with " + c.conversion +
+                                                        " at [0-9]+ in file qm_gaussian")))
+          << e.what();
+    }
+  }
+}
+
+// Matrix places and sizes taken from the file are checked before use: a
+// number outside the matrix is a layout fault (message with file and line,
+// false), never the end of the process. Each case runs in a child so that an
+// ending process shows as a failed case.
+TEST(GaussianLogBlocks, IndexOutsideTheMatrixIsALayoutFault) {
+  const std::string mo_index = "                          1          2\n";
+  const std::string energies = "      Eigenvalues --  -0.5D+00  0.5D+00\n";
+  const std::string mo_rows = "  1  0.7D+00  0.7D+00\n  2  0.7D+00 -0.7D+00\n";
+  const std::string ov_index = "                 1              2\n";
+  const std::string ov_rows = "    1  0.1D+01\n    2  0.2D+00  0.1D+01\n";
+  const auto mo = [&](const std::string& index, const std::string& rows) {
+    return "     Alpha MOs:\n" + index + energies + rows;
+  };
+  const auto ov = [&](const std::string& index, const std::string& rows) {
+    return " *** Overlap ***\n" + index + rows + " *** Kinetic Energy ***\n";
+  };
+  const std::string counts = layout::counts(2, 1);
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {counts + mo("             1          3\n", mo_rows), "MO number 3 outside 1..2"},
+      {counts + mo("             0          1\n", mo_rows), "MO number 0 outside 1..2"},
+      {counts + mo(mo_index, "  1  0.7D+00  0.7D+00\n  3  0.7D+00 -0.7D+00\n"), "AO number 3 outside 1..2"},
+      {counts + ov("        1       3\n", ov_rows), "AO number 3 outside 1..2"},
+      {counts + ov(ov_index, "    1  0.1D+01\n   -2  0.2D+00  0.1D+01\n"), "row number -2 outside 1..2"},
+      {mo(mo_index, mo_rows), "the MO block comes before a positive number of basis functions \\(0\\)"},
+      {layout::counts(0, 1) + ov(ov_index, ov_rows),
+       "the overlap printout comes before a positive number of basis functions \\(0\\)"},
+      {layout::counts(46341, 1) + ov(ov_index, ov_rows),
+       "46341 basis functions are more than the overlap printout can hold"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string path = write_log(dir, c.text + kEnd);
+    const tavro_test::RunResult r = tavro_test::run_in_child([&] {
+      qm::Gaussian g;
+      std::exit(g.ParseLogFile(path) ? 10 : 11);
+    });
+    EXPECT_TRUE(r.exited && r.status == 11) << c.message << ": status " << r.status << " " << r.out;
+    EXPECT_TRUE(std::regex_match(r.out, std::regex("ERROR: " + path + ", line [0-9]+: " + c.message + "\n")))
+        << r.out;
   }
 }
 

@@ -4,23 +4,25 @@
 // Progress lines are printed only when `_verbose` is set; failures are
 // reported whatever it holds.
 //
-// ParseLogFile can end in three ways besides its result:
+// ParseLogFile can end in two ways besides its result:
 //  - it THROWS std::runtime_error with "Gaussian Log file has energy fields
 //    merged" when the occupied levels of the first orbital-energy listing
 //    disagree with the alpha-electron count (two printed energies ran
 //    together), and with "ERROR No energy in archive" when an archive entry
 //    has no "HF" key. Nothing in the reader catches them: the caller must,
 //    and end the run with its error header, the message and status 1;
-//  - it ENDS THE PROCESS with status 1 after an "Invalid argument: ..." line
-//    on standard error when one of the four single values (alpha electrons,
-//    basis functions, self energy, atom count) is not a number, and through
-//    the checked matrix access when an MO or AO number lies outside 1..n or a
-//    block is met before the basis-function count.
+//  - it THROWS qm::InvalidNumber (qm_invalid_number.h) when one of the four
+//    single values (alpha electrons, basis functions, self energy, atom
+//    count) is not a number; its what() is the "Invalid argument: ..." line
+//    that the caller prints on standard error before ending with status 1.
+// No reader ends the process: a matrix index or size taken from the file
+// that lies outside the matrix is a layout fault (message, false).
 #pragma once
 
 #include <string>
 
 #include "qm/qm_base.h"
+#include "qm/qm_invalid_number.h"
 
 namespace qm {
 

@@ -158,6 +158,7 @@ class FchkScanner {
     if (g_._verbose) std::cout << "Reading Alpha Orbital Energies..." << '\n';
     std::vector<double> energies;
     read_reals("Alpha Orbital Energies", &energies);
+    if (energies.empty()) fail("no value in \"Alpha Orbital Energies\"");
     g_._number_of_levels = energies.size();
     const int levels = static_cast<int>(energies.size());
     g_._mo_energies.resize(1, levels);
@@ -182,6 +183,7 @@ class FchkScanner {
                 << "       SQR(_basis_set_size) = " << square << std::endl;
       throw FchkError{};
     }
+    if (n < 1) fail("\"Alpha MO coefficients\" before a positive number of basis functions");
     g_._mo_coefficients.resize(n, n);
     double* c = g_._mo_coefficients.get_elem_ptr();
     const std::size_t m = static_cast<std::size_t>(n);

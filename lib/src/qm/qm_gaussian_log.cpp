@@ -17,12 +17,13 @@
 
 #include "clib/clib_utils.h"
 #include "qm/qm_gaussian.h"
+#include "qm/qm_invalid_number.h"
 #include "qm/qm_orca_qchem_lines.h"
 
 namespace qm {
 namespace {
 
-// Named in the messages of the four single values that end the process.
+// Named in the messages of the four single values that end the run.
 constexpr const char* kSource = "qm_gaussian";
 
 // A block whose lines do not have the layout it needs. The message has been
@@ -33,23 +34,20 @@ constexpr const char* kMoBlock = "MO block";
 constexpr const char* kOverlap = "overlap printout";
 
 // One of the four single values is not a number: the line the users of this
-// reader know, then the end of the process. Both streams are flushed first so
-// that nothing written before is lost.
-[[noreturn]] void end_on_bad_value(const char* kind, const std::string& word, const char* conversion,
+// reader know, thrown for the caller to print and end the run with.
+[[noreturn]] void bad_single_value(const char* kind, const std::string& word, const char* conversion,
                                    int source_line) {
-  std::cout.flush();
-  std::cerr << kind << ": '" << word << "' with " << conversion << " at " << source_line
-            << " in file " << kSource << std::endl;
-  std::exit(1);
+  throw InvalidNumber(std::string(kind) + ": '" + word + "' with " + conversion + " at " +
+                      std::to_string(source_line) + " in file " + kSource);
 }
 
 int single_int(const std::string& word, int source_line) {
   try {
     return std::stoi(word);
   } catch (const std::invalid_argument& e) {
-    end_on_bad_value("Invalid argument", word, e.what(), source_line);
+    bad_single_value("Invalid argument", word, e.what(), source_line);
   } catch (const std::out_of_range& e) {
-    end_on_bad_value("Out of range", word, e.what(), source_line);
+    bad_single_value("Out of range", word, e.what(), source_line);
   }
 }
 
@@ -57,9 +55,9 @@ double single_double(const std::string& word, int source_line) {
   try {
     return std::stod(word);
   } catch (const std::invalid_argument& e) {
-    end_on_bad_value("Invalid argument", word, e.what(), source_line);
+    bad_single_value("Invalid argument", word, e.what(), source_line);
   } catch (const std::out_of_range& e) {
-    end_on_bad_value("Out of range", word, e.what(), source_line);
+    bad_single_value("Out of range", word, e.what(), source_line);
   }
 }
 
@@ -144,15 +142,34 @@ class LogScanner {
     return value;
   }
 
-  // Words of the current index line as the column numbers of a group. The
-  // line may be untrimmed (it ended the previous overlap group): a carriage
-  // return at its end is no word.
-  void read_columns(const char* what) {
+  // A number taken from the file that addresses a matrix place: 1..n.
+  void check_index(int value, const char* what, int n) {
+    if (value < 1 || value > n)
+      fail(std::string(what) + " " + std::to_string(value) + " outside 1.." + std::to_string(n));
+  }
+
+  // The size of a block's matrices: a positive basis-function count, read
+  // before the block, whose square the matrix class can address.
+  void check_block_size(int n, const char* block) {
+    if (n < 1)
+      fail(std::string("the ") + block + " comes before a positive number of basis functions (" +
+           std::to_string(n) + ")");
+    if (n > detail::kLargestSquareSide)
+      fail(std::to_string(n) + " basis functions are more than the " + block + " can hold");
+  }
+
+  // Words of the current index line as the column numbers of a group, each
+  // in 1..n. The line may be untrimmed (it ended the previous overlap
+  // group): a carriage return at its end is no word.
+  void read_columns(const char* what, const char* one, int n) {
     std::string index = line_;
     clib::trim(index);
     detail::WordScanner words(index);
     columns_.clear();
-    for (std::string_view word; words.next(&word);) columns_.push_back(word_as_int(word, what));
+    for (std::string_view word; words.next(&word);) {
+      columns_.push_back(word_as_int(word, what));
+      check_index(columns_.back(), one, n);
+    }
   }
 
   // Stores the values that follow the first `skip` words of `text` in row
@@ -219,12 +236,13 @@ class LogScanner {
   void mo_block() {
     say("Reading the Alpha MOs...");
     const int n = g_._basis_set_size;
+    check_block_size(n, kMoBlock);
     g_._mo_energies.resize(1, n);
     g_._mo_coefficients.resize(n, n);
     const int groups = (n - 1) / 5 + 1;
     for (int group = 0; group < groups; ++group) {
       next_block_line(line_, kMoBlock);
-      read_columns("MO numbers");
+      read_columns("MO numbers", "MO number", n);
 
       // Two label words, then the energies.
       next_block_line(line_, kMoBlock);
@@ -245,7 +263,9 @@ class LogScanner {
         d_to_e(line_);
         detail::WordScanner first(line_);
         if (!first.next(&word)) fail("expected an AO number and its coefficients");
-        store_values(line_, 1, g_._mo_coefficients, word_as_int(word, "an AO number"), kMoBlock);
+        const int ao = word_as_int(word, "an AO number");
+        check_index(ao, "AO number", n);
+        store_values(line_, 1, g_._mo_coefficients, ao, kMoBlock);
       }
     }
     g_._number_of_levels = static_cast<std::uint64_t>(g_._mo_energies.get_cols());
@@ -260,13 +280,14 @@ class LogScanner {
   void overlap() {
     say("Reading the overlap matrix...");
     const int n = g_._basis_set_size;
+    check_block_size(n, kOverlap);
     g_._ao_overlap.resize(n, n);
     next_block_line(line_, kOverlap);
     const int groups = (n - 1) / 5 + 1;
     std::string row;
     for (int group = 0; group < groups; ++group) {
       if (ended_) fail("the file ends inside the overlap printout");
-      read_columns("AO numbers");
+      read_columns("AO numbers", "AO number", n);
       for (int rows = 0;;) {
         next_line(row);
         line_ = row;
@@ -278,6 +299,7 @@ class LogScanner {
         std::string_view word;
         int r = 0;
         if (!first.next(&word) || !detail::word_to_int(word, &r)) break;
+        check_index(r, "row number", n);
         store_values(row, 1, g_._ao_overlap, r, kOverlap);
         if (++rows == n + 1) break;
       }

@@ -70,8 +70,9 @@ bool Orca::ParseLogFile(const std::string& name) {
     if (contains(line, kBasisLineMarker)) {
       int count = 0;
       if (!detail::word_int(in, words_of(line), 7, &count)) return false;
-      if (count < 1) {
-        in.report("the number of basis functions must be positive");
+      if (count < 1 || count > detail::kLargestSquareSide) {
+        in.report("the number of basis functions must be positive and at most " +
+                  std::to_string(detail::kLargestSquareSide));
         return false;
       }
       _basis_set_size = count;
@@ -262,6 +263,10 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
   const int n = _basis_set_size;
   if (n < 1) {
     in.report("coefficients without occupations (\"$OCC_ALPHA\" holds no value)");
+    return false;
+  }
+  if (n > detail::kLargestSquareSide) {
+    in.report(std::to_string(n) + " occupations are more basis functions than a matrix can hold");
     return false;
   }
   _mo_coefficients.resize(n, n);

@@ -44,6 +44,10 @@ class LineReader {
   int line_number_ = 0;
 };
 
+// The largest n whose n x n elements clib::Matrix addresses (its index is an
+// int); a basis-function count above it is refused before any allocation.
+constexpr int kLargestSquareSide = 46340;
+
 inline bool contains(const std::string& line, const char* marker) {
   return line.find(marker) != std::string::npos;
 }
