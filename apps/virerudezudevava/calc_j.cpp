@@ -83,8 +83,8 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  std::unique_ptr<double[]> F = build_fock_matrix(
-      n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
+  clib::DoubleArray F = build_fock_matrix(n, d.overlap->get_elem_ptr(),
+                                          d.coefficients->get_elem_ptr(), d.energies.data());
   d.coefficients.reset();  // C^-1 is not needed any more
   d.energies = {};
 

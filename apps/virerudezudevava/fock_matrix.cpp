@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "clib/matrix.h"
 #include "clib/tvutil_algebra.h"
 #include "lapack_routines.h"
 #include "run_failure.h"
@@ -35,14 +36,14 @@ void invert_in_place(int n, double* C) {
 
 }  // namespace
 
-std::unique_ptr<double[]> build_fock_matrix(int n, double* S, double* C, const double* E) {
+clib::DoubleArray build_fock_matrix(int n, double* S, double* C, const double* E) {
   const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
   std::vector<double*> s_rows = row_table(S, n);
   std::vector<double*> c_rows = row_table(C, n);
 
   // W = S C diag(E); S itself is only read, so it needs no scratch copy.
   // The product clears its result, so W and F start uninitialised.
-  std::unique_ptr<double[]> W(new double[nn]);
+  clib::DoubleArray W(clib::allocate_doubles(nn));
   std::vector<double*> w_rows = row_table(W.get(), n);
   mat_mat_mul_nxn(s_rows.data(), c_rows.data(), w_rows.data(), n);
   for (int r = 0; r < n; ++r) {
@@ -52,7 +53,7 @@ std::unique_ptr<double[]> build_fock_matrix(int n, double* S, double* C, const d
 
   invert_in_place(n, C);
 
-  std::unique_ptr<double[]> F(new double[nn]);
+  clib::DoubleArray F(clib::allocate_doubles(nn));
   std::vector<double*> f_rows = row_table(F.get(), n);
   mat_mat_mul_nxn(w_rows.data(), c_rows.data(), f_rows.data(), n);
   return F;

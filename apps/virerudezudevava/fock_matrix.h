@@ -1,7 +1,7 @@
 // The dimer's Fock matrix in the AO basis, F = S C diag(E) C^-1.
 #pragma once
 
-#include <memory>
+#include "clib/matrix.h"
 
 namespace vv {
 
@@ -9,6 +9,6 @@ namespace vv {
 // energies. C is overwritten by its inverse. Returns F, row-major n x n.
 // A singular C or a failed inversion is a RunFailure (message on standard
 // error).
-std::unique_ptr<double[]> build_fock_matrix(int n, double* S, double* C, const double* E);
+clib::DoubleArray build_fock_matrix(int n, double* S, double* C, const double* E);
 
 }  // namespace vv

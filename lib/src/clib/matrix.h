@@ -10,11 +10,37 @@
 // one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace clib {
+
+// Storage blocks of the matrices, open to other large arrays. Blocks of a
+// megabyte or more get a mapping of their own, on transparent huge pages
+// where the system offers them, and go back to the system when released;
+// smaller ones come from malloc.
+//
+// allocate_block gives `bytes` of uninitialised storage aligned to
+// `alignment` (a power of two; less than 16 counts as 16), or null when no
+// memory is left; a zero size still gives a distinct block. When
+// `zero_filled` is given it tells whether the block is known to read as
+// zeros. release_block takes what allocate_block gave, or null.
+void* allocate_block(std::size_t bytes, std::size_t alignment,
+                     bool* zero_filled = nullptr) noexcept;
+void release_block(void* p) noexcept;
+
+// The same for arrays of doubles: allocate_doubles throws std::bad_alloc
+// when no memory is left.
+double* allocate_doubles(std::size_t count);
+void release_doubles(double* p) noexcept;
+
+struct ReleaseDoubles {
+  void operator()(double* p) const noexcept { release_doubles(p); }
+};
+using DoubleArray = std::unique_ptr<double[], ReleaseDoubles>;
 
 class Matrix {
  public:

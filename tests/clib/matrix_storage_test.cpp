@@ -1,0 +1,107 @@
+// Storage of clib::Matrix and the block allocator behind it. Matrices of a
+// megabyte or more live in mappings of their own; the tests cross that size
+// and check that what must read as zeros does, also when the memory of a
+// released matrix is handed out again.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "clib/matrix.h"
+
+using clib::Matrix;
+
+namespace {
+
+// Sides around the mapping threshold (2^17 doubles): 362^2 lies below,
+// 363^2 above; 1000 is a real dimer's size.
+const std::vector<int> kSides = {1, 10, 362, 363, 1000};
+
+void fill_garbage(Matrix& m) {
+  double* p = m.get_elem_ptr();
+  for (int i = 0; i < m.total_elem(); ++i) p[i] = 1.0 + i;
+}
+
+int count_nonzero(const double* p, long long n) {
+  int found = 0;
+  for (long long i = 0; i < n; ++i) found += p[i] != 0.0;
+  return found;
+}
+
+}  // namespace
+
+TEST(MatrixStorage, NewMatricesAreZeroedAfterOthersWereReleased) {
+  for (int side : kSides) {
+    for (int round = 0; round < 3; ++round) {
+      {
+        Matrix used(side, side);
+        fill_garbage(used);
+      }
+      Matrix fresh(side, side);
+      EXPECT_EQ(count_nonzero(fresh.get_elem_ptr(), fresh.total_elem()), 0) << side;
+      Matrix column(side * side);
+      EXPECT_EQ(count_nonzero(column.get_elem_ptr(), column.total_elem()), 0) << side;
+      fill_garbage(fresh);
+      fill_garbage(column);
+    }
+  }
+}
+
+TEST(MatrixStorage, GrowingKeepsTheOldValuesAndZeroesTheRest) {
+  for (int side : kSides) {
+    {
+      Matrix used(side + 1, side + 1);
+      fill_garbage(used);
+    }
+    Matrix m(2, 2);
+    fill_garbage(m);  // 1 2 / 3 4
+    m.resize(side + 1, side + 1);
+    EXPECT_EQ(m.get_elem(1, 1), 1.0);
+    EXPECT_EQ(m.get_elem(1, 2), 2.0);
+    EXPECT_EQ(m.get_elem(2, 1), 3.0);
+    EXPECT_EQ(m.get_elem(2, 2), 4.0);
+    EXPECT_EQ(count_nonzero(m.get_elem_ptr(), m.total_elem()), 4) << side;
+
+    Matrix rows(1, side, 2);
+    fill_garbage(rows);
+    rows.set_rows(side);
+    EXPECT_EQ(count_nonzero(rows.get_elem_ptr(), rows.total_elem()), 2 * side) << side;
+
+    Matrix copy(m);
+    fill_garbage(m);
+    EXPECT_EQ(count_nonzero(copy.get_elem_ptr(), copy.total_elem()), 4) << side;
+  }
+}
+
+TEST(MatrixStorage, BlocksAreAlignedDistinctAndWholeAtEverySize) {
+  const std::vector<std::size_t> sizes = {
+      0, 1, 1000, (std::size_t{1} << 20) - 1, std::size_t{1} << 20, 5000000};
+  const std::vector<std::size_t> alignments = {1, 16, 64, 4096};
+  for (std::size_t bytes : sizes) {
+    for (std::size_t alignment : alignments) {
+      bool zero_filled = false;
+      void* a = clib::allocate_block(bytes, alignment, &zero_filled);
+      void* b = clib::allocate_block(bytes, alignment);
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(b, nullptr);
+      EXPECT_NE(a, b);
+      const std::size_t want = alignment < 16 ? 16 : alignment;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % want, 0u) << bytes << " " << alignment;
+      if (zero_filled) {
+        std::vector<char> zeros(bytes, 0);
+        EXPECT_EQ(std::memcmp(a, zeros.data(), bytes), 0) << bytes;
+      }
+      std::memset(a, 0x5a, bytes);  // the whole block is ours
+      std::memset(b, 0xa5, bytes);
+      if (bytes > 0) {
+        EXPECT_EQ(static_cast<unsigned char*>(a)[bytes - 1], 0x5a);
+      }
+      clib::release_block(a);
+      clib::release_block(b);
+    }
+  }
+  clib::release_block(nullptr);
+  EXPECT_EQ(clib::allocate_block(SIZE_MAX - 8, 16), nullptr);
+  EXPECT_THROW(clib::allocate_doubles(SIZE_MAX / 4), std::bad_alloc);
+}

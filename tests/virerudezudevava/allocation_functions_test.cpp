@@ -1,0 +1,66 @@
+// The program's replacement of the global allocation functions, linked into
+// this test as into the program: every form of new must hand out usable,
+// suitably aligned storage that the matching delete takes back, on both
+// sides of the size from which blocks get mappings of their own.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::size_t> kSizes = {0, 24, 200000, (std::size_t{1} << 20) + 1, 9000000};
+
+bool aligned(const void* p, std::size_t a) { return reinterpret_cast<std::uintptr_t>(p) % a == 0; }
+
+struct alignas(64) Line {
+  double v[8];
+};
+
+}  // namespace
+
+TEST(AllocationFunctions, EveryFormGivesUsableAlignedStorage) {
+  for (std::size_t n : kSizes) {
+    void* plain = ::operator new(n);
+    void* array = ::operator new[](n);
+    void* quiet = ::operator new(n, std::nothrow);
+    void* wide = ::operator new(n, std::align_val_t(64));
+    void* page = ::operator new[](n, std::align_val_t(4096), std::nothrow);
+    for (void* p : {plain, array, quiet, wide, page}) {
+      ASSERT_NE(p, nullptr) << n;
+      EXPECT_TRUE(aligned(p, __STDCPP_DEFAULT_NEW_ALIGNMENT__)) << n;
+      std::memset(p, 0x3c, n);
+    }
+    EXPECT_TRUE(aligned(wide, 64)) << n;
+    EXPECT_TRUE(aligned(page, 4096)) << n;
+    ::operator delete(plain, n);
+    ::operator delete[](array);
+    ::operator delete(quiet, std::nothrow);
+    ::operator delete(wide, std::align_val_t(64));
+    ::operator delete[](page, std::align_val_t(4096), std::nothrow);
+  }
+}
+
+TEST(AllocationFunctions, ContainersGrowThroughLargeBlocks) {
+  std::vector<double> values;
+  for (int i = 0; i < 1500000; ++i) values.push_back(i * 0.5);  // 12 MB after its last growth
+  for (int i = 0; i < 1500000; i += 99991) EXPECT_EQ(values[static_cast<size_t>(i)], i * 0.5);
+
+  std::vector<Line> lines(40000);  // 2.5 MB of over-aligned elements
+  EXPECT_TRUE(aligned(lines.data(), 64));
+  lines.back().v[7] = 1.0;
+
+  auto text = std::make_unique<std::string>(3000000, 'x');
+  EXPECT_EQ(text->back(), 'x');
+}
+
+TEST(AllocationFunctions, ExhaustionIsReportedTheStandardWay) {
+  volatile std::size_t too_much = SIZE_MAX - 64;
+  EXPECT_THROW(::operator delete(::operator new(too_much)), std::bad_alloc);
+  EXPECT_EQ(::operator new(too_much, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new[](too_much, std::align_val_t(64), std::nothrow), nullptr);
+}
