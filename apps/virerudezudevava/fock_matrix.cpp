@@ -1,8 +1,11 @@
 #include "fock_matrix.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <vector>
 
+#include "blas_threads.h"
 #include "clib/matrix.h"
 #include "clib/tvutil_algebra.h"
 #include "lapack_routines.h"
@@ -52,6 +55,9 @@ clib::DoubleArray build_fock_matrix(int n, double* S, double* C, const double* E
   }
 
   invert_in_place(n, C);
+  // Single mode: the inversion was the library's last threaded call; its
+  // idle workers would otherwise poll through the second product.
+  if (!omp_in_parallel()) stop_idle_blas_threads();
 
   clib::DoubleArray F(clib::allocate_doubles(nn));
   std::vector<double*> f_rows = row_table(F.get(), n);

@@ -1,0 +1,53 @@
+// Keeping the BLAS library to one thread for the batch loop: the loop's own
+// thread count must survive it, LAPACK must give the same factors inside the
+// loop as alone, and the library must work threaded again afterwards (its
+// idle workers are ended in between).
+#include "blas_threads.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <vector>
+
+#include "lapack_routines.h"
+
+extern "C" int openblas_get_num_threads(void) __attribute__((weak));
+
+namespace {
+
+// LU factors of a fixed, well-conditioned n x n matrix.
+std::vector<double> lu_factors(int n) {
+  std::vector<double> a(static_cast<size_t>(n) * n);
+  for (size_t i = 0; i < a.size(); ++i)
+    a[i] = (i / n == i % n ? 4.0 : 0.0) + 1e-3 * static_cast<double>((i * 7919) % 1000);
+  std::vector<int> pivots(static_cast<size_t>(n));
+  int info = -1;
+  dgetrf_(&n, &n, a.data(), &n, pivots.data(), &info);
+  EXPECT_EQ(info, 0);
+  return a;
+}
+
+int blas_threads() { return openblas_get_num_threads ? openblas_get_num_threads() : 1; }
+
+}  // namespace
+
+TEST(SingleThreadedBlas, LeavesTheLoopItsThreadsAndGivesTheSameFactors) {
+  const int n = 300;
+  const int loop_threads = omp_get_max_threads();
+  const int library_threads = blas_threads();
+  std::vector<std::vector<double>> inside(4);
+  {
+    vv::SingleThreadedBlas guard;
+    EXPECT_EQ(omp_get_max_threads(), loop_threads);
+    const std::vector<double> alone = lu_factors(n);
+#pragma omp parallel for schedule(static)
+    for (int k = 0; k < 4; ++k) inside[static_cast<size_t>(k)] = lu_factors(n);
+    for (const std::vector<double>& f : inside) EXPECT_EQ(f, alone);
+  }
+  EXPECT_EQ(blas_threads(), library_threads);
+  EXPECT_EQ(omp_get_max_threads(), loop_threads);
+
+  vv::stop_idle_blas_threads();
+  const std::vector<double> again = lu_factors(n);  // the library restarts its workers
+  EXPECT_EQ(again.size(), inside[0].size());
+}
