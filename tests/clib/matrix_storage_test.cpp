@@ -1,11 +1,12 @@
 // Storage of clib::Matrix and the block allocator behind it. Matrices of a
-// megabyte or more live in mappings of their own; the tests cross that size
-// and check that what must read as zeros does, also when the memory of a
-// released matrix is handed out again.
+// megabyte or more live in mappings of their own, which are kept for reuse
+// when released; the tests cross that size and check that what must read as
+// zeros does, also when the memory of a released matrix is handed out again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "clib/matrix.h"
@@ -32,6 +33,8 @@ int count_nonzero(const double* p, long long n) {
 }  // namespace
 
 TEST(MatrixStorage, NewMatricesAreZeroedAfterOthersWereReleased) {
+  Matrix held(1000, 1000);  // while it lives, released large blocks are kept for reuse
+  fill_garbage(held);
   for (int side : kSides) {
     for (int round = 0; round < 3; ++round) {
       {
@@ -77,7 +80,7 @@ TEST(MatrixStorage, GrowingKeepsTheOldValuesAndZeroesTheRest) {
 TEST(MatrixStorage, BlocksAreAlignedDistinctAndWholeAtEverySize) {
   const std::vector<std::size_t> sizes = {
       0, 1, 1000, (std::size_t{1} << 20) - 1, std::size_t{1} << 20, 5000000};
-  const std::vector<std::size_t> alignments = {1, 16, 64, 4096};
+  const std::vector<std::size_t> alignments = {1, 16, 64, 4096, std::size_t{2} << 20};
   for (std::size_t bytes : sizes) {
     for (std::size_t alignment : alignments) {
       bool zero_filled = false;
@@ -104,4 +107,30 @@ TEST(MatrixStorage, BlocksAreAlignedDistinctAndWholeAtEverySize) {
   clib::release_block(nullptr);
   EXPECT_EQ(clib::allocate_block(SIZE_MAX - 8, 16), nullptr);
   EXPECT_THROW(clib::allocate_doubles(SIZE_MAX / 4), std::bad_alloc);
+}
+
+// Batch mode allocates and releases large blocks on every thread at once:
+// no block may be handed to two owners.
+TEST(MatrixStorage, ThreadsNeverShareABlock) {
+  const std::vector<std::size_t> sizes = {std::size_t{3} << 20, std::size_t{1} << 20, 8000000};
+  std::vector<int> clashes(8, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        std::vector<std::pair<unsigned char*, std::size_t>> held;
+        for (std::size_t bytes : sizes) {
+          auto* p = static_cast<unsigned char*>(clib::allocate_block(bytes, 16));
+          std::memset(p, t + 1, bytes);
+          held.emplace_back(p, bytes);
+        }
+        for (auto& [p, bytes] : held) {
+          for (std::size_t i = 0; i < bytes; i += 4096) clashes[t] += p[i] != t + 1;
+          clib::release_block(p);
+        }
+      }
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < 8; ++t) EXPECT_EQ(clashes[t], 0) << t;
 }

@@ -1,16 +1,12 @@
 #include "clib/matrix.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <new>
 #include <stdexcept>
 #include <utility>
-
-#include <sys/mman.h>
 
 #include "clib/matrix_format.h"
 #include "clib/matrix_refuse.h"
@@ -37,107 +33,7 @@ void refuse_stderr(const std::string& message) {
 using matrix_detail::refuse_stderr;
 using matrix_detail::refuse_stdout;
 
-// ---- storage ---------------------------------------------------------------
-//
-// Large blocks get a mapping of their own, aligned to and spanning whole huge
-// pages and marked for transparent huge pages. The matrices of a real dimer
-// are tens of megabytes, and faulting them in 4 KiB at a time can cost more
-// than the arithmetic done on them; with huge pages a block costs a few
-// faults, and the system hands it over zero-filled, so zeroed large blocks
-// need no second pass. Small blocks, and every block where the system offers
-// no transparent huge pages, come from malloc.
-//
-// Each block is preceded by a header saying how to give it back.
-
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMapFrom = std::size_t{1} << 20;
-constexpr std::size_t kMappedOffset = 64;  // keeps mapped blocks cache-line aligned
-constexpr std::size_t kMinAlignment = 16;
-
-struct BlockHeader {
-  std::size_t mapped_bytes;  // length of the block's own mapping; 0: from malloc
-  std::size_t offset;        // from the start of the mapping or malloc block
-};
-static_assert(sizeof(BlockHeader) == kMinAlignment, "the header keeps blocks 16-byte aligned");
-
-bool huge_pages_offered() {
-  static const bool offered = [] {
-    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
-    if (!f) return false;
-    char text[128] = {};
-    const bool read = std::fgets(text, sizeof text, f) != nullptr;
-    std::fclose(f);
-    return read && std::strstr(text, "[never]") == nullptr;
-  }();
-  return offered;
-}
-
-BlockHeader* header_of(void* p) {
-  return reinterpret_cast<BlockHeader*>(static_cast<char*>(p) - sizeof(BlockHeader));
-}
-
-// A huge-page aligned mapping of `length` bytes (a multiple of kHugePage),
-// or null.
-char* map_aligned(std::size_t length) {
-  const std::size_t span = length + kHugePage;
-  void* got = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (got == MAP_FAILED) return nullptr;
-  char* raw = static_cast<char*>(got);
-  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(raw);
-  char* aligned = raw + (kHugePage - at % kHugePage) % kHugePage;
-  if (aligned > raw) munmap(raw, static_cast<std::size_t>(aligned - raw));
-  char* end = aligned + length;
-  if (raw + span > end) munmap(end, static_cast<std::size_t>(raw + span - end));
-  madvise(aligned, length, MADV_HUGEPAGE);  // only a hint
-  return aligned;
-}
-
-}  // namespace
-
-void* allocate_block(std::size_t bytes, std::size_t alignment, bool* zero_filled) noexcept {
-  if (zero_filled) *zero_filled = false;
-  alignment = std::max(alignment, kMinAlignment);
-  if (bytes > SIZE_MAX / 2 || alignment > SIZE_MAX / 4) return nullptr;
-  if (bytes >= kMapFrom && alignment <= kMappedOffset && huge_pages_offered()) {
-    const std::size_t length = (bytes + kMappedOffset + kHugePage - 1) / kHugePage * kHugePage;
-    if (char* mapping = map_aligned(length)) {
-      void* p = mapping + kMappedOffset;
-      *header_of(p) = BlockHeader{length, kMappedOffset};
-      if (zero_filled) *zero_filled = true;
-      return p;
-    }
-  }
-  void* raw = nullptr;
-  if (alignment == kMinAlignment) {
-    raw = std::malloc(bytes + alignment);
-  } else if (posix_memalign(&raw, alignment, bytes + alignment) != 0) {
-    raw = nullptr;
-  }
-  if (!raw) return nullptr;
-  void* p = static_cast<char*>(raw) + alignment;
-  *header_of(p) = BlockHeader{0, alignment};
-  return p;
-}
-
-void release_block(void* p) noexcept {
-  if (!p) return;
-  const BlockHeader h = *header_of(p);
-  if (h.mapped_bytes != 0)
-    munmap(static_cast<char*>(p) - h.offset, h.mapped_bytes);
-  else
-    std::free(static_cast<char*>(p) - h.offset);
-}
-
-double* allocate_doubles(std::size_t count) {
-  if (count > SIZE_MAX / sizeof(double)) throw std::bad_alloc();
-  void* p = allocate_block(count * sizeof(double), kMinAlignment);
-  if (!p) throw std::bad_alloc();
-  return static_cast<double*>(p);
-}
-
-void release_doubles(double* p) noexcept { release_block(p); }
+// ---- storage (allocator in matrix_storage.cpp) ------------------------------
 
 namespace {
 
@@ -147,7 +43,7 @@ double* acquire(long long n, bool zero) {
   const std::size_t count = static_cast<std::size_t>(std::max(n, 0LL));
   if (count > SIZE_MAX / sizeof(double)) throw std::bad_alloc();
   bool zero_filled = false;
-  void* p = allocate_block(count * sizeof(double), kMinAlignment, &zero_filled);
+  void* p = allocate_block(count * sizeof(double), alignof(double), &zero_filled);
   if (!p) throw std::bad_alloc();
   double* d = static_cast<double*>(p);
   if (zero && !zero_filled) std::fill_n(d, count, 0.0);

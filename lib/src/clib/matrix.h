@@ -20,14 +20,16 @@ namespace clib {
 
 // Storage blocks of the matrices, open to other large arrays. Blocks of a
 // megabyte or more get a mapping of their own, on transparent huge pages
-// where the system offers them, and go back to the system when released;
-// smaller ones come from malloc.
+// where the system offers them; a released one is kept for the next large
+// block while the idle ones are no larger than those in use. Smaller blocks
+// come from malloc.
 //
 // allocate_block gives `bytes` of uninitialised storage aligned to
-// `alignment` (a power of two; less than 16 counts as 16), or null when no
-// memory is left; a zero size still gives a distinct block. When
-// `zero_filled` is given it tells whether the block is known to read as
-// zeros. release_block takes what allocate_block gave, or null.
+// `alignment` (a power of two up to 2 MiB; less than 16 counts as 16), or
+// null when no memory is left; a zero size still gives a distinct block.
+// When `zero_filled` is given it tells whether the block is known to read
+// as zeros. release_block takes what allocate_block gave, or null. Both may
+// be called from several threads at once.
 void* allocate_block(std::size_t bytes, std::size_t alignment,
                      bool* zero_filled = nullptr) noexcept;
 void release_block(void* p) noexcept;

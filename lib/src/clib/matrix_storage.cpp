@@ -1,0 +1,231 @@
+// Storage blocks of the matrix class (declared in matrix.h).
+//
+// Large blocks get a mapping of their own, aligned to and spanning whole huge
+// pages and marked for transparent huge pages. The matrices of a real dimer
+// are tens of megabytes, and faulting them in 4 KiB at a time can cost more
+// than the arithmetic done on them; with huge pages a block costs a few
+// faults, and a fresh mapping comes zero-filled, so zeroed large blocks need
+// no second pass. A released mapping is kept for reuse while the idle ones
+// together are no larger than those in use, so that the next reader or the
+// next batch entry finds its memory already in place; the rest goes back to
+// the system.
+//
+// Small blocks, and every block where the system offers no transparent huge
+// pages, come from malloc, with a header just before the block that gives
+// its offset from the malloc'd start. They are never placed on a huge-page
+// boundary, while mapped blocks always are: that is how release_block tells
+// them apart.
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "clib/matrix.h"
+
+namespace clib {
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
+constexpr std::size_t kMinAlignment = 16;
+
+bool huge_pages_offered() {
+  static const bool offered = [] {
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    char text[128] = {};
+    const bool read = std::fgets(text, sizeof text, f) != nullptr;
+    std::fclose(f);
+    return read && std::strstr(text, "[never]") == nullptr;
+  }();
+  return offered;
+}
+
+bool on_huge_page_boundary(const void* p) {
+  return reinterpret_cast<std::uintptr_t>(p) % kHugePage == 0;
+}
+
+// ---- mapped blocks -----------------------------------------------------------
+
+struct Mapping {
+  char* start;
+  std::size_t length;  // a multiple of kHugePage
+};
+
+// A list of mappings in malloc'd storage, so that keeping it never calls
+// back into the allocation functions that it serves.
+class MappingList {
+ public:
+  MappingList() = default;
+  MappingList(const MappingList&) = delete;
+  MappingList& operator=(const MappingList&) = delete;
+
+  bool add(Mapping m) {
+    if (count_ == capacity_) {
+      const std::size_t grown = capacity_ == 0 ? 64 : 2 * capacity_;
+      void* more = std::realloc(items_, grown * sizeof(Mapping));
+      if (!more) return false;
+      items_ = static_cast<Mapping*>(more);
+      capacity_ = grown;
+    }
+    items_[count_++] = m;
+    bytes_ += m.length;
+    return true;
+  }
+  // Removes the mapping that starts at `start`.
+  bool take_at(const char* start, Mapping* out) {
+    for (std::size_t i = 0; i < count_; ++i)
+      if (items_[i].start == start) return take(i, out);
+    return false;
+  }
+  // Removes the smallest mapping of `length` to twice `length` bytes.
+  bool take_fitting(std::size_t length, Mapping* out) {
+    std::size_t best = count_;
+    for (std::size_t i = 0; i < count_; ++i) {
+      const std::size_t l = items_[i].length;
+      if (l >= length && l / 2 <= length && (best == count_ || l < items_[best].length)) best = i;
+    }
+    return best < count_ && take(best, out);
+  }
+  std::size_t bytes() const { return bytes_; }
+
+ private:
+  bool take(std::size_t i, Mapping* out) {
+    *out = items_[i];
+    items_[i] = items_[--count_];
+    bytes_ -= out->length;
+    return true;
+  }
+
+  Mapping* items_ = nullptr;
+  std::size_t count_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t bytes_ = 0;
+};
+
+// A huge-page aligned mapping of `length` bytes, or null.
+char* map_aligned(std::size_t length) {
+  const std::size_t span = length + kHugePage;
+  void* got = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (got == MAP_FAILED) return nullptr;
+  char* raw = static_cast<char*>(got);
+  char* aligned = raw + (kHugePage - reinterpret_cast<std::uintptr_t>(raw) % kHugePage) % kHugePage;
+  if (aligned > raw) munmap(raw, static_cast<std::size_t>(aligned - raw));
+  char* end = aligned + length;
+  if (raw + span > end) munmap(end, static_cast<std::size_t>(raw + span - end));
+  madvise(aligned, length, MADV_HUGEPAGE);  // only a hint
+  return aligned;
+}
+
+class MappedBlocks {
+ public:
+  // A block of at least `bytes`, or null; `*fresh` tells whether it is a new
+  // (zero-filled) mapping.
+  void* take(std::size_t bytes, bool* fresh) {
+    const std::size_t length =
+        std::max<std::size_t>(1, (bytes + kHugePage - 1) / kHugePage) * kHugePage;
+    Mapping m{};
+    std::lock_guard<std::mutex> guard(lock_);
+    *fresh = !idle_.take_fitting(length, &m);
+    if (*fresh) {
+      m = Mapping{map_aligned(length), length};
+      if (!m.start) return nullptr;
+    }
+    if (!live_.add(m)) {
+      munmap(m.start, m.length);
+      return nullptr;
+    }
+    return m.start;
+  }
+
+  void give_back(void* p) {
+    Mapping m{};
+    std::lock_guard<std::mutex> guard(lock_);
+    // A pointer not handed out here is a caller's fault that would corrupt
+    // memory if let pass.
+    if (!live_.take_at(static_cast<char*>(p), &m)) std::abort();
+    if (idle_.bytes() + m.length <= live_.bytes() && idle_.add(m)) return;
+    munmap(m.start, m.length);
+  }
+
+ private:
+  std::mutex lock_;
+  MappingList live_;
+  MappingList idle_;
+};
+
+MappedBlocks& mapped_blocks() {
+  static MappedBlocks* blocks = new MappedBlocks;  // never destroyed: blocks outlive statics
+  return *blocks;
+}
+
+// ---- blocks from malloc --------------------------------------------------
+
+struct MallocHeader {
+  std::size_t offset;  // from the malloc'd start
+  std::size_t unused;
+};
+static_assert(sizeof(MallocHeader) == kMinAlignment, "the header keeps blocks 16-byte aligned");
+
+MallocHeader* header_of(void* p) {
+  return reinterpret_cast<MallocHeader*>(static_cast<char*>(p) - sizeof(MallocHeader));
+}
+
+// `alignment` is below kHugePage. Room for two alignments ahead of the block
+// lets it step off a huge-page boundary.
+void* from_malloc(std::size_t bytes, std::size_t alignment) {
+  void* raw = nullptr;
+  if (alignment == kMinAlignment) {
+    raw = std::malloc(bytes + 2 * alignment);
+  } else if (posix_memalign(&raw, alignment, bytes + 2 * alignment) != 0) {
+    raw = nullptr;
+  }
+  if (!raw) return nullptr;
+  std::size_t offset = alignment;
+  if (on_huge_page_boundary(static_cast<char*>(raw) + offset)) offset += alignment;
+  void* p = static_cast<char*>(raw) + offset;
+  *header_of(p) = MallocHeader{offset, 0};
+  return p;
+}
+
+}  // namespace
+
+void* allocate_block(std::size_t bytes, std::size_t alignment, bool* zero_filled) noexcept {
+  if (zero_filled) *zero_filled = false;
+  alignment = std::max(alignment, kMinAlignment);
+  if (bytes > SIZE_MAX / 4 || alignment > kHugePage) return nullptr;
+  if ((bytes >= kMapFrom && huge_pages_offered()) || alignment == kHugePage) {
+    bool fresh = false;
+    if (void* p = mapped_blocks().take(bytes, &fresh)) {
+      if (zero_filled) *zero_filled = fresh;
+      return p;
+    }
+  }
+  if (alignment == kHugePage) return nullptr;  // only mappings may sit on that boundary
+  return from_malloc(bytes, alignment);
+}
+
+void release_block(void* p) noexcept {
+  if (!p) return;
+  if (on_huge_page_boundary(p)) {
+    mapped_blocks().give_back(p);
+  } else {
+    std::free(static_cast<char*>(p) - header_of(p)->offset);
+  }
+}
+
+double* allocate_doubles(std::size_t count) {
+  if (count > SIZE_MAX / sizeof(double)) throw std::bad_alloc();
+  void* p = allocate_block(count * sizeof(double), alignof(double));
+  if (!p) throw std::bad_alloc();
+  return static_cast<double*>(p);
+}
+
+void release_doubles(double* p) noexcept { release_block(p); }
+
+}  // namespace clib
