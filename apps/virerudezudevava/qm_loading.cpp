@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 
 #include "clib/tvutil_strings.h"
 #include "qm/qm_gaussian.h"
@@ -77,6 +78,12 @@ template <typename Reader>
 void read_output(QMData& data, const std::string& file, int engine, Part part, const char* role,
                  bool verbose) {
   Reader reader(verbose);
+  if constexpr (std::is_same_v<Reader, qm::Gaussian>) {
+    // The coefficients come from the checkpoint, and a monomer's log gives
+    // only n and the HOMO: the log's values of those blocks are not needed.
+    reader._log_values.mo_coefficients = false;
+    reader._log_values.overlap = part == Part::kDimer;
+  }
   parse_or_fail([&] { return reader.ParseLogFile(file); }, role, "output", file);
   data.n = orbital_count(reader, role, file);
   if (part == Part::kMonomer) {

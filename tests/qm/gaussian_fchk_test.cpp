@@ -248,6 +248,7 @@ TEST(GaussianChkFailures, IncompleteCoefficientBlock) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "ERROR: data readin is incomplete\n       data N = 2\n       SQR(_basis_set_size) = 4\n");
   EXPECT_FALSE(g._has_mo_coefficients);
+  EXPECT_EQ(g.getMOCoefficients().get_rows(), 1);  // as it was
   EXPECT_EQ(g._number_of_atoms, 2);  // the key after the block is not read
   EXPECT_TRUE(g._has_mo_energies);
 }

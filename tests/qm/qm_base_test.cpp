@@ -1,5 +1,4 @@
-// The reader record as a fresh reader holds it and as init() leaves it, and
-// the word reading shared by the readers.
+// The reader record as a fresh reader holds it and as init() leaves it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,46 +55,6 @@ TEST(QMBase, InitKeepsDataAndResetsCountsAndFlags) {
   EXPECT_EQ(g._atomic_weights.size(), 20u);
   EXPECT_EQ(g._qm_energy, energy);
   EXPECT_EQ(g._log_file_name, kData + "gaussian16/dvb_sp.out");
-}
-
-}  // namespace
-
-namespace {
-
-// The fast conversions of the numeric blocks must read every word exactly as
-// strtod and strtol do (the longest number at the start of the word).
-TEST(QMBaseReading, ConversionsAgreeWithTheCLibrary) {
-  for (const char* word : {"1.5D-01", "-0.123456789012345E+02", "+2.5", "7x", ".5", "5.", "1e-400", "1e400", "-0",
-                           "0x1p3", "-0X.8", "inf", "nan", "2.2250738585072011e-308", "abc", "-", "", "D+01"}) {
-    char* stop = nullptr;
-    const double expected = std::strtod(word, &stop);
-    double value = -99.0;
-    const bool ok = qm::detail::word_to_double(word, &value);
-    EXPECT_EQ(ok, stop != word) << word;
-    if (!ok) continue;
-    if (std::isnan(expected)) {
-      EXPECT_TRUE(std::isnan(value)) << word;
-    } else {
-      EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << word;  // bit for bit, -0 included
-    }
-  }
-  const std::vector<std::pair<const char*, int>> ints = {{"42", 42}, {"-7", -7}, {"+3", 3}, {"12abc", 12}, {"0x10", 0}};
-  for (const auto& [word, expected] : ints) {
-    int value = -1;
-    EXPECT_TRUE(qm::detail::word_to_int(word, &value)) << word;
-    EXPECT_EQ(value, expected) << word;
-  }
-  for (const char* word : {"abc", "", "-", "99999999999", "-2147483649"}) {
-    int value = 0;
-    EXPECT_FALSE(qm::detail::word_to_int(word, &value)) << word;
-  }
-}
-
-TEST(QMBaseReading, WordsAtBlanksAndTabs) {
-  qm::detail::WordScanner words(" \t 1.0  -2.0\t\tx ");
-  std::vector<std::string> seen;
-  for (std::string_view w; words.next(&w);) seen.emplace_back(w);
-  EXPECT_EQ(seen, (std::vector<std::string>{"1.0", "-2.0", "x"}));
 }
 
 }  // namespace

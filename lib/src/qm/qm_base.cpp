@@ -1,9 +1,5 @@
 #include "qm/qm_base.h"
 
-#include <cerrno>
-#include <charconv>
-#include <climits>
-#include <cstdlib>
 #include <iostream>
 
 namespace qm {
@@ -59,56 +55,6 @@ void QMBase::zero_counts() {
   _occupied_levels = 0;
   _unoccupied_levels = 0;
 }
-
-namespace detail {
-
-bool WordScanner::next(std::string_view* word) {
-  const std::size_t n = text_.size();
-  while (pos_ < n && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-  if (pos_ == n) return false;
-  const std::size_t start = pos_;
-  while (pos_ < n && text_[pos_] != ' ' && text_[pos_] != '\t') ++pos_;
-  *word = text_.substr(start, pos_ - start);
-  return true;
-}
-
-// from_chars reads the common forms fast and exactly as strtod/strtol would;
-// the rest (a leading '+' or blank, hexadecimal, values beyond the range)
-// goes to the C conversion itself so the results never differ.
-bool word_to_int(std::string_view word, int* value) {
-  const char* end = word.data() + word.size();
-  const auto r = std::from_chars(word.data(), end, *value);
-  if (r.ec == std::errc()) return true;
-  const std::string text(word);
-  char* stop = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &stop, 10);
-  if (stop == text.c_str() || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  *value = static_cast<int>(v);
-  return true;
-}
-
-// strtod reads "0x..." as hexadecimal, from_chars as the number 0.
-bool looks_hexadecimal(std::string_view word) {
-  const std::size_t at = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
-  return word.size() > at + 1 && word[at] == '0' && (word[at + 1] == 'x' || word[at + 1] == 'X');
-}
-
-bool word_to_double(std::string_view word, double* value) {
-  const char* end = word.data() + word.size();
-  if (!looks_hexadecimal(word)) {
-    const auto r = std::from_chars(word.data(), end, *value);
-    if (r.ec == std::errc()) return true;
-  }
-  const std::string text(word);
-  char* stop = nullptr;
-  const double v = std::strtod(text.c_str(), &stop);
-  if (stop == text.c_str()) return false;
-  *value = v;
-  return true;
-}
-
-}  // namespace detail
 
 }  // namespace qm
 

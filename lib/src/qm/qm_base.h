@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "clib/matrix.h"
@@ -124,30 +123,5 @@ class QMBase {
   // flags left as they are.
   void zero_counts();
 };
-
-// Reading support for the large numeric blocks of the readers (coefficients
-// and overlaps: tens of millions of values per run). Words are taken as
-// views into the line, so no string is built per value.
-namespace detail {
-
-// The words of a text separated by blanks and tabs, one by one.
-class WordScanner {
- public:
-  explicit WordScanner(std::string_view text) : text_(text) {}
-  // The next word; false when none is left.
-  bool next(std::string_view* word);
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
-
-// Conversions as strtol and strtod read a word: the longest number at its
-// start, the rest ignored (so 1.5D-01 reads 1.5). False when the word does not
-// start with a number or an integer does not fit.
-bool word_to_int(std::string_view word, int* value);
-bool word_to_double(std::string_view word, double* value);
-
-}  // namespace detail
 
 }  // namespace qm

@@ -59,6 +59,22 @@ class Gaussian : public QMBase {
   bool ParseOrbFile(const std::string& name);
 
   bool _verbose;
+
+  // Which values of a log's two large blocks ParseLogFile converts and
+  // stores: by default both. A caller that uses neither the MO coefficients
+  // nor the overlap of a log may skip them (the dimer projection takes the
+  // coefficients from the checkpoint, and from a monomer's log only n and
+  // the HOMO). A skipped block is still walked as it is read otherwise: the
+  // MO block's index and energy lines are read, the MO energies and
+  // `_number_of_levels` set, and its coefficient lines only counted; the
+  // overlap's index lines and row numbers are read and checked. The skipped
+  // matrix is left as it is and its flag unset; its values are neither
+  // converted nor checked.
+  struct LogValues {
+    bool mo_coefficients = true;
+    bool overlap = true;
+  };
+  LogValues _log_values;
 };
 
 }  // namespace qm

@@ -11,6 +11,8 @@
 #include "clib/clib_utils.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_real_arrays.h"
+#include "qm/qm_square_copies.h"
 
 namespace qm {
 namespace {
@@ -148,16 +150,36 @@ class FchkScanner {
     }
   }
 
-  void read_reals(const char* key, std::vector<double>* values) {
-    const int count = count_of(key);
-    values->reserve(static_cast<std::size_t>(std::clamp(count, 0, 1 << 26)));
-    read_array(key, count, 5, true, [&](std::string_view word) { values->push_back(real_of(key, word)); });
+  // A real array with D exponents (the orbital arrays) of `count` values,
+  // handed to `sink`; the number of values read.
+  template <class Sink>
+  std::int64_t read_reals(const char* key, int count, Sink sink) {
+    if (count <= 0) return 0;
+    const std::int64_t lines = (static_cast<std::int64_t>(count) + 4) / 5;
+    std::int64_t total = 0;
+    const detail::ArrayEnd end = detail::read_real_lines(in_, lines, 5, true, sink, &total, &line_);
+    switch (end.kind) {
+      case detail::ArrayEnd::kComplete:
+        break;
+      case detail::ArrayEnd::kFileEnded:
+        line_.clear();
+        ended_ = true;
+        fail(std::string("the file ends inside \"") + key + "\"");
+      case detail::ArrayEnd::kNotANumber:
+        in_.report_at(end.line, std::string("expected a number in \"") + key + "\", found \"" + end.word + "\"");
+        throw FchkError{};
+    }
+    std::replace(line_.begin(), line_.end(), 'D', 'e');  // the current line, as converted
+    return total;
   }
 
   void orbital_energies() {
     if (g_._verbose) std::cout << "Reading Alpha Orbital Energies..." << '\n';
+    const char* key = "Alpha Orbital Energies";
+    const int count = count_of(key);
     std::vector<double> energies;
-    read_reals("Alpha Orbital Energies", &energies);
+    energies.reserve(static_cast<std::size_t>(std::clamp(count, 0, 1 << 26)));
+    read_reals(key, count, detail::VectorSink{&energies});
     if (energies.empty()) fail("no value in \"Alpha Orbital Energies\"");
     g_._number_of_levels = energies.size();
     const int levels = static_cast<int>(energies.size());
@@ -173,22 +195,47 @@ class FchkScanner {
   // the matrix holds (AO, MO).
   void mo_coefficients() {
     if (g_._verbose) std::cout << "Reading Alpha MO coefficients..." << '\n';
-    std::vector<double> values;
-    read_reals("Alpha MO coefficients", &values);
+    const char* key = "Alpha MO coefficients";
+    const int count = count_of(key);
     const int n = g_._basis_set_size;
     const std::int64_t square = static_cast<std::int64_t>(n) * n;
-    if (static_cast<std::int64_t>(values.size()) != square) {
+    clib::Matrix& c = g_._mo_coefficients;
+    // Straight into the matrix when the key announces its n x n values, the
+    // file is large enough to hold them, and the matrix holds nothing yet
+    // (so that a failure can put it back as it was).
+    const bool direct = n >= 1 && count == square && 2 * static_cast<std::uint64_t>(square) <= in_.file_size() &&
+                        c.get_rows() == 1 && c.get_cols() == 1 && c.get_shel() == 1;
+    std::int64_t total = 0;
+    std::vector<double> values;
+    if (direct) {
+      const double kept = c.get_elem(1, 1);
+      const auto put_back = [&] {
+        c.resize(1, 1);
+        c.set_elem(kept, 1, 1);
+      };
+      c.resize(n, n);
+      try {
+        total = read_reals(key, count, detail::TransposedSink{c.get_elem_ptr(), n});
+      } catch (...) {
+        put_back();
+        throw;
+      }
+      if (total != square) put_back();
+    } else {
+      values.reserve(static_cast<std::size_t>(std::clamp(count, 0, 1 << 26)));
+      total = read_reals(key, count, detail::VectorSink{&values});
+    }
+    if (total != square) {
       std::cout << "ERROR: data readin is incomplete" << '\n'
-                << "       data N = " << values.size() << '\n'
+                << "       data N = " << total << '\n'
                 << "       SQR(_basis_set_size) = " << square << std::endl;
       throw FchkError{};
     }
     if (n < 1) fail("\"Alpha MO coefficients\" before a positive number of basis functions");
-    g_._mo_coefficients.resize(n, n);
-    double* c = g_._mo_coefficients.get_elem_ptr();
-    const std::size_t m = static_cast<std::size_t>(n);
-    for (std::size_t mo = 0; mo < m; ++mo)
-      for (std::size_t ao = 0; ao < m; ++ao) c[ao * m + mo] = values[mo * m + ao];
+    if (!direct) {
+      c.resize(n, n);
+      detail::transpose_square(values.data(), c.get_elem_ptr(), static_cast<std::size_t>(n));
+    }
     g_._has_mo_coefficients = true;
     if (g_._verbose) std::cout << "Reading Alpha MO coefficients OK" << '\n';
   }

@@ -19,6 +19,8 @@
 #include "qm/qm_gaussian.h"
 #include "qm/qm_invalid_number.h"
 #include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_parallel_parts.h"
+#include "qm/qm_square_copies.h"
 
 namespace qm {
 namespace {
@@ -112,14 +114,17 @@ class LogScanner {
     return false;
   }
 
-  // The next line of a block, trimmed; the end of the file is a layout error.
-  void next_block_line(std::string& line, const char* block) {
-    if (!next_line(line)) fail(std::string("the file ends inside the ") + block);
-    clib::trim(line);
+  // A fault at the current line. Rows gathered before it are converted
+  // first: a fault among them comes earlier in the file.
+  [[noreturn]] void fail(const std::string& what) {
+    const int line = line_number_;
+    flush_rows();
+    fail_at(line, what);
   }
 
-  [[noreturn]] void fail(const std::string& what) {
-    std::cout << "ERROR: " << in_.path() << ", line " << line_number_ << ": " << what << std::endl;
+  [[noreturn]] void fail_at(int line, const std::string& what) {
+    pending_.clear();
+    std::cout << "ERROR: " << in_.path() << ", line " << line << ": " << what << std::endl;
     throw LayoutError{};
   }
 
@@ -170,20 +175,7 @@ class LogScanner {
       columns_.push_back(word_as_int(word, what));
       check_index(columns_.back(), one, n);
     }
-  }
-
-  // Stores the values that follow the first `skip` words of `text` in row
-  // `row` of `m`, column by column of the current group.
-  void store_values(const std::string& text, std::size_t skip, clib::Matrix& m, int row, const char* block) {
-    detail::WordScanner words(text);
-    std::string_view word;
-    for (std::size_t k = 0; k < skip; ++k) words.next(&word);
-    for (std::size_t k = 0; words.next(&word); ++k) {
-      if (k == columns_.size())
-        fail(std::string("more values than columns in the ") + block + " (" + std::to_string(columns_.size()) +
-             " columns)");
-      m.set_elem(word_as_real(word, block == kMoBlock ? "a coefficient" : "an overlap value"), row, columns_[k]);
-    }
+    current_columns_ = nullptr;  // a new group: its rows take a copy of these
   }
 
   void alpha_electrons() {
@@ -233,19 +225,28 @@ class LogScanner {
     say("Reading Alpha eigenvalues OK");
   }
 
+  // The MO block: per group of columns an index line of MO numbers, an
+  // energy line and n coefficient lines "a c(a, i) ...". The coefficient
+  // lines are gathered and converted in batches (see flush_rows).
   void mo_block() {
     say("Reading the Alpha MOs...");
     const int n = g_._basis_set_size;
     check_block_size(n, kMoBlock);
+    const bool values = g_._log_values.mo_coefficients;
     g_._mo_energies.resize(1, n);
-    g_._mo_coefficients.resize(n, n);
+    if (values) g_._mo_coefficients.resize(n, n);
+    begin_rows(values ? &g_._mo_coefficients : nullptr, n, kMoBlock);
     const int groups = (n - 1) / 5 + 1;
+    std::string_view text;
     for (int group = 0; group < groups; ++group) {
-      next_block_line(line_, kMoBlock);
+      block_line(&text, kMoBlock);
+      line_.assign(text.data(), text.size());
       read_columns("MO numbers", "MO number", n);
 
       // Two label words, then the energies.
-      next_block_line(line_, kMoBlock);
+      block_line(&text, kMoBlock);
+      line_.assign(text.data(), text.size());
+      clib::trim(line_);
       d_to_e(line_);
       detail::WordScanner words(line_);
       std::string_view word;
@@ -258,19 +259,34 @@ class LogScanner {
         g_._mo_energies.set_elem(word_as_real(word, "an orbital energy"), 1, columns_[k]);
       }
 
-      for (int row = 0; row < n; ++row) {
-        next_block_line(line_, kMoBlock);
-        d_to_e(line_);
-        detail::WordScanner first(line_);
-        if (!first.next(&word)) fail("expected an AO number and its coefficients");
-        const int ao = word_as_int(word, "an AO number");
-        check_index(ao, "AO number", n);
-        store_values(line_, 1, g_._mo_coefficients, ao, kMoBlock);
+      int row = 0;
+      if (!values && replay_.empty()) {
+        // Coefficient lines not wanted: passed over in one go, but for the
+        // last one, which the scan goes on with.
+        const std::int64_t wanted = group == groups - 1 ? n - 1 : n;
+        flush_rows();  // the skip may move the buffer
+        row = static_cast<int>(in_.skip(wanted));
+        if (row > 0) line_number_ = in_.line_number();
+        if (row < wanted) {
+          ended_ = true;
+          fail(std::string("the file ends inside the ") + kMoBlock);
+        }
+      }
+      for (; row < n; ++row) {
+        const bool buffered = block_line(&text, kMoBlock);
+        text = detail::trimmed(text);
+        if (row == n - 1 && group == groups - 1) {
+          // The line the scan goes on with, as it was converted.
+          line_.assign(text.data(), text.size());
+          d_to_e(line_);
+        }
+        if (values) add_row(text, 0, buffered);
       }
     }
+    flush_rows();
     g_._number_of_levels = static_cast<std::uint64_t>(g_._mo_energies.get_cols());
     g_._has_mo_energies = true;
-    g_._has_mo_coefficients = true;
+    if (values) g_._has_mo_coefficients = true;
     say("  Energy levels: " + std::to_string(g_._number_of_levels));
     say("Reading the Alpha MOs OK");
   }
@@ -281,36 +297,192 @@ class LogScanner {
     say("Reading the overlap matrix...");
     const int n = g_._basis_set_size;
     check_block_size(n, kOverlap);
-    g_._ao_overlap.resize(n, n);
-    next_block_line(line_, kOverlap);
+    const bool values = g_._log_values.overlap;
+    if (values) g_._ao_overlap.resize(n, n);
+    begin_rows(values ? &g_._ao_overlap : nullptr, n, kOverlap);
+    std::string_view text;
+    block_line(&text, kOverlap);
+    line_.assign(text.data(), text.size());
+    clib::trim(line_);
     const int groups = (n - 1) / 5 + 1;
-    std::string row;
     for (int group = 0; group < groups; ++group) {
       if (ended_) fail("the file ends inside the overlap printout");
       read_columns("AO numbers", "AO number", n);
       for (int rows = 0;;) {
-        next_line(row);
-        line_ = row;
-        if (row.find('D') == std::string::npos) break;
-        clib::trim(row);
-        d_to_e(row);
+        bool buffered = false;
+        if (!next_row_line(&text, &buffered)) {
+          line_.clear();
+          break;
+        }
+        // The line that ends a group stays as read: it is the next index
+        // line, or the line the scan goes on with.
+        if (text.find('D') == std::string_view::npos) {
+          line_.assign(text.data(), text.size());
+          break;
+        }
+        const std::string_view row = detail::trimmed(text);
         // A line that merely holds a D (text after the printout) ends it.
         detail::WordScanner first(row);
         std::string_view word;
         int r = 0;
-        if (!first.next(&word) || !detail::word_to_int(word, &r)) break;
+        if (!first.next(&word) || !detail::word_to_int(word, &r)) {
+          line_.assign(text.data(), text.size());
+          break;
+        }
         check_index(r, "row number", n);
-        store_values(row, 1, g_._ao_overlap, r, kOverlap);
-        if (++rows == n + 1) break;
+        if (values) add_row(row, r, buffered);
+        if (++rows == n + 1) {
+          line_.assign(text.data(), text.size());
+          break;
+        }
       }
     }
-    double* s = g_._ao_overlap.get_elem_ptr();
-    const std::size_t m = static_cast<std::size_t>(n);
-    for (std::size_t i = 0; i < m; ++i)
-      for (std::size_t j = i + 1; j < m; ++j) s[i * m + j] = s[j * m + i];
-    g_._has_ao_overlap = true;
+    flush_rows();
+    if (values) {
+      detail::mirror_lower_triangle(g_._ao_overlap.get_elem_ptr(), static_cast<std::size_t>(n));
+      g_._has_ao_overlap = true;
+    }
     say("Reading the overlap matrix OK");
     say("@ Line: " + line_);
+  }
+
+  // ---- gathered rows of the two large blocks
+  //
+  // Coefficient and overlap rows are independent once the group's columns
+  // are known, so they are gathered while they lie in the reader's buffer
+  // and converted together, on several threads when there are many. The
+  // buffer is refilled only after the gathered rows are converted.
+
+  struct PendingRow {
+    std::string_view text;  // trimmed row, in the reader's buffer or in held_
+    int line_number;
+    int row;  // the row number; 0: the row's first word is its AO number
+    const std::vector<int>* columns;
+  };
+
+  void begin_rows(clib::Matrix* target, int n, const char* block) {
+    target_ = target;
+    target_n_ = n;
+    target_block_ = block;
+    group_columns_.clear();
+    current_columns_ = nullptr;
+  }
+
+  // The next line of a block in `text`; `buffered` tells whether it lies in
+  // the reader's buffer (else in held_, which the next call reuses). Rows
+  // gathered so far are converted before anything is read from the file.
+  bool next_row_line(std::string_view* text, bool* buffered) {
+    if (replay_.empty() && !ended_ && in_.next_buffered(text)) {
+      line_number_ = in_.line_number();
+      *buffered = true;
+      return true;
+    }
+    flush_rows();
+    *buffered = false;
+    if (!replay_.empty()) {
+      held_ = std::move(replay_.front().first);
+      line_number_ = replay_.front().second;
+      replay_.pop_front();
+      *text = held_;
+      return true;
+    }
+    if (!ended_ && in_.next(text)) {
+      line_number_ = in_.line_number();
+      *buffered = true;
+      return true;
+    }
+    ended_ = true;
+    return false;
+  }
+
+  // As next_row_line; the end of the file is a layout fault.
+  bool block_line(std::string_view* text, const char* block) {
+    bool buffered = false;
+    if (!next_row_line(text, &buffered)) fail(std::string("the file ends inside the ") + block);
+    return buffered;
+  }
+
+  // Queues a trimmed row of the current group; `row` 0 takes the row number
+  // from its first word.
+  void add_row(std::string_view text, int row, bool buffered) {
+    if (current_columns_ == nullptr) {
+      group_columns_.push_back(columns_);
+      current_columns_ = &group_columns_.back();
+    }
+    pending_.push_back(PendingRow{text, line_number_, row, current_columns_});
+    if (!buffered) flush_rows();  // held_ is reused by the next line
+  }
+
+  // Converts the gathered rows into the target matrix; the first faulty row
+  // in file order is reported.
+  void flush_rows() {
+    if (pending_.empty()) return;
+    struct Fault {
+      int line = 0;
+      std::string what;
+    };
+    const int parts = detail::work_parts(pending_.size(), kRowsPerPart);
+    std::vector<Fault> faults(static_cast<std::size_t>(parts));
+    detail::split_work(pending_.size(), parts, [&](int part, std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        Fault& fault = faults[static_cast<std::size_t>(part)];
+        if (!convert_row(pending_[i], &fault.what)) {
+          fault.line = pending_[i].line_number;
+          return;
+        }
+      }
+    });
+    pending_.clear();
+    for (const Fault& fault : faults)
+      if (!fault.what.empty()) fail_at(fault.line, fault.what);
+  }
+
+  // One row, every D read as e: the row number (when not known) and one
+  // value per column of its group. False with the reason when the row does
+  // not have that layout. Runs on any thread: it touches nothing but its
+  // places in the target matrix.
+  bool convert_row(const PendingRow& r, std::string* fault) const {
+    detail::WordScanner first(r.text);
+    std::string_view word;
+    const int n = target_n_;
+    int row = r.row;
+    const bool numbered = first.next(&word);
+    if (row == 0) {
+      if (!numbered) return expected(fault, "an AO number and its coefficients");
+      if (!detail::word_to_int(word, &row)) return expected(fault, "an AO number", word);
+      if (row < 1 || row > n) {
+        *fault = "AO number " + std::to_string(row) + " outside 1.." + std::to_string(n);
+        return false;
+      }
+    }
+    const std::vector<int>& columns = *r.columns;
+    double* out = target_->get_elem_ptr() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(n);
+    const char* rest = numbered ? word.data() + word.size() : r.text.data() + r.text.size();
+    detail::RealWords values(std::string_view(rest, static_cast<std::size_t>(r.text.data() + r.text.size() - rest)),
+                             true);
+    double v = 0.0;
+    for (std::size_t k = 0;; ++k) {
+      const int got = values.next(&v, &word);
+      if (got == 0) return true;
+      if (k == columns.size()) {
+        *fault = std::string("more values than columns in the ") + target_block_ + " (" +
+                 std::to_string(columns.size()) + " columns)";
+        return false;
+      }
+      if (got < 0) return expected(fault, target_block_ == kMoBlock ? "a coefficient" : "an overlap value", word);
+      out[columns[k] - 1] = v;
+    }
+  }
+
+  // "expected <what>, found "<word>"", the word as converted (D as e).
+  static bool expected(std::string* fault, const char* what, std::string_view found = {}) {
+    *fault = std::string("expected ") + what;
+    if (found.data() != nullptr) {
+      std::string word(found);
+      d_to_e(word);
+      *fault += ", found \"" + word + "\"";
+    }
+    return false;
   }
 
   // The archive entry: lines up to the first empty one, joined, cut into
@@ -449,6 +621,9 @@ class LogScanner {
     g_._has_atomic_weights = true;
   }
 
+  // Rows per thread below which a batch is converted on one thread.
+  static constexpr std::size_t kRowsPerPart = 1024;
+
   Gaussian& g_;
   detail::LineReader& in_;
   bool ended_ = false;
@@ -458,6 +633,17 @@ class LogScanner {
   std::string line_;
   std::vector<std::string> words_;
   std::vector<int> columns_;
+
+  // The block being read in gathered rows: its matrix (null when its values
+  // are skipped), n, its name, the column lists of its groups so far (a
+  // deque: rows keep pointers to them) and the rows not yet converted.
+  clib::Matrix* target_ = nullptr;
+  int target_n_ = 0;
+  const char* target_block_ = nullptr;
+  std::deque<std::vector<int>> group_columns_;
+  const std::vector<int>* current_columns_ = nullptr;
+  std::vector<PendingRow> pending_;
+  std::string held_;  // a replayed line handed out as a block line
 };
 
 enum class LogEnd { kUnreadable, kIncomplete, kComplete };

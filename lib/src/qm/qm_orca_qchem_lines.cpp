@@ -1,6 +1,16 @@
 #include "qm/qm_orca_qchem_lines.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -12,33 +22,169 @@ namespace qm::detail {
 void say(const std::string& text) { std::cout << text << std::endl; }
 void say_err(const std::string& text) { std::cerr << text << std::endl; }
 
-LineReader::LineReader(const std::string& path) : path_(path), in_(path) {}
+namespace {
 
-bool LineReader::next(std::string& line) {
-  if (!std::getline(in_, line)) return false;
+// Large enough that a big numeric block is converted in few batches, small
+// enough to stay out of the way of the matrices.
+constexpr std::size_t kLargestBuffer = std::size_t(8) << 20;
+constexpr std::size_t kSmallestBuffer = std::size_t(64) << 10;
+constexpr std::size_t kReadPiece = std::size_t(256) << 10;
+
+// Appends the offsets of the line feeds in data[from, to) to `feeds`, 16
+// bytes at a time where the processor allows: most lines are short, and
+// one memchr call a line would cost more than the search.
+void find_feeds(const char* data, std::size_t from, std::size_t to, std::vector<std::size_t>* feeds) {
+  std::size_t i = from;
+#ifdef __SSE2__
+  const __m128i feed = _mm_set1_epi8('\n');
+  for (; i + 16 <= to; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed))); mask != 0;
+         mask &= mask - 1)
+      feeds->push_back(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+  }
+#endif
+  for (; i < to; ++i)
+    if (data[i] == '\n') feeds->push_back(i);
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::string& path, std::size_t buffer) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  // A small file needs no more than its own size.
+  struct stat st {};
+  capacity_ = kLargestBuffer;
+  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) file_size_ = static_cast<std::uint64_t>(st.st_size);
+  if (buffer > 0)
+    capacity_ = buffer;
+  else if (file_size_ > 0 && file_size_ < capacity_)
+    capacity_ = std::max(kSmallestBuffer, static_cast<std::size_t>(file_size_) + 1);
+  buffer_.reset(new char[capacity_]);
+#ifdef POSIX_FADV_SEQUENTIAL
+  ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::fill() {
+  if (at_end_ || fd_ < 0) return false;
+  // Only a line without its feed is left: it moves to the front.
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  feeds_.clear();
+  next_feed_ = 0;
+  if (end_ == capacity_) {  // one line fills the buffer
+    std::unique_ptr<char[]> larger(new char[2 * capacity_]);
+    std::memcpy(larger.get(), buffer_.get(), end_);
+    buffer_ = std::move(larger);
+    capacity_ *= 2;
+  }
+  const std::size_t before = end_;
+  while (end_ < capacity_) {
+    // In pieces that stay in cache for the search that follows.
+    const ssize_t got = ::read(fd_, buffer_.get() + end_, std::min(capacity_ - end_, kReadPiece));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {  // the end, or a read error, which ends the file as a stream's would
+      at_end_ = true;
+      break;
+    }
+    find_feeds(buffer_.get(), end_, end_ + static_cast<std::size_t>(got), &feeds_);
+    end_ += static_cast<std::size_t>(got);
+  }
+  return end_ > before;
+}
+
+bool LineReader::next_buffered(std::string_view* line) {
+  const char* base = buffer_.get();
+  if (next_feed_ < feeds_.size()) {
+    const std::size_t stop = feeds_[next_feed_++];
+    *line = std::string_view(base + begin_, stop - begin_);
+    begin_ = stop + 1;
+  } else if (at_end_ && begin_ < end_) {  // the last line, without a feed
+    *line = std::string_view(base + begin_, end_ - begin_);
+    begin_ = end_;
+  } else {
+    return false;
+  }
   ++line_number_;
   return true;
 }
 
-bool LineReader::next_trimmed(std::string& line) {
-  if (!next(line)) return false;
-  clib::trim(line);
+bool LineReader::next(std::string_view* line) {
+  while (!next_buffered(line)) {
+    if (!fill() && begin_ == end_) return false;
+  }
   return true;
 }
 
+bool LineReader::next(std::string& line) {
+  std::string_view view;
+  if (!next(&view)) return false;
+  line.assign(view.data(), view.size());
+  return true;
+}
+
+bool LineReader::next_trimmed(std::string& line) {
+  std::string_view view;
+  if (!next(&view)) return false;
+  view = trimmed(view);
+  line.assign(view.data(), view.size());
+  return true;
+}
+
+std::int64_t LineReader::skip(std::int64_t count) {
+  std::int64_t done = 0;
+  while (done < count) {
+    const std::size_t waiting = feeds_.size() - next_feed_;
+    if (waiting > 0) {
+      const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(waiting), count - done));
+      next_feed_ += take;
+      begin_ = feeds_[next_feed_ - 1] + 1;
+      line_number_ += static_cast<int>(take);
+      done += static_cast<std::int64_t>(take);
+    } else if (at_end_ && begin_ < end_) {  // the last line, without a feed
+      begin_ = end_;
+      ++line_number_;
+      ++done;
+    } else if (!fill() && begin_ == end_) {
+      break;
+    }
+  }
+  return done;
+}
+
 void LineReader::rewind() {
-  in_.clear();
-  in_.seekg(0);
+  if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
+  begin_ = end_ = 0;
+  feeds_.clear();
+  next_feed_ = 0;
+  at_end_ = false;
   line_number_ = 0;
 }
 
-void LineReader::report(const std::string& what) const {
-  say("ERROR: " + path_ + ", line " + std::to_string(line_number_) + ": " + what);
+std::string_view trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return text.substr(0, 0);
+  const std::size_t last = text.find_last_not_of(" \t\n\r");
+  if (last == std::string_view::npos || last < first) return text.substr(0, 0);
+  return text.substr(first, last + 1 - first);
 }
 
-void LineReader::report_file(const std::string& what) const {
-  say("ERROR: " + path_ + ": " + what);
+void LineReader::report(const std::string& what) const { report_at(line_number_, what); }
+
+void LineReader::report_at(int line, const std::string& what) const {
+  say("ERROR: " + path_ + ", line " + std::to_string(line) + ": " + what);
 }
+
+void LineReader::report_file(const std::string& what) const { say("ERROR: " + path_ + ": " + what); }
 
 bool opened_or_said(const LineReader& in, const char* program) {
   if (in.is_open()) return true;
@@ -50,9 +196,9 @@ bool has_line_containing(const std::string& path, const char* marker, const char
                          bool* opened) {
   LineReader in(path);
   *opened = opened_or_said(in, program);
-  std::string line;
-  while (*opened && in.next(line))
-    if (contains(line, marker)) return true;
+  std::string_view line;
+  while (*opened && in.next(&line))
+    if (line.find(marker) != std::string_view::npos) return true;
   return false;
 }
 

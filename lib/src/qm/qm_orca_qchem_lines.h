@@ -4,11 +4,15 @@
 // throwing.
 #pragma once
 
-#include <fstream>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "clib/matrix.h"
+#include "qm/qm_number_words.h"
 
 namespace qm::detail {
 
@@ -16,33 +20,89 @@ namespace qm::detail {
 void say(const std::string& text);
 void say_err(const std::string& text);
 
+// A text file read line by line through one large buffer, with the line
+// number kept for messages. Lines are handed out as views into the buffer;
+// a view stays valid until the next call that may read from the file
+// (next, next_trimmed, rewind), while next_buffered never reads, so the
+// views it hands out stay valid together and may be converted in one go.
 class LineReader {
  public:
-  explicit LineReader(const std::string& path);
+  // `buffer` bytes of buffer to start with (it grows for a longer line); 0
+  // chooses by the file's size.
+  explicit LineReader(const std::string& path, std::size_t buffer = 0);
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
-  bool is_open() const { return in_.is_open(); }
+  bool is_open() const { return fd_ >= 0; }
+  // The size of the file in bytes when it is a regular file, else 0.
+  std::uint64_t file_size() const { return file_size_; }
   const std::string& path() const { return path_; }
   // Number of the line last read, from 1.
   int line_number() const { return line_number_; }
 
   // The next line as read (without its line feed); false at the end.
+  bool next(std::string_view* line);
   bool next(std::string& line);
   // The next line trimmed: blanks and tabs on the left, blanks, tabs,
   // carriage returns and line feeds on the right.
   bool next_trimmed(std::string& line);
+  // The next line when it lies wholly in the buffer; false, with nothing
+  // consumed, when the buffer must be refilled first (or the file has ended).
+  bool next_buffered(std::string_view* line);
+  // Passes over the next `count` lines; the number passed over (fewer at
+  // the end of the file).
+  std::int64_t skip(std::int64_t count);
   // Back to the first line.
   void rewind();
 
-  // Prints "ERROR: <path>, line <n>: <what>" on standard output.
+  // Prints "ERROR: <path>, line <n>: <what>" on standard output, n being the
+  // line read last or the one given.
   void report(const std::string& what) const;
+  void report_at(int line, const std::string& what) const;
   // Prints "ERROR: <path>: <what>" on standard output.
   void report_file(const std::string& what) const;
 
  private:
+  // Keeps the unread rest, reads more after it; false when nothing more came.
+  bool fill();
+
   std::string path_;
-  std::ifstream in_;
+  int fd_ = -1;
+  std::uint64_t file_size_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t begin_ = 0;  // first unread byte
+  std::size_t end_ = 0;    // end of the bytes read
+  bool at_end_ = false;    // the file has no more bytes
+  std::vector<std::size_t> feeds_;    // offsets of the line feeds read
+  std::size_t next_feed_ = 0;         // the first not yet handed out
   int line_number_ = 0;
 };
+
+// The words of a text separated by blanks and tabs, one by one, as views.
+class WordScanner {
+ public:
+  explicit WordScanner(std::string_view text) : text_(text) {}
+  // The next word; false when none is left.
+  bool next(std::string_view* word) {
+    const std::size_t n = text_.size();
+    while (pos_ < n && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
+    if (pos_ == n) return false;
+    const std::size_t start = pos_;
+    while (pos_ < n && text_[pos_] != ' ' && text_[pos_] != '\t') ++pos_;
+    *word = text_.substr(start, pos_ - start);
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+// `text` without blanks and tabs on the left and blanks, tabs, carriage
+// returns and line feeds on the right, as clib::trim.
+std::string_view trimmed(std::string_view text);
 
 // The largest n whose n x n elements clib::Matrix addresses (its index is an
 // int); a basis-function count above it is refused before any allocation.

@@ -1,0 +1,56 @@
+// Converting a large block of lines on several threads. A calculation of a
+// parallel batch already has a thread of its own: inside any parallel region
+// the work stays on the calling thread.
+#pragma once
+
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <vector>
+
+namespace qm::detail {
+
+// How many parts `count` items are split into: 1 inside a parallel region
+// or below `least_per_part` items a part, else a few per thread (threads
+// take parts as they become free, so that a thread the system holds back
+// delays little).
+inline int work_parts(std::size_t count, std::size_t least_per_part) {
+  if (omp_in_parallel() || omp_get_level() > 0) return 1;
+  const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
+  if (threads <= 1) return 1;
+  const std::size_t parts = count / std::max<std::size_t>(least_per_part, 1);
+  return static_cast<int>(std::clamp<std::size_t>(parts, 1, 4 * threads));
+}
+
+// Calls work(part, begin, end) for part = 0 .. parts - 1, the ranges
+// [begin, end) consecutive and covering [0, count) in order. With more than
+// one part the calls run on the threads of a team; an exception from one of
+// them is rethrown here, after all have ended.
+template <class Work>
+void split_work(std::size_t count, int parts, Work&& work) {
+  if (parts <= 1) {
+    work(0, std::size_t(0), count);
+    return;
+  }
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+  std::atomic<int> next{0};
+  const int threads = std::min(parts, omp_get_max_threads());
+#pragma omp parallel num_threads(threads)
+  {
+    for (int part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts;) {
+      const std::size_t p = static_cast<std::size_t>(part);
+      try {
+        work(part, count * p / static_cast<std::size_t>(parts), count * (p + 1) / static_cast<std::size_t>(parts));
+      } catch (...) {
+        failures[p] = std::current_exception();
+      }
+    }
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace qm::detail

@@ -1,0 +1,187 @@
+// The real arrays of formatted checkpoints: after a key line, the value
+// lines of the array, every word of each a real. The large ones (n x n MO
+// coefficients, packed overlaps) are converted in batches of lines that lie
+// in the reader's buffer, the parts of a batch at the same time, each value
+// written straight to its place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qm/qm_number_words.h"
+#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_parallel_parts.h"
+
+namespace qm::detail {
+
+// How the value lines of an array ended.
+struct ArrayEnd {
+  enum Kind { kComplete, kFileEnded, kNotANumber };
+  Kind kind = kComplete;
+  int line = 0;      // the line of the word that is not a number
+  std::string word;  // that word as converted (D read as e where asked)
+};
+
+// Where values go. `placer(k)` gives a function object that places values
+// number k, k + 1, ... (0-based in the array), one call each. A sink whose
+// kParallel is true takes placers of different parts at the same time, on
+// distinct values.
+//
+// Values appended to a vector, in file order (one thread).
+struct VectorSink {
+  static constexpr bool kParallel = false;
+  std::vector<double>* values;
+  struct Placer {
+    std::vector<double>* values;
+    void operator()(double v) { values->push_back(v); }
+  };
+  Placer placer(std::int64_t) const { return Placer{values}; }
+};
+
+// Value k of an array listed column by column (MO by MO, the AO fastest)
+// into row k mod n, column k / n of a row-major n x n matrix; values beyond
+// n x n are counted but not placed.
+struct TransposedSink {
+  static constexpr bool kParallel = true;
+  double* matrix;
+  std::int64_t n;
+  struct Placer {
+    double* matrix;
+    std::int64_t n, row, column;
+    void operator()(double v) {
+      if (column < n) matrix[row * n + column] = v;
+      if (++row == n) {
+        row = 0;
+        ++column;
+      }
+    }
+  };
+  Placer placer(std::int64_t k) const { return Placer{matrix, n, k % n, k / n}; }
+};
+
+namespace array_detail {
+
+// Value lines per part below which a batch is converted on one thread.
+constexpr std::size_t kLinesPerPart = 2048;
+
+// How a run of value lines went: the values it held, whether each line but
+// the array's last held exactly `per_line` (the layout the parts assume),
+// and the first word that is not a number.
+struct Run {
+  std::int64_t values = 0;
+  bool regular = true;
+  ArrayEnd fault;
+};
+
+// Converts lines [begin, end) of a batch whose first line is line
+// `first_line` of the file. With `assumed` (parts converted at the same
+// time), line i's values are placed from k0 + per_line * i, and of each
+// line at most per_line values; otherwise all values from k0 on.
+template <class Sink>
+Run convert_lines(const std::vector<std::string_view>& lines, std::size_t begin, std::size_t end, int first_line,
+                  bool d_exponents, Sink& sink, std::int64_t k0, bool assumed, int per_line,
+                  std::size_t array_last) {
+  Run run;
+  auto place = sink.placer(k0);
+  for (std::size_t i = begin; i < end; ++i) {
+    if (assumed) place = sink.placer(k0 + static_cast<std::int64_t>(per_line) * static_cast<std::int64_t>(i));
+    RealWords words(trimmed(lines[i]), d_exponents);
+    int on_line = 0;
+    double v = 0.0;
+    std::string_view word;
+    for (int got; (got = words.next(&v, &word)) != 0;) {
+      if (got < 0) {
+        run.fault.kind = ArrayEnd::kNotANumber;
+        run.fault.line = first_line + static_cast<int>(i);
+        run.fault.word.assign(word.data(), word.size());
+        if (d_exponents)
+          for (char& c : run.fault.word)
+            if (c == 'D') c = 'e';
+        return run;
+      }
+      if (!assumed || on_line < per_line || i == array_last) place(v);
+      ++on_line;
+    }
+    run.values += on_line;
+    if (on_line != per_line && i != array_last) run.regular = false;
+  }
+  return run;
+}
+
+// One batch of lines that lie in the reader's buffer; `array_last` is the
+// index of the array's last line when the batch holds it. The parts assume
+// the layout of the files, `per_line` values a line; a batch that breaks it
+// is converted again on one thread, which puts every value in its place.
+template <class Sink>
+bool convert_batch(const std::vector<std::string_view>& lines, int first_line, bool d_exponents, Sink& sink,
+                   int per_line, std::size_t array_last, std::int64_t* total, ArrayEnd* fault) {
+  const int parts = Sink::kParallel ? work_parts(lines.size(), kLinesPerPart) : 1;
+  Run whole;
+  if (parts > 1) {
+    std::vector<Run> runs(static_cast<std::size_t>(parts));
+    split_work(lines.size(), parts, [&](int part, std::size_t begin, std::size_t end) {
+      runs[static_cast<std::size_t>(part)] =
+          convert_lines(lines, begin, end, first_line, d_exponents, sink, *total, true, per_line, array_last);
+    });
+    for (const Run& run : runs) {
+      if (run.fault.kind != ArrayEnd::kComplete) {
+        *fault = run.fault;
+        return false;
+      }
+      whole.values += run.values;
+      whole.regular = whole.regular && run.regular;
+    }
+  }
+  if (parts == 1 || !whole.regular) {
+    whole = convert_lines(lines, 0, lines.size(), first_line, d_exponents, sink, *total, false, per_line, array_last);
+    if (whole.fault.kind != ArrayEnd::kComplete) {
+      *fault = whole.fault;
+      return false;
+    }
+  }
+  *total += whole.values;
+  return true;
+}
+
+}  // namespace array_detail
+
+// The `lines` value lines of a real array, after the line read last: each
+// trimmed, every word of it a real, handed to `sink` in file order; with
+// `d_exponents` every D of a value reads as e. The files hold `per_line`
+// values a line (the last line of the array fewer). `total` receives the
+// number of values, `last_line` the last value line read, trimmed.
+template <class Sink>
+ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool d_exponents, Sink sink,
+                         std::int64_t* total, std::string* last_line) {
+  ArrayEnd end;
+  *total = 0;
+  std::vector<std::string_view> batch;
+  int first_line = 0;
+  const std::size_t none = static_cast<std::size_t>(-1);
+  for (std::int64_t i = 0; i < lines; ++i) {
+    std::string_view text;
+    if (!in.next_buffered(&text)) {
+      // A read moves the buffer: what was gathered is converted first.
+      if (!batch.empty() &&
+          !array_detail::convert_batch(batch, first_line, d_exponents, sink, per_line, none, total, &end))
+        return end;
+      batch.clear();
+      if (!in.next(&text)) {
+        end.kind = ArrayEnd::kFileEnded;
+        return end;
+      }
+    }
+    if (batch.empty()) first_line = in.line_number();
+    batch.push_back(text);
+  }
+  if (!batch.empty()) {
+    const std::string_view last = trimmed(batch.back());
+    last_line->assign(last.data(), last.size());
+    array_detail::convert_batch(batch, first_line, d_exponents, sink, per_line, batch.size() - 1, total, &end);
+  }
+  return end;
+}
+
+}  // namespace qm::detail

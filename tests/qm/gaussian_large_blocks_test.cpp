@@ -1,0 +1,233 @@
+// The Gaussian readers on blocks large enough to be converted in batches on
+// several threads: the same numbers as on one thread, each the value strtod
+// gives for its printed text, the first faulty line reported whatever thread
+// meets it, and the log's blocks whose values a caller does not want.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "calculation.h"
+#include "qm/qm_gaussian.h"
+#include "run_capture.h"
+#include "temp_dir.h"
+
+namespace {
+
+using tavro_test::TempDir;
+
+constexpr int kN = 230;      // 47 groups of MO columns: ~11000 coefficient lines
+constexpr int kDigits = 9;  // as the files of the program are written
+
+// Values of every size the files carry, some beyond the short form the
+// readers convert directly (exponents below -22).
+vv_fixture::Calculation large_calculation() {
+  vv_fixture::Calculation c;
+  c.n = kN;
+  c.alpha_electrons = kN / 3;
+  const std::size_t n = kN;
+  c.coefficients.resize(n * n);
+  c.overlap.assign(n * n, 0.0);
+  std::uint64_t state = 7;
+  const auto next = [&] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state >> 11) / 4503599627370496.0 - 1.0;
+  };
+  for (double& v : c.coefficients) v = next() * std::pow(10.0, static_cast<int>(next() * 30));
+  for (std::size_t r = 0; r < n; ++r) {
+    c.overlap[r * n + r] = 1.0;
+    for (std::size_t k = 0; k < r; ++k) c.overlap[r * n + k] = c.overlap[k * n + r] = next() * 1e-3;
+  }
+  for (int i = 0; i < kN; ++i) c.energies.push_back(-2.0 + 4.0 * i / kN);
+  return c;
+}
+
+// What strtod gives for a value as the files print it.
+double printed(double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*E", kDigits - 1, v);
+  return std::strtod(text, nullptr);
+}
+
+bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Parses with `threads` OpenMP threads at most (1: no batch is split).
+template <class Parse>
+void with_threads(int threads, Parse parse) {
+  const int before = omp_get_max_threads();
+  omp_set_num_threads(threads);
+  parse();
+  omp_set_num_threads(before);
+}
+
+struct LargeFiles {
+  TempDir dir;
+  vv_fixture::Calculation c = large_calculation();
+  std::string log = dir.file("large.log");
+  std::string fchk = dir.file("large.fchk");
+  LargeFiles() {
+    vv_fixture::write_gaussian_log(log, c, kDigits);
+    vv_fixture::write_fchk(fchk, c, false, kDigits);
+  }
+};
+
+TEST(GaussianLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
+  LargeFiles f;
+  const std::size_t n = kN;
+  for (int threads : {1, 4}) {
+    qm::Gaussian log, chk;
+    with_threads(threads, [&] {
+      ASSERT_TRUE(log.ParseLogFile(f.log));
+      ASSERT_TRUE(chk.ParseChkFile(f.fchk));
+    });
+    ASSERT_EQ(log._number_of_levels, n);
+    ASSERT_EQ(chk.getMOCoefficients().get_rows(), kN);
+    const double* c_log = log.getMOCoefficients().get_elem_ptr();
+    const double* c_chk = chk.getMOCoefficients().get_elem_ptr();
+    const double* s = log.getAOOverlap().get_elem_ptr();
+    int wrong = 0;
+    for (std::size_t i = 0; i < n * n && wrong < 5; ++i) {
+      const double c = printed(f.c.coefficients[i]);
+      const std::size_t r = i / n, col = i % n;
+      const double o = printed(f.c.overlap[std::max(r, col) * n + std::min(r, col)]);
+      if (!same(c_log[i], c) || !same(c_chk[i], c) || !same(s[i], o)) {
+        ADD_FAILURE() << threads << " threads, element " << r + 1 << "," << col + 1;
+        ++wrong;
+      }
+    }
+    for (int i = 1; i <= kN; ++i) EXPECT_TRUE(same(chk.getMOEnergies().get_elem(1, i), printed(f.c.energies[i - 1])));
+    EXPECT_EQ(log.getHOMO(), kN / 3);
+  }
+}
+
+// A caller that does not want the log's coefficients, or its overlap, gets
+// everything else as before, the same progress lines, and the skipped
+// matrices left as they were, their flags unset.
+TEST(GaussianLargeBlocks, BlocksWhoseValuesAreNotWanted) {
+  LargeFiles f;
+  qm::Gaussian all(true);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(all.ParseLogFile(f.log));
+  const std::string all_out = testing::internal::GetCapturedStdout();
+  for (const auto& [coefficients, overlap] : {std::pair{false, true}, std::pair{false, false}, std::pair{true, false}}) {
+    qm::Gaussian g(true);
+    g._log_values.mo_coefficients = coefficients;
+    g._log_values.overlap = overlap;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(g.ParseLogFile(f.log));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), all_out);
+    EXPECT_EQ(g._number_of_levels, all._number_of_levels);
+    EXPECT_EQ(g.getHOMO(), all.getHOMO());
+    EXPECT_EQ(g._basis_set_size, all._basis_set_size);
+    EXPECT_TRUE(g._has_mo_energies);
+    EXPECT_EQ(std::memcmp(g.getMOEnergies().get_elem_ptr(), all.getMOEnergies().get_elem_ptr(), kN * sizeof(double)), 0);
+    EXPECT_EQ(g._has_mo_coefficients, coefficients);
+    EXPECT_EQ(g.getMOCoefficients().get_rows(), coefficients ? kN : 1);
+    EXPECT_EQ(g._has_ao_overlap, overlap);
+    EXPECT_EQ(g.getAOOverlap().get_rows(), overlap ? kN : 1);
+    if (overlap) {
+      EXPECT_EQ(std::memcmp(g.getAOOverlap().get_elem_ptr(), all.getAOOverlap().get_elem_ptr(),
+                            sizeof(double) * kN * kN),
+                0);
+    }
+  }
+}
+
+// The number of the first line of `text` that contains `what`.
+int line_of(const std::string& text, const std::string& what) {
+  const std::size_t at = text.find(what);
+  int number = 1;
+  for (std::size_t i = 0; i < at; ++i) number += text[i] == '\n';
+  return number;
+}
+
+// Makes the first value of line `number` start with a letter.
+void spoil_line(std::string& text, int number) {
+  std::size_t at = 0;
+  for (int i = 1; i < number; ++i) at = text.find('\n', at) + 1;
+  text[text.find('.', at) - 1] = 'Q';
+}
+
+// Two faulty lines far apart in a block converted on several threads: the
+// one earlier in the file is reported, with its line number.
+TEST(GaussianLargeBlocks, FirstFaultyLineInFileOrder) {
+  LargeFiles f;
+  std::string log = tavro_test::read_file(f.log);
+  const int mo = line_of(log, "Alpha MOs:");
+  // Coefficient line 10 of group 15 and line 100 of group 35.
+  const int log_first = mo + 15 * (kN + 2) + 2 + 10, log_second = mo + 35 * (kN + 2) + 2 + 100;
+  spoil_line(log, log_second);
+  spoil_line(log, log_first);
+  tavro_test::write_file(f.log, log);
+  std::string chk = tavro_test::read_file(f.fchk);
+  const int key = line_of(chk, "Alpha MO coefficients");
+  const int chk_first = key + 3000, chk_second = key + 9500;
+  spoil_line(chk, chk_second);
+  spoil_line(chk, chk_first);
+  tavro_test::write_file(f.fchk, chk);
+
+  for (int threads : {1, 4}) {
+    with_threads(threads, [&] {
+      qm::Gaussian log_reader, chk_reader;
+      testing::internal::CaptureStdout();
+      EXPECT_FALSE(log_reader.ParseLogFile(f.log));
+      const std::string log_out = testing::internal::GetCapturedStdout();
+      EXPECT_TRUE(std::regex_match(log_out, std::regex("ERROR: " + f.log + ", line " + std::to_string(log_first) +
+                                                       ": expected a coefficient, found \"-?Q\\.[0-9]+e[-+][0-9]+\"\n")))
+          << log_out;
+      testing::internal::CaptureStdout();
+      EXPECT_FALSE(chk_reader.ParseChkFile(f.fchk));
+      const std::string chk_out = testing::internal::GetCapturedStdout();
+      EXPECT_TRUE(std::regex_match(chk_out, std::regex("ERROR: " + f.fchk + ", line " + std::to_string(chk_first) +
+                                                       ": expected a number in \"Alpha MO coefficients\", "
+                                                       "found \"-?Q\\.[0-9]+E[-+][0-9]+\"\n")))
+          << chk_out;
+      EXPECT_FALSE(chk_reader._has_mo_coefficients);
+      EXPECT_EQ(chk_reader.getMOCoefficients().get_rows(), 1);  // put back as it was
+    });
+  }
+}
+
+// Checkpoint arrays whose lines do not hold five values each still put every
+// value in its place, and a key count that differs from the values on its
+// lines is judged by the values.
+TEST(GaussianLargeBlocks, CheckpointLinesOfOtherLengths) {
+  LargeFiles f;
+  std::string text = tavro_test::read_file(f.fchk);
+  const std::size_t key = text.find("Alpha MO coefficients");
+  // Value line 4001 of the array gives its first value to line 4000: six
+  // values and four, in the same order.
+  std::size_t at = text.find('\n', key) + 1;
+  for (int i = 1; i < 4001; ++i) at = text.find('\n', at) + 1;
+  const std::size_t first_end = text.find(' ', text.find_first_not_of(' ', at));
+  const std::string moved = text.substr(at, first_end - at);
+  text.erase(at, first_end - at);
+  text.insert(at - 1, moved);
+  const std::string uneven = text;
+  // The count one short: the lines still hold n x n values.
+  const std::string count = std::to_string(kN * kN);
+  text.replace(text.find(count, key), count.size(), std::to_string(kN * kN - 1));
+  const std::string miscounted = text;
+
+  const std::vector<std::pair<const char*, std::string>> variants = {{"uneven lines", uneven},
+                                                                     {"count one short", miscounted}};
+  for (const auto& [variant, file] : variants) {
+    tavro_test::write_file(f.fchk, file);
+    for (int threads : {1, 4}) {
+      qm::Gaussian chk;
+      with_threads(threads, [&] { ASSERT_TRUE(chk.ParseChkFile(f.fchk)); });
+      const double* c = chk.getMOCoefficients().get_elem_ptr();
+      for (std::size_t i = 0; i < static_cast<std::size_t>(kN) * kN; ++i)
+        ASSERT_TRUE(same(c[i], printed(f.c.coefficients[i])))
+            << variant << ", " << threads << " threads, element " << i;
+    }
+  }
+}
+
+}  // namespace

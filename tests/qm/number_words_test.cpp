@@ -1,0 +1,152 @@
+// The readers' number conversions against the C library they must agree
+// with: every word is read as strtod (strtol) reads it, bit for bit, with the
+// same number of characters taken; with D exponents as strtod reads the word
+// whose D are replaced by e.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qm/qm_number_words.h"
+#include "qm/qm_orca_qchem_lines.h"
+
+namespace {
+
+std::string d_as_e(std::string word) {
+  for (char& c : word)
+    if (c == 'D') c = 'e';
+  return word;
+}
+
+// Compares one word with strtod; returns a description of the difference.
+std::string difference(const std::string& word, bool d_exponent) {
+  const std::string c_text = d_exponent ? d_as_e(word) : word;
+  char* stop = nullptr;
+  const double expected = std::strtod(c_text.c_str(), &stop);
+  const std::size_t expected_used = static_cast<std::size_t>(stop - c_text.c_str());
+  double value = -99.0;
+  const std::size_t used = qm::detail::scan_real(word, &value, d_exponent);
+  if (used != expected_used) return "used " + std::to_string(used) + ", strtod " + std::to_string(expected_used);
+  if (used == 0) return "";
+  if (std::isnan(expected) ? !std::isnan(value) : std::memcmp(&value, &expected, sizeof value) != 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, "value %.17g, strtod %.17g", value, expected);
+    return text;
+  }
+  return "";
+}
+
+TEST(NumberWords, ConversionsAgreeWithTheCLibrary) {
+  for (const char* word : {"1.5D-01", "-0.123456789012345E+02", "+2.5", "7x", ".5", "5.", "1e-400", "1e400", "-0",
+                           "0x1p3", "-0X.8", "inf", "nan", "2.2250738585072011e-308", "abc", "-", "", "D+01",
+                           "0.x", "00x1", "1.0E", "1.0e+", "1.0e+-5", "1.5De01", "-.5", ".", "+-1", " 1.0",
+                           "\t2", "1.2345678901234567890123", "9007199254740993", "0.000000000000000000001e22",
+                           "1e22", "1e23", "123456789e-22", "1.0E+05x", "-0.0D+00", "1,5"}) {
+    for (bool d : {false, true}) EXPECT_EQ(difference(word, d), "") << word << (d ? " (D as e)" : "");
+  }
+  const std::vector<std::pair<const char*, int>> ints = {{"42", 42}, {"-7", -7}, {"+3", 3}, {"12abc", 12}, {"0x10", 0}};
+  for (const auto& [word, expected] : ints) {
+    int value = -1;
+    EXPECT_TRUE(qm::detail::word_to_int(word, &value)) << word;
+    EXPECT_EQ(value, expected) << word;
+  }
+  for (const char* word : {"abc", "", "-", "99999999999", "-2147483649"}) {
+    int value = 0;
+    EXPECT_FALSE(qm::detail::word_to_int(word, &value)) << word;
+  }
+}
+
+// The forms the files are written in, and their near relatives, at random:
+// every digit count up to 20, exponents across the whole range, D and E
+// markers, signs, leading zeros, trailing text.
+TEST(NumberWords, RandomWordsReadAsStrtodReadsThem) {
+  std::mt19937_64 random(20240601);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-330, 330), digits(0, 19), pick(0, 9);
+  int failures = 0;
+  for (int i = 0; i < 200000 && failures < 10; ++i) {
+    const double x = unit(random) * std::pow(10.0, exponent(random) / 1.0);
+    char text[96];
+    switch (pick(random)) {
+      case 0:
+      case 1:
+      case 2:
+        std::snprintf(text, sizeof text, "%.*E", digits(random), x);
+        break;
+      case 3:
+        std::snprintf(text, sizeof text, "%.*e", digits(random), x);
+        break;
+      case 4:
+        std::snprintf(text, sizeof text, "%.*f", digits(random) % 12, unit(random) * 1000);
+        break;
+      case 5:
+        std::snprintf(text, sizeof text, "%.*g", digits(random) + 1, x);
+        break;
+      case 6:
+        std::snprintf(text, sizeof text, "+0%.*E", digits(random), std::fabs(x));
+        break;
+      case 7:
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(unit(random) * 1e17));
+        break;
+      case 8:
+        std::snprintf(text, sizeof text, "%.*Ex%d", digits(random), x, pick(random));
+        break;
+      default:
+        std::snprintf(text, sizeof text, "%.17g", x);
+        break;
+    }
+    std::string word = text;
+    if (pick(random) < 5)
+      for (char& c : word)
+        if (c == 'E') c = 'D';
+    for (bool d : {false, true}) {
+      const std::string why = difference(word, d);
+      if (!why.empty()) {
+        ADD_FAILURE() << word << (d ? " (D as e): " : ": ") << why;
+        ++failures;
+      }
+    }
+  }
+}
+
+// A line read word by word in one pass gives what the word split and the
+// conversion give.
+TEST(NumberWords, RealWordsOfALine) {
+  const std::string line = "  1.0D+00\t-2.5E-03 7x  0.1D+01 +.5  1e400 ";
+  qm::detail::RealWords words(line, true);
+  qm::detail::WordScanner split(line);
+  double v = 0.0;
+  std::string_view word, expected;
+  int got = 0;
+  while ((got = words.next(&v, &word)) == 1) {
+    ASSERT_TRUE(split.next(&expected));
+    double w = 0.0;
+    ASSERT_NE(qm::detail::scan_real(expected, &w, true), 0u);
+    EXPECT_EQ(std::memcmp(&v, &w, sizeof v), 0) << expected;
+  }
+  EXPECT_EQ(got, 0);
+  EXPECT_FALSE(split.next(&expected));
+
+  qm::detail::RealWords bad("1.0 two 3.0", false);
+  EXPECT_EQ(bad.next(&v, &word), 1);
+  EXPECT_EQ(bad.next(&v, &word), -1);
+  EXPECT_EQ(word, "two");
+}
+
+TEST(NumberWords, WordsAtBlanksAndTabs) {
+  qm::detail::WordScanner words(" \t 1.0  -2.0\t\tx ");
+  std::vector<std::string> seen;
+  for (std::string_view w; words.next(&w);) seen.emplace_back(w);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1.0", "-2.0", "x"}));
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The readers' line reader: the lines std::getline gives, in order and with
+// their numbers, however the lines fall on the reader's buffer. A small
+// buffer makes lines cross refills and a long line outgrow the buffer; a
+// pipe is read like a file.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "qm/qm_orca_qchem_lines.h"
+#include "reader_test_support.h"
+#include "run_capture.h"
+#include "temp_dir.h"
+
+namespace {
+
+using qm::detail::LineReader;
+using tavro_test::TempDir;
+
+std::vector<std::string> getline_lines(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> reader_lines(LineReader& in) {
+  std::vector<std::string> lines;
+  for (std::string_view line; in.next(&line);) {
+    lines.emplace_back(line);
+    EXPECT_EQ(in.line_number(), static_cast<int>(lines.size()));
+  }
+  return lines;
+}
+
+// Many lines of varied length (some blank, some with a carriage return),
+// one of them longer than a small buffer, no final line feed.
+std::string varied_text() {
+  std::string text;
+  for (int i = 0; i < 40000; ++i) {
+    text += std::string(static_cast<std::size_t>(i % 97), 'a' + static_cast<char>(i % 26)) + std::to_string(i);
+    if (i % 7 == 0) text += '\r';
+    text += '\n';
+    if (i == 20000) text += std::string(200000, 'L') + "\n";
+  }
+  return text + "last line";
+}
+
+TEST(TextLines, SameLinesAsGetline) {
+  TempDir dir;
+  const std::vector<std::string> texts = {"", "\n", "one", "one\n", "a\n\nb\r\n\n", varied_text()};
+  for (const std::string& text : texts) {
+    tavro_test::write_file(dir.file("t.txt"), text);
+    LineReader file(dir.file("t.txt"));
+    ASSERT_TRUE(file.is_open());
+    EXPECT_EQ(file.file_size(), text.size());
+    EXPECT_EQ(reader_lines(file), getline_lines(text)) << text.substr(0, 20);
+    LineReader small(dir.file("t.txt"), 4096);
+    EXPECT_EQ(reader_lines(small), getline_lines(text)) << text.substr(0, 20);
+
+    tavro_test::VanishingFile pipe(dir.file("p.txt"), text);
+    LineReader piped(dir.file("p.txt"));
+    EXPECT_EQ(reader_lines(piped), getline_lines(text)) << text.substr(0, 20);
+  }
+  EXPECT_FALSE(LineReader(dir.file("none.txt")).is_open());
+}
+
+// next_buffered hands out lines only while they lie in the buffer and then
+// leaves the next line to next; skip passes over lines across refills and
+// stops at the end of the file.
+TEST(TextLines, BufferedLinesSkipAndRewind) {
+  const std::string text = varied_text();
+  const std::vector<std::string> expected = getline_lines(text);
+  TempDir dir;
+  tavro_test::write_file(dir.file("t.txt"), text);
+  LineReader in(dir.file("t.txt"), 64 * 1024);
+  std::vector<std::string> lines;
+  std::string_view line;
+  int refills = 0;
+  bool skipped = false;
+  while (true) {
+    std::vector<std::string_view> batch;  // views stay valid together
+    while (in.next_buffered(&line)) batch.push_back(line);
+    for (std::string_view b : batch) lines.emplace_back(b);
+    if (!in.next(&line)) break;
+    ++refills;
+    lines.emplace_back(line);
+    if (!skipped && lines.size() >= 30000) {
+      skipped = true;
+      const std::size_t at = lines.size();
+      ASSERT_EQ(in.skip(5000), 5000);
+      lines.insert(lines.end(), expected.begin() + static_cast<std::ptrdiff_t>(at),
+                   expected.begin() + static_cast<std::ptrdiff_t>(at + 5000));
+    }
+  }
+  EXPECT_TRUE(skipped);
+  EXPECT_GT(refills, 10);
+  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(in.line_number(), static_cast<int>(expected.size()));
+
+  LineReader file(dir.file("t.txt"), 4096);
+  EXPECT_EQ(file.skip(1 << 30), static_cast<std::int64_t>(expected.size()));
+  file.rewind();
+  ASSERT_TRUE(file.next(&line));
+  EXPECT_EQ(line, expected[0]);
+  EXPECT_EQ(file.line_number(), 1);
+}
+
+TEST(TextLines, Trimmed) {
+  EXPECT_EQ(qm::detail::trimmed(" \t a b \t\r\n"), "a b");
+  EXPECT_EQ(qm::detail::trimmed(" \r"), "");
+  EXPECT_EQ(qm::detail::trimmed("\r x"), "\r x");  // a carriage return is trimmed on the right only
+  EXPECT_EQ(qm::detail::trimmed(""), "");
+}
+
+}  // namespace
