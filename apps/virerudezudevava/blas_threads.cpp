@@ -1,5 +1,8 @@
 #include "blas_threads.h"
 
+#include <cstdlib>
+#include <initializer_list>
+
 // OpenBLAS's controls; weak, so that other BLAS libraries link as well.
 extern "C" {
 void openblas_set_num_threads(int) __attribute__((weak));
@@ -18,6 +21,14 @@ bool blas_has_own_thread_pool() {
          openblas_set_num_threads;
 }
 
+bool thread_count_from_environment() {
+  for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 SingleThreadedBlas::SingleThreadedBlas() {
@@ -29,6 +40,18 @@ SingleThreadedBlas::SingleThreadedBlas() {
 
 SingleThreadedBlas::~SingleThreadedBlas() {
   if (previous_ > 1) openblas_set_num_threads(previous_);
+}
+
+HalfCoreBlas::HalfCoreBlas() {
+  if (!blas_has_own_thread_pool() || thread_count_from_environment()) return;
+  const int all = openblas_get_num_threads();
+  if (all < 2) return;
+  previous_ = all;
+  openblas_set_num_threads((all + 1) / 2);
+}
+
+HalfCoreBlas::~HalfCoreBlas() {
+  if (previous_ > 0) openblas_set_num_threads(previous_);
 }
 
 void stop_idle_blas_threads() {

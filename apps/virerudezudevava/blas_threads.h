@@ -24,6 +24,24 @@ class SingleThreadedBlas {
   int previous_ = 0;
 };
 
+// For a single calculation: OpenBLAS's threaded LU factorisation waits for
+// all of its workers at every step, so one core taken by another process
+// stalls the whole team (at n = 1000, 0.12 to 0.35 s on 8 threads beside one
+// busy process, against 0.006 s on 4). Limits the library to half the cores
+// for the lifetime of the object, unless the user set its thread count in
+// the environment; restores the count afterwards. Nothing for OpenBLAS on
+// OpenMP (its count is OpenMP's own) or other libraries.
+class HalfCoreBlas {
+ public:
+  HalfCoreBlas();
+  ~HalfCoreBlas();
+  HalfCoreBlas(const HalfCoreBlas&) = delete;
+  HalfCoreBlas& operator=(const HalfCoreBlas&) = delete;
+
+ private:
+  int previous_ = 0;
+};
+
 // Ends the idle workers of OpenBLAS built on POSIX threads after its last
 // threaded call of a phase; nothing otherwise. Main thread only, outside any
 // parallel region.

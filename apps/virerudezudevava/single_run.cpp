@@ -10,9 +10,12 @@ namespace vv {
 
 void run_single(const RunSettings& s) {
   double hole = 0.0, electron = 0.0;
-  stop_idle_blas_threads();  // they would poll while the files are read
-  calc_J(s.dimer_file, s.monomer1_file, s.monomer2_file, s.h1, s.l1, s.h2, s.l2, s.engine, &hole,
-         &electron, s.extension, s.verbose);
+  {
+    HalfCoreBlas blas_threads;
+    stop_idle_blas_threads();  // they would poll while the files are read
+    calc_J(s.dimer_file, s.monomer1_file, s.monomer2_file, s.h1, s.l1, s.h2, s.l2, s.engine, &hole,
+           &electron, s.extension, s.verbose);
+  }
   write_single_result(kSingleHoleFile, hole);
   write_single_result(kSingleElectronFile, electron);
   if (s.verbose) {

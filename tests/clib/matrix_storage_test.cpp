@@ -33,6 +33,7 @@ int count_nonzero(const double* p, long long n) {
 }  // namespace
 
 TEST(MatrixStorage, NewMatricesAreZeroedAfterOthersWereReleased) {
+  clib::keep_released_blocks(true);
   Matrix held(1000, 1000);  // while it lives, released large blocks are kept for reuse
   fill_garbage(held);
   for (int side : kSides) {
@@ -49,6 +50,7 @@ TEST(MatrixStorage, NewMatricesAreZeroedAfterOthersWereReleased) {
       fill_garbage(column);
     }
   }
+  clib::keep_released_blocks(false);
 }
 
 TEST(MatrixStorage, GrowingKeepsTheOldValuesAndZeroesTheRest) {
@@ -91,7 +93,7 @@ TEST(MatrixStorage, BlocksAreAlignedDistinctAndWholeAtEverySize) {
       EXPECT_NE(a, b);
       const std::size_t want = alignment < 16 ? 16 : alignment;
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(a) % want, 0u) << bytes << " " << alignment;
-      if (zero_filled) {
+      if (zero_filled && bytes > 0) {
         std::vector<char> zeros(bytes, 0);
         EXPECT_EQ(std::memcmp(a, zeros.data(), bytes), 0) << bytes;
       }
@@ -109,9 +111,10 @@ TEST(MatrixStorage, BlocksAreAlignedDistinctAndWholeAtEverySize) {
   EXPECT_THROW(clib::allocate_doubles(SIZE_MAX / 4), std::bad_alloc);
 }
 
-// Batch mode allocates and releases large blocks on every thread at once:
-// no block may be handed to two owners.
+// Batch mode allocates and releases large blocks on every thread at once,
+// keeping released ones for reuse: no block may be handed to two owners.
 TEST(MatrixStorage, ThreadsNeverShareABlock) {
+  clib::keep_released_blocks(true);
   const std::vector<std::size_t> sizes = {std::size_t{3} << 20, std::size_t{1} << 20, 8000000};
   std::vector<int> clashes(8, 0);
   std::vector<std::thread> threads;
@@ -132,5 +135,6 @@ TEST(MatrixStorage, ThreadsNeverShareABlock) {
     });
   }
   for (std::thread& th : threads) th.join();
+  clib::keep_released_blocks(false);
   for (int t = 0; t < 8; ++t) EXPECT_EQ(clashes[t], 0) << t;
 }

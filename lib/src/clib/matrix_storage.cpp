@@ -5,10 +5,10 @@
 // are tens of megabytes, and faulting them in 4 KiB at a time can cost more
 // than the arithmetic done on them; with huge pages a block costs a few
 // faults, and a fresh mapping comes zero-filled, so zeroed large blocks need
-// no second pass. A released mapping is kept for reuse while the idle ones
-// together are no larger than those in use, so that the next reader or the
-// next batch entry finds its memory already in place; the rest goes back to
-// the system.
+// no second pass. Released mappings go back to the system, unless reuse is
+// switched on (batch mode): then one is kept while the idle ones together are
+// no larger than those in use, so that the next batch entry finds its memory
+// already in place.
 //
 // Small blocks, and every block where the system offers no transparent huge
 // pages, come from malloc, with a header just before the block that gives
@@ -92,6 +92,7 @@ class MappingList {
     }
     return best < count_ && take(best, out);
   }
+  bool take_any(Mapping* out) { return count_ > 0 && take(count_ - 1, out); }
   std::size_t bytes() const { return bytes_; }
 
  private:
@@ -149,12 +150,19 @@ class MappedBlocks {
     // A pointer not handed out here is a caller's fault that would corrupt
     // memory if let pass.
     if (!live_.take_at(static_cast<char*>(p), &m)) std::abort();
-    if (idle_.bytes() + m.length <= live_.bytes() && idle_.add(m)) return;
+    if (keep_ && idle_.bytes() + m.length <= live_.bytes() && idle_.add(m)) return;
     munmap(m.start, m.length);
+  }
+
+  void keep_released(bool keep) {
+    std::lock_guard<std::mutex> guard(lock_);
+    keep_ = keep;
+    for (Mapping m{}; !keep_ && idle_.take_any(&m);) munmap(m.start, m.length);
   }
 
  private:
   std::mutex lock_;
+  bool keep_ = false;
   MappingList live_;
   MappingList idle_;
 };
@@ -209,6 +217,8 @@ void* allocate_block(std::size_t bytes, std::size_t alignment, bool* zero_filled
   if (alignment == kHugePage) return nullptr;  // only mappings may sit on that boundary
   return from_malloc(bytes, alignment);
 }
+
+void keep_released_blocks(bool keep) noexcept { mapped_blocks().keep_released(keep); }
 
 void release_block(void* p) noexcept {
   if (!p) return;
