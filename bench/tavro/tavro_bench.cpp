@@ -1,19 +1,24 @@
 // Speed and memory of tavro_virerudezudevava on synthetic dimers in Gaussian
-// layout (n = 1000 and 2000), printed against what the same run cannot do
-// without: reading its input bytes from the page cache, and the BLAS/LAPACK
-// work of the Fock build (two n x n products, one LU inversion).
-//
-// Figures at the end:
-//  - single-mode run time / (read time + BLAS time)         target <= 3
-//  - peak resident memory above the process baseline / 8 n^2 target <= 8
-//  - batch of 8 entries: time on 1 thread / time on all cores, target >= 0.7 x cores
+// layout (n = 1000 and 2000), each figure beside its target:
+//  - a single-mode run against what it cannot do without, measured in the
+//    same run: reading its six input files from the page cache plus the
+//    OpenBLAS work of the Fock build (two n x n products and one LU
+//    inversion), timed on all cores and on half of them, the faster of the
+//    two counting (OpenBLAS's threaded LU stalls when another process holds
+//    one of its cores). Target: at most 3 times that sum.
+//  - the peak resident memory of that run above the program's own (the
+//    peak of a "--version" run), in units of one n x n array of doubles
+//    (8 n^2 bytes). Target: at most 8.
+//  - a batch of 8 entries at n = 1000 on 1 thread and on all cores.
+//    Target: a speedup of at least 0.7 x the number of cores.
+// Every time is the median of several runs (the best in brackets), since
+// other work on the machine disturbs single runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "synthetic_dimer.h"
 
 extern "C" {
@@ -32,14 +38,20 @@ void dgemm_(const char* ta, const char* tb, const int* m, const int* n, const in
 void dgetrf_(const int* m, const int* n, double* a, const int* lda, int* ipiv, int* info);
 void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* work,
              const int* lwork, int* info);
+void openblas_set_num_threads(int) __attribute__((weak));
+int openblas_get_num_threads(void) __attribute__((weak));
 }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kRuns = 5;  // timed runs per figure
 constexpr int kBatchN = 1000;
 constexpr int kBatchEntries = 8;
+constexpr double kSingleTarget = 3.0;
+constexpr double kMemoryTarget = 8.0;
+constexpr double kSpeedupPerCore = 0.7;
 
 std::string scratch_root() {
   static std::string root = [] {
@@ -62,49 +74,37 @@ const tavro_bench::TripleFiles& triple(int n) {
   return it->second;
 }
 
-// Per n, the mean seconds of each measurement and the peak memory.
-struct Figures {
-  double read = 0, blas = 0, single = 0;
-  long peak_kb = 0;
+struct Samples {
+  std::vector<double> values;
+  double median() const {
+    if (values.empty()) return 0;
+    std::vector<double> v = values;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
+  }
+  double best() const {
+    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
+  }
 };
-std::map<int, Figures> g_figures;
-std::map<int, double> g_batch_seconds;  // by thread count
+
+std::map<int, Samples> g_read, g_single;       // by n
+std::map<int, std::map<int, Samples>> g_blas;  // by n, then thread count
+std::map<int, long> g_peak_kb;                 // by n
+std::map<int, Samples> g_batch;                // by thread count
 long g_baseline_kb = 0;
 
-struct ChildRun {
-  double seconds = 0;
-  long peak_kb = 0;
-  int status = -1;
-};
-
-// Runs the program in `dir` with its output discarded; `threads` > 0 sets
-// OMP_NUM_THREADS for it.
-ChildRun run_program(const std::string& dir, const std::vector<std::string>& args,
-                     int threads = 0) {
-  const Clock::time_point start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, STDOUT_FILENO);
-    dup2(null_fd, STDERR_FILENO);
-    if (threads > 0) setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(TAVRO_EXE));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(TAVRO_EXE, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  ChildRun r;
-  r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  r.peak_kb = usage.ru_maxrss;
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+int all_cores() {
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return cores > 0 ? static_cast<int>(cores) : 1;
 }
+
+tavro_bench::ChildRun run_program(const std::string& dir, const std::vector<std::string>& args,
+                                  int threads = 0, bool measure_peak = false) {
+  return tavro_bench::run_child(TAVRO_EXE, dir, args, threads, measure_peak);
+}
+
+const std::vector<std::string> kSingleArgs = {"-inp", "dimer.log", "mon1.log", "mon2.log"};
 
 size_t read_all(const tavro_bench::TripleFiles& t) {
   static std::vector<char> buffer(1 << 20);
@@ -122,21 +122,23 @@ void BM_ReadInputBytes(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const tavro_bench::TripleFiles& t = triple(n);
   read_all(t);  // into the page cache
-  double total = 0;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     benchmark::DoNotOptimize(read_all(t));
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(s);
-    total += s;
+    g_read[n].values.push_back(s);
   }
-  g_figures[n].read = total / static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(t.bytes) * state.iterations());
 }
 
-// Two n x n products and one LU inversion with the BLAS library's own threads.
+// Two n x n products and one LU inversion with the BLAS library's own
+// threads: all cores (0) or the number given.
 void BM_BlasFockWork(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  const int threads = state.range(1) == 0 ? all_cores() : static_cast<int>(state.range(1));
+  const int previous = openblas_get_num_threads ? openblas_get_num_threads() : 0;
+  if (openblas_set_num_threads) openblas_set_num_threads(threads);
   const size_t nn = static_cast<size_t>(n) * n;
   std::vector<double> a(nn), b(nn), c(nn), lu(nn), work;
   std::vector<int> pivots(static_cast<size_t>(n));
@@ -150,7 +152,6 @@ void BM_BlasFockWork(benchmark::State& state) {
   dgetri_(&n, lu.data(), &n, pivots.data(), &optimal, &query, &info);
   int lwork = static_cast<int>(optimal) > n ? static_cast<int>(optimal) : n;
   work.resize(static_cast<size_t>(lwork));
-  double total = 0;
   for (auto _ : state) {
     lu = a;
     const Clock::time_point start = Clock::now();
@@ -160,34 +161,39 @@ void BM_BlasFockWork(benchmark::State& state) {
     dgemm_("N", "N", &n, &n, &n, &one, c.data(), &n, lu.data(), &n, &zero, b.data(), &n);
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(s);
-    total += s;
+    g_blas[n][threads].values.push_back(s);
   }
-  g_figures[n].blas = total / static_cast<double>(state.iterations());
+  if (openblas_set_num_threads && previous > 0) openblas_set_num_threads(previous);
+  state.counters["threads"] = threads;
 }
 
 void BM_SingleModeRun(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const tavro_bench::TripleFiles& t = triple(n);
-  if (g_baseline_kb == 0) g_baseline_kb = run_program(t.dir, {"--version"}).peak_kb;
-  double total = 0;
-  long peak = 0;
+  run_program(t.dir, kSingleArgs);  // warm-up: files into the page cache
   for (auto _ : state) {
-    const ChildRun r = run_program(t.dir, {"-inp", "dimer.log", "mon1.log", "mon2.log"});
+    const tavro_bench::ChildRun r = run_program(t.dir, kSingleArgs);
     if (r.status != 0) state.SkipWithError("the program failed");
     state.SetIterationTime(r.seconds);
-    total += r.seconds;
-    if (r.peak_kb > peak) peak = r.peak_kb;
+    g_single[n].values.push_back(r.seconds);
   }
-  g_figures[n].single = total / static_cast<double>(state.iterations());
-  g_figures[n].peak_kb = peak;
-  state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
-  state.counters["net_peak_per_8n2"] =
-      static_cast<double>(peak - g_baseline_kb) * 1024.0 / (8.0 * n * n);
 }
 
-int all_cores() {
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  return cores > 0 ? static_cast<int>(cores) : 1;
+// Peak resident memory of single-mode runs (the larger of two), and of a
+// "--version" run as the program's own baseline.
+void BM_SingleModePeakMemory(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const tavro_bench::TripleFiles& t = triple(n);
+  if (g_baseline_kb == 0) g_baseline_kb = run_program(t.dir, {"--version"}, 0, true).peak_kb;
+  for (auto _ : state) {
+    const tavro_bench::ChildRun r = run_program(t.dir, kSingleArgs, 0, true);
+    if (r.status != 0) state.SkipWithError("the program failed");
+    state.SetIterationTime(r.seconds);
+    g_peak_kb[n] = std::max(g_peak_kb[n], r.peak_kb);
+  }
+  state.counters["peak_MB"] = static_cast<double>(g_peak_kb[n]) / 1024.0;
+  state.counters["net_per_8n2"] =
+      static_cast<double>(g_peak_kb[n] - g_baseline_kb) * 1024.0 / (8.0 * n * n);
 }
 
 void BM_BatchEightEntries(benchmark::State& state) {
@@ -199,43 +205,95 @@ void BM_BatchEightEntries(benchmark::State& state) {
     for (int k = 0; k < kBatchEntries; ++k) std::fprintf(f, "dimer.log mon1.log mon2.log 1 1\n");
     std::fclose(f);
   }
-  double total = 0;
   for (auto _ : state) {
-    const ChildRun r = run_program(t.dir, {"-batch", "batch.txt"}, threads);
+    const tavro_bench::ChildRun r = run_program(t.dir, {"-batch", "batch.txt"}, threads);
     if (r.status != 0) state.SkipWithError("the program failed");
     state.SetIterationTime(r.seconds);
-    total += r.seconds;
+    g_batch[threads].values.push_back(r.seconds);
   }
-  g_batch_seconds[threads] = total / static_cast<double>(state.iterations());
   state.counters["threads"] = threads;
 }
 
-BENCHMARK(BM_ReadInputBytes)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlasFockWork)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SingleModeRun)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadInputBytes)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(4 * kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlasFockWork)
+    ->Args({1000, 0})
+    ->Args({1000, all_cores() / 2})
+    ->Args({2000, 0})
+    ->Args({2000, all_cores() / 2})
+    ->Iterations(kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleModeRun)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleModePeakMemory)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // 0 stands for all cores.
-BENCHMARK(BM_BatchEightEntries)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchEightEntries)
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kRuns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 void print_summary() {
-  std::printf("\ntavro_virerudezudevava, synthetic dimers in Gaussian layout\n");
-  std::printf("%6s %10s %10s %10s %12s %10s %12s\n", "n", "read s", "BLAS s", "single s",
-              "single/ref", "peak MB", "net/8n^2");
-  for (const auto& [n, f] : g_figures) {
-    if (f.single == 0) continue;
-    const double net = static_cast<double>(f.peak_kb - g_baseline_kb) * 1024.0 / (8.0 * n * n);
-    std::printf("%6d %10.3f %10.3f %10.3f %12.2f %10.1f %12.2f\n", n, f.read, f.blas, f.single,
-                f.single / (f.read + f.blas), static_cast<double>(f.peak_kb) / 1024.0, net);
-  }
-  std::printf("targets: single/ref <= 3 (ref = read + BLAS), net/8n^2 <= 8 (baseline %.1f MB)\n",
-              static_cast<double>(g_baseline_kb) / 1024.0);
+  std::printf("\ntavro_virerudezudevava on synthetic dimers in Gaussian layout\n");
+  std::printf("(times: median of %d runs, best in brackets)\n", kRuns);
+
   const int cores = all_cores();
-  if (g_batch_seconds.count(1) && g_batch_seconds.count(cores)) {
-    const double speedup = g_batch_seconds[1] / g_batch_seconds[cores];
+  std::printf("\nSingle-mode run against reading its input plus the OpenBLAS Fock work\n");
+  std::printf("%6s %9s %17s %17s %17s %17s %16s  %s\n", "n", "input MB", "read s", "OpenBLAS all s",
+              "OpenBLAS half s", "single run s", "run/(read+BLAS)", "target");
+  for (const auto& [n, single] : g_single) {
+    const Samples& all = g_blas[n][cores];
+    const Samples& half = g_blas[n][cores / 2];
+    const double blas = std::min(all.median(), half.values.empty() ? all.median() : half.median());
+    const double ratio = single.median() / (g_read[n].median() + blas);
     std::printf(
-        "batch of %d entries at n = %d: %.3f s on 1 thread, %.3f s on %d cores, speedup "
-        "%.2f (target >= %.1f)\n",
-        kBatchEntries, kBatchN, g_batch_seconds[1], g_batch_seconds[cores], cores, speedup,
-        0.7 * cores);
+        "%6d %9.1f %8.3f (%6.3f) %8.3f (%6.3f) %8.3f (%6.3f) %8.3f (%6.3f) %16.2f  <= %.0f %s\n", n,
+        static_cast<double>(triple(n).bytes) / 1e6, g_read[n].median(), g_read[n].best(),
+        all.median(), all.best(), half.median(), half.best(), single.median(), single.best(), ratio,
+        kSingleTarget, verdict(ratio <= kSingleTarget));
+  }
+  std::printf("(BLAS: the faster of all %d cores and %d threads)\n", cores, cores / 2);
+
+  std::printf("\nPeak resident memory of a single-mode run above the program's own (%.1f MiB)\n",
+              static_cast<double>(g_baseline_kb) / 1024.0);
+  std::printf("%6s %9s %9s %12s %14s  %s\n", "n", "peak MiB", "net MiB", "8 n^2 MiB", "net / 8 n^2",
+              "target");
+  for (const auto& [n, peak] : g_peak_kb) {
+    const double net_mb = static_cast<double>(peak - g_baseline_kb) / 1024.0;
+    const double array_mb = 8.0 * n * n / (1024.0 * 1024.0);
+    const double ratio = net_mb / array_mb;
+    std::printf("%6d %9.1f %9.1f %12.1f %14.2f  <= %.0f %s\n", n,
+                static_cast<double>(peak) / 1024.0, net_mb, array_mb, ratio, kMemoryTarget,
+                verdict(ratio <= kMemoryTarget));
+  }
+
+  if (g_batch.count(1) && g_batch.count(cores)) {
+    const double one = g_batch[1].median(), all = g_batch[cores].median();
+    const double speedup = one / all;
+    const double target = kSpeedupPerCore * cores;
+    std::printf("\nBatch of %d entries at n = %d\n", kBatchEntries, kBatchN);
+    std::printf(
+        "  1 thread: %.3f s (%.3f)   %d threads: %.3f s (%.3f)   speedup %.2f"
+        "   target >= %.1f (%.1f x %d cores) %s\n",
+        one, g_batch[1].best(), cores, all, g_batch[cores].best(), speedup, target, kSpeedupPerCore,
+        cores, verdict(speedup >= target));
   }
 }
 

@@ -1,0 +1,78 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace tavro_bench {
+
+namespace {
+
+long high_water_kb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
+
+// Follows a child that asked to be traced until it has exited, reading its
+// high-water mark when it stops at its end. Signals meant for it are passed on.
+int follow_to_exit(pid_t pid, long* peak_kb) {
+  int status = 0;
+  waitpid(pid, &status, 0);  // stopped at its exec
+  if (!WIFSTOPPED(status)) return status;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL);
+  ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+  for (;;) {
+    waitpid(pid, &status, 0);
+    if (!WIFSTOPPED(status)) return status;
+    long pass_on = 0;
+    if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+      *peak_kb = high_water_kb(pid);
+    else
+      pass_on = WSTOPSIG(status);
+    ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(pass_on));
+  }
+}
+
+}  // namespace
+
+ChildRun run_child(const std::string& exe, const std::string& dir,
+                   const std::vector<std::string>& args, int threads, bool measure_peak) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(exe.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const std::string thread_count = std::to_string(threads);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(null_fd, STDERR_FILENO);
+    if (threads > 0) setenv("OMP_NUM_THREADS", thread_count.c_str(), 1);
+    if (measure_peak) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  ChildRun r;
+  int status = 0;
+  if (measure_peak)
+    status = follow_to_exit(pid, &r.peak_kb);
+  else
+    waitpid(pid, &status, 0);
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace tavro_bench
