@@ -7,7 +7,6 @@
 #include "batch_list.h"
 #include "blas_threads.h"
 #include "calc_j.h"
-#include "clib/matrix.h"
 #include "clib/tvutil_strings.h"
 #include "result_files.h"
 #include "run_failure.h"
@@ -15,15 +14,6 @@
 namespace vv {
 
 namespace {
-
-// Entries of a batch repeat the same sizes: released large blocks are kept
-// for the next entry while the loop runs.
-struct BlockReuse {
-  BlockReuse() { clib::keep_released_blocks(true); }
-  ~BlockReuse() { clib::keep_released_blocks(false); }
-  BlockReuse(const BlockReuse&) = delete;
-  BlockReuse& operator=(const BlockReuse&) = delete;
-};
 
 // Runs one entry; a failure is recorded, never thrown out of the parallel
 // region (which would end the process).
@@ -57,7 +47,6 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
   {
     // One calculation per thread already fills the cores.
     SingleThreadedBlas blas_guard;
-    BlockReuse reuse;
 #pragma omp parallel for schedule(static)
     for (int k = 0; k < count; ++k) {
       if (k > first_failure.load(std::memory_order_relaxed)) continue;

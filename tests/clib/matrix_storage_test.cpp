@@ -33,9 +33,6 @@ int count_nonzero(const double* p, long long n) {
 }  // namespace
 
 TEST(MatrixStorage, NewMatricesAreZeroedAfterOthersWereReleased) {
-  clib::keep_released_blocks(true);
-  Matrix held(1000, 1000);  // while it lives, released large blocks are kept for reuse
-  fill_garbage(held);
   for (int side : kSides) {
     for (int round = 0; round < 3; ++round) {
       {
@@ -50,7 +47,6 @@ TEST(MatrixStorage, NewMatricesAreZeroedAfterOthersWereReleased) {
       fill_garbage(column);
     }
   }
-  clib::keep_released_blocks(false);
 }
 
 TEST(MatrixStorage, GrowingKeepsTheOldValuesAndZeroesTheRest) {
@@ -114,7 +110,6 @@ TEST(MatrixStorage, BlocksAreAlignedDistinctAndWholeAtEverySize) {
 // Batch mode allocates and releases large blocks on every thread at once,
 // keeping released ones for reuse: no block may be handed to two owners.
 TEST(MatrixStorage, ThreadsNeverShareABlock) {
-  clib::keep_released_blocks(true);
   const std::vector<std::size_t> sizes = {std::size_t{3} << 20, std::size_t{1} << 20, 8000000};
   std::vector<int> clashes(8, 0);
   std::vector<std::thread> threads;
@@ -135,6 +130,5 @@ TEST(MatrixStorage, ThreadsNeverShareABlock) {
     });
   }
   for (std::thread& th : threads) th.join();
-  clib::keep_released_blocks(false);
   for (int t = 0; t < 8; ++t) EXPECT_EQ(clashes[t], 0) << t;
 }

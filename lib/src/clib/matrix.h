@@ -20,7 +20,9 @@ namespace clib {
 
 // Storage blocks of the matrices, open to other large arrays. Blocks of a
 // megabyte or more get a mapping of their own, on transparent huge pages
-// where the system offers them; smaller ones come from malloc.
+// where the system offers them; a released one is kept for the next large
+// block as long as the mappings kept and in use stay within the most ever in
+// use at once. Smaller blocks come from malloc.
 //
 // allocate_block gives `bytes` of uninitialised storage aligned to
 // `alignment` (a power of two up to 2 MiB; less than 16 counts as 16), or
@@ -31,12 +33,6 @@ namespace clib {
 void* allocate_block(std::size_t bytes, std::size_t alignment,
                      bool* zero_filled = nullptr) noexcept;
 void release_block(void* p) noexcept;
-
-// While switched on, a released mapping is kept for the next large block as
-// long as the idle ones are no larger than those in use, so that repeated
-// work of the same sizes finds its memory in place; switching it off hands
-// the idle ones back. Off at the start.
-void keep_released_blocks(bool keep) noexcept;
 
 // The same for arrays of doubles: allocate_doubles throws std::bad_alloc
 // when no memory is left.

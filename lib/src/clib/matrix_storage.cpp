@@ -5,10 +5,7 @@
 // are tens of megabytes, and faulting them in 4 KiB at a time can cost more
 // than the arithmetic done on them; with huge pages a block costs a few
 // faults, and a fresh mapping comes zero-filled, so zeroed large blocks need
-// no second pass. Released mappings go back to the system, unless reuse is
-// switched on (batch mode): then one is kept while the idle ones together are
-// no larger than those in use, so that the next batch entry finds its memory
-// already in place.
+// no second pass.
 //
 // Small blocks, and every block where the system offers no transparent huge
 // pages, come from malloc, with a header just before the block that gives
@@ -123,6 +120,12 @@ char* map_aligned(std::size_t length) {
   return aligned;
 }
 
+// Released mappings are kept for the next large block, as many as fit under
+// the largest amount ever in use: keeping them never raises the program's
+// peak, and repeated work of the same sizes (the next reader, the next batch
+// entry) finds its memory in place instead of faulting it in again. When a
+// new mapping is needed, idle ones go back to the system first as far as
+// that bound asks.
 class MappedBlocks {
  public:
   // A block of at least `bytes`, or null; `*fresh` tells whether it is a new
@@ -134,6 +137,9 @@ class MappedBlocks {
     std::lock_guard<std::mutex> guard(lock_);
     *fresh = !idle_.take_fitting(length, &m);
     if (*fresh) {
+      const std::size_t bound = std::max(peak_, live_.bytes() + length);
+      while (live_.bytes() + idle_.bytes() + length > bound && idle_.take_any(&m))
+        munmap(m.start, m.length);
       m = Mapping{map_aligned(length), length};
       if (!m.start) return nullptr;
     }
@@ -141,6 +147,7 @@ class MappedBlocks {
       munmap(m.start, m.length);
       return nullptr;
     }
+    peak_ = std::max(peak_, live_.bytes());
     return m.start;
   }
 
@@ -150,21 +157,15 @@ class MappedBlocks {
     // A pointer not handed out here is a caller's fault that would corrupt
     // memory if let pass.
     if (!live_.take_at(static_cast<char*>(p), &m)) std::abort();
-    if (keep_ && idle_.bytes() + m.length <= live_.bytes() && idle_.add(m)) return;
+    if (live_.bytes() + idle_.bytes() + m.length <= peak_ && idle_.add(m)) return;
     munmap(m.start, m.length);
-  }
-
-  void keep_released(bool keep) {
-    std::lock_guard<std::mutex> guard(lock_);
-    keep_ = keep;
-    for (Mapping m{}; !keep_ && idle_.take_any(&m);) munmap(m.start, m.length);
   }
 
  private:
   std::mutex lock_;
-  bool keep_ = false;
   MappingList live_;
   MappingList idle_;
+  std::size_t peak_ = 0;  // the most bytes ever in use at once
 };
 
 MappedBlocks& mapped_blocks() {
@@ -217,8 +218,6 @@ void* allocate_block(std::size_t bytes, std::size_t alignment, bool* zero_filled
   if (alignment == kHugePage) return nullptr;  // only mappings may sit on that boundary
   return from_malloc(bytes, alignment);
 }
-
-void keep_released_blocks(bool keep) noexcept { mapped_blocks().keep_released(keep); }
 
 void release_block(void* p) noexcept {
   if (!p) return;
