@@ -276,6 +276,10 @@ void print_summary() {
   std::printf("%6s %9s %9s %12s %14s  %s\n", "n", "peak MiB", "net MiB", "8 n^2 MiB", "net / 8 n^2",
               "target");
   for (const auto& [n, peak] : g_peak_kb) {
+    if (peak <= 0 || g_baseline_kb <= 0) {
+      std::printf("%6d  not measured (the child could not be stopped at its end)\n", n);
+      continue;
+    }
     const double net_mb = static_cast<double>(peak - g_baseline_kb) / 1024.0;
     const double array_mb = 8.0 * n * n / (1024.0 * 1024.0);
     const double ratio = net_mb / array_mb;
