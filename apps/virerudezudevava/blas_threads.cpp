@@ -1,5 +1,8 @@
 #include "blas_threads.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <initializer_list>
 
@@ -55,7 +58,8 @@ HalfCoreBlas::~HalfCoreBlas() {
 }
 
 void stop_idle_blas_threads() {
-  if (blas_has_own_thread_pool() && blas_thread_shutdown_) blas_thread_shutdown_();
+  const bool main_thread = syscall(SYS_gettid) == getpid();
+  if (main_thread && blas_has_own_thread_pool() && blas_thread_shutdown_) blas_thread_shutdown_();
 }
 
 }  // namespace vv

@@ -43,8 +43,9 @@ class HalfCoreBlas {
 };
 
 // Ends the idle workers of OpenBLAS built on POSIX threads after its last
-// threaded call of a phase; nothing otherwise. Main thread only, outside any
-// parallel region.
+// threaded call of a phase; nothing otherwise, and nothing when called off
+// the main thread. The caller makes sure that no other thread is inside the
+// library at the time.
 void stop_idle_blas_threads();
 
 }  // namespace vv

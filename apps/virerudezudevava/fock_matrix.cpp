@@ -56,7 +56,8 @@ clib::DoubleArray build_fock_matrix(int n, double* S, double* C, const double* E
 
   invert_in_place(n, C);
   // Single mode: the inversion was the library's last threaded call; its
-  // idle workers would otherwise poll through the second product.
+  // idle workers would otherwise poll through the second product. (Batch
+  // workers run the library on one thread and leave its pool alone.)
   if (!omp_in_parallel()) stop_idle_blas_threads();
 
   clib::DoubleArray F(clib::allocate_doubles(nn));
