@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "qm/qm_number_words.h"
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 
 namespace {
 

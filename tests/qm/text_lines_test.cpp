@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 #include "reader_test_support.h"
 #include "run_capture.h"
 #include "temp_dir.h"

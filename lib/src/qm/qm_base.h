@@ -122,6 +122,16 @@ class QMBase {
   // What every parse operation does first: the four counts back to 0, their
   // flags left as they are.
   void zero_counts();
+  // The start of every ParseLogFile and ParseChkFile: the counts to 0,
+  // `name` stored.
+  void begin_log_file(const std::string& name) {
+    zero_counts();
+    _log_file_name = name;
+  }
+  void begin_chk_file(const std::string& name) {
+    zero_counts();
+    _chk_file_name = name;
+  }
 };
 
 }  // namespace qm

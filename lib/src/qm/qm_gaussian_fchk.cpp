@@ -10,20 +10,17 @@
 
 #include "clib/clib_utils.h"
 #include "qm/qm_gaussian.h"
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 #include "qm/qm_real_arrays.h"
-#include "qm/qm_square_copies.h"
 
 namespace qm {
 namespace {
 
+using detail::contains;
+
 // The message has been printed when one of these is thrown; ParseChkFile
 // answers false.
 struct FchkError {};
-
-inline bool contains(const std::string& line, const char* key) {
-  return line.find(key) != std::string::npos;
-}
 
 class FchkScanner {
  public:
@@ -56,24 +53,19 @@ class FchkScanner {
     }
     if (contains(line_, "Atomic numbers")) {
       const char* key = "Atomic numbers";
-      read_array(key, count_of(key), 6, false, [&](std::string_view word) {
-        int value = 0;
-        if (!detail::word_to_int(word, &value)) bad_value(key, word);
-        g_._atomic_numbers.push_back(value);
-      });
+      read_integers(key, count_of(key), &g_._atomic_numbers);
       g_._has_atomic_numbers = true;
     }
     if (contains(line_, "Current cartesian coordinates")) {
       const char* key = "Current cartesian coordinates";
-      read_array(key, count_of(key), 5, false, [&](std::string_view word) {
-        g_._atomic_coordinates.push_back(real_of(key, word) * g_._bohr_to_angstrom);
-      });
+      std::vector<double> bohr;
+      read_reals(key, count_of(key), false, detail::VectorSink{&bohr});
+      for (const double v : bohr) g_._atomic_coordinates.push_back(v * g_._bohr_to_angstrom);
       g_._has_atomic_coordinates = true;
     }
     if (contains(line_, "Real atomic weights")) {
       const char* key = "Real atomic weights";
-      read_array(key, count_of(key), 5, false,
-                 [&](std::string_view word) { g_._atomic_weights.push_back(real_of(key, word)); });
+      read_reals(key, count_of(key), false, detail::VectorSink{&g_._atomic_weights});
       g_._has_atomic_weights = true;
     }
     if (contains(line_, "alpha electrons")) {
@@ -118,12 +110,6 @@ class FchkScanner {
     fail(std::string("expected a number in \"") + key + "\", found \"" + std::string(word) + "\"");
   }
 
-  double real_of(const char* key, std::string_view word) {
-    double value = 0.0;
-    if (!detail::word_to_double(word, &value)) bad_value(key, word);
-    return value;
-  }
-
   // The last word of the current line.
   int count_of(const char* key) {
     clib::split_to_words(line_, " \t", &words_);
@@ -134,30 +120,32 @@ class FchkScanner {
     return value;
   }
 
-  // Hands every word of the ceil(count / per_line) value lines to `take`;
-  // the last value line becomes the current line. With `d_exponents` every D
-  // is read as e.
-  template <class Take>
-  void read_array(const char* key, int count, int per_line, bool d_exponents, Take take) {
+  // An integer array: every word of its ceil(count / 6) value lines is
+  // appended to `values`; the last value line becomes the current line.
+  void read_integers(const char* key, int count, std::vector<int>* values) {
     if (count <= 0) return;
-    const std::int64_t lines = (static_cast<std::int64_t>(count) + per_line - 1) / per_line;
+    const std::int64_t lines = (static_cast<std::int64_t>(count) + 5) / 6;
     for (std::int64_t i = 0; i < lines; ++i) {
       if (!next_line(line_)) fail(std::string("the file ends inside \"") + key + "\"");
       clib::trim(line_);
-      if (d_exponents) std::replace(line_.begin(), line_.end(), 'D', 'e');
       detail::WordScanner words(line_);
-      for (std::string_view word; words.next(&word);) take(word);
+      for (std::string_view word; words.next(&word);) {
+        int value = 0;
+        if (!detail::word_to_int(word, &value)) bad_value(key, word);
+        values->push_back(value);
+      }
     }
   }
 
-  // A real array with D exponents (the orbital arrays) of `count` values,
-  // handed to `sink`; the number of values read.
+  // A real array of `count` values, five a line, handed to `sink`; with
+  // `d_exponents` (the orbital arrays) every D reads as e. The last value
+  // line becomes the current line. The number of values read.
   template <class Sink>
-  std::int64_t read_reals(const char* key, int count, Sink sink) {
+  std::int64_t read_reals(const char* key, int count, bool d_exponents, Sink sink) {
     if (count <= 0) return 0;
     const std::int64_t lines = (static_cast<std::int64_t>(count) + 4) / 5;
     std::int64_t total = 0;
-    const detail::ArrayEnd end = detail::read_real_lines(in_, lines, 5, true, sink, &total, &line_);
+    const detail::ArrayEnd end = detail::read_real_lines(in_, lines, 5, d_exponents, sink, &total, &line_);
     switch (end.kind) {
       case detail::ArrayEnd::kComplete:
         break;
@@ -169,7 +157,7 @@ class FchkScanner {
         in_.report_at(end.line, std::string("expected a number in \"") + key + "\", found \"" + end.word + "\"");
         throw FchkError{};
     }
-    std::replace(line_.begin(), line_.end(), 'D', 'e');  // the current line, as converted
+    if (d_exponents) line_ = detail::with_e_exponents(std::move(line_));  // the current line, as converted
     return total;
   }
 
@@ -179,7 +167,7 @@ class FchkScanner {
     const int count = count_of(key);
     std::vector<double> energies;
     energies.reserve(static_cast<std::size_t>(std::clamp(count, 0, 1 << 26)));
-    read_reals(key, count, detail::VectorSink{&energies});
+    read_reals(key, count, true, detail::VectorSink{&energies});
     if (energies.empty()) fail("no value in \"Alpha Orbital Energies\"");
     g_._number_of_levels = energies.size();
     const int levels = static_cast<int>(energies.size());
@@ -199,32 +187,14 @@ class FchkScanner {
     const int count = count_of(key);
     const int n = g_._basis_set_size;
     const std::int64_t square = static_cast<std::int64_t>(n) * n;
-    clib::Matrix& c = g_._mo_coefficients;
-    // Straight into the matrix when the key announces its n x n values, the
-    // file is large enough to hold them, and the matrix holds nothing yet
-    // (so that a failure can put it back as it was).
-    const bool direct = n >= 1 && count == square && 2 * static_cast<std::uint64_t>(square) <= in_.file_size() &&
-                        c.get_rows() == 1 && c.get_cols() == 1 && c.get_shel() == 1;
     std::int64_t total = 0;
-    std::vector<double> values;
-    if (direct) {
-      const double kept = c.get_elem(1, 1);
-      const auto put_back = [&] {
-        c.resize(1, 1);
-        c.set_elem(kept, 1, 1);
-      };
-      c.resize(n, n);
-      try {
-        total = read_reals(key, count, detail::TransposedSink{c.get_elem_ptr(), n});
-      } catch (...) {
-        put_back();
-        throw;
-      }
-      if (total != square) put_back();
-    } else {
-      values.reserve(static_cast<std::size_t>(std::clamp(count, 0, 1 << 26)));
-      total = read_reals(key, count, detail::VectorSink{&values});
-    }
+    detail::read_square<detail::TransposedSink>(
+        g_._mo_coefficients, n, count, square, in_.file_size(),
+        [&](auto sink, std::int64_t* read) {
+          *read = read_reals(key, count, true, sink);
+          return true;
+        },
+        &total);
     if (total != square) {
       std::cout << "ERROR: data readin is incomplete" << '\n'
                 << "       data N = " << total << '\n'
@@ -232,10 +202,6 @@ class FchkScanner {
       throw FchkError{};
     }
     if (n < 1) fail("\"Alpha MO coefficients\" before a positive number of basis functions");
-    if (!direct) {
-      c.resize(n, n);
-      detail::transpose_square(values.data(), c.get_elem_ptr(), static_cast<std::size_t>(n));
-    }
     g_._has_mo_coefficients = true;
     if (g_._verbose) std::cout << "Reading Alpha MO coefficients OK" << '\n';
   }
@@ -251,13 +217,9 @@ class FchkScanner {
 }  // namespace
 
 bool Gaussian::ParseChkFile(const std::string& name) {
-  zero_counts();
-  _chk_file_name = name;
+  begin_chk_file(name);
   detail::LineReader in(name);
-  if (!in.is_open()) {
-    std::cerr << "ERROR: Failed to open file " << name << std::endl;
-    return false;
-  }
+  if (!detail::opened_or_failed(in, "file")) return false;
   if (_verbose) std::cout << "Parsing Gaussian Chk file " << name << "..." << std::endl;
   try {
     FchkScanner(*this, in).run();

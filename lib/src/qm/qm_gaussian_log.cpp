@@ -18,12 +18,14 @@
 #include "clib/clib_utils.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_invalid_number.h"
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 #include "qm/qm_parallel_parts.h"
 #include "qm/qm_square_copies.h"
 
 namespace qm {
 namespace {
+
+using detail::contains;
 
 // Named in the messages of the four single values that end the run.
 constexpr const char* kSource = "qm_gaussian";
@@ -61,12 +63,6 @@ double single_double(const std::string& word, int source_line) {
   } catch (const std::out_of_range& e) {
     bad_single_value("Out of range", word, e.what(), source_line);
   }
-}
-
-void d_to_e(std::string& text) { std::replace(text.begin(), text.end(), 'D', 'e'); }
-
-inline bool contains(const std::string& line, const char* marker) {
-  return line.find(marker) != std::string::npos;
 }
 
 class LogScanner {
@@ -247,7 +243,7 @@ class LogScanner {
       block_line(&text, kMoBlock);
       line_.assign(text.data(), text.size());
       clib::trim(line_);
-      d_to_e(line_);
+      line_ = detail::with_e_exponents(std::move(line_));
       detail::WordScanner words(line_);
       std::string_view word;
       words.next(&word);
@@ -278,7 +274,7 @@ class LogScanner {
         if (row == n - 1 && group == groups - 1) {
           // The line the scan goes on with, as it was converted.
           line_.assign(text.data(), text.size());
-          d_to_e(line_);
+          line_ = detail::with_e_exponents(std::move(line_));
         }
         if (values) add_row(text, 0, buffered);
       }
@@ -478,9 +474,7 @@ class LogScanner {
   static bool expected(std::string* fault, const char* what, std::string_view found = {}) {
     *fault = std::string("expected ") + what;
     if (found.data() != nullptr) {
-      std::string word(found);
-      d_to_e(word);
-      *fault += ", found \"" + word + "\"";
+      *fault += ", found \"" + detail::with_e_exponents(std::string(found)) + "\"";
     }
     return false;
   }
@@ -704,8 +698,7 @@ bool Gaussian::CheckLogFile(const std::string& name) {
 }
 
 bool Gaussian::ParseLogFile(const std::string& name) {
-  _log_file_name = name;
-  zero_counts();
+  begin_log_file(name);
   if (_verbose) std::cout << "Parsing Gaussian log file " << _log_file_name << "..." << std::endl;
   if (!CheckLogFile(_log_file_name)) return false;
 

@@ -1,7 +1,6 @@
 // Gaussian punch orbital file: a format line, then per orbital a header line
 // holding '=' (its number first, its energy last) and its coefficients in
 // fields of 15 characters, as many to a line as the writer chose.
-#include <cstdio>
 #include <iostream>
 #include <map>
 #include <string>
@@ -9,7 +8,7 @@
 
 #include "clib/clib_utils.h"
 #include "qm/qm_gaussian.h"
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 
 namespace qm {
 
@@ -41,8 +40,8 @@ bool read_header(const LineReader& in, std::string line, int* number, double* en
     in.report("orbital energy expected, found \"" + words.back() + "\"");
     return false;
   }
-  detail::read_int(words.front(), number);
-  detail::read_real(energy_word, energy);
+  detail::word_to_int(words.front(), number);
+  detail::word_to_double(energy_word, energy);
   return true;
 }
 
@@ -61,7 +60,7 @@ bool read_coefficients(const LineReader& in, std::string line, std::vector<doubl
       return false;
     }
     double value = 0.0;
-    detail::read_real(number, &value);
+    detail::word_to_double(number, &value);
     values->push_back(value);
     if (line.size() <= start + kFieldWidth) break;
   }
@@ -73,10 +72,7 @@ bool read_coefficients(const LineReader& in, std::string line, std::vector<doubl
 bool Gaussian::ParseOrbFile(const std::string& name) {
   _orb_file_name = name;
   LineReader in(name);
-  if (!in.is_open()) {
-    std::fprintf(stderr, "ERROR: Failed to open file %s\n", name.c_str());
-    return false;
-  }
+  if (!detail::opened_or_failed(in, "file")) return false;
   if (_verbose) std::cout << "Reading MOs from orbital file " + name + "..." << std::endl;
 
   EnergyTable energies;

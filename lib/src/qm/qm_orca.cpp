@@ -1,8 +1,10 @@
 #include "qm/qm_orca.h"
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 
 namespace qm {
 
@@ -48,8 +50,7 @@ bool Orca::CheckLogFile(const std::string& name) {
 }
 
 bool Orca::ParseLogFile(const std::string& name) {
-  zero_counts();
-  _log_file_name = name;
+  begin_log_file(name);
   say("Parsing ORCA log file " + name + "...");
 
   if (!CheckLogFile(_log_file_name)) return false;
@@ -110,8 +111,8 @@ bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
     const std::vector<std::string> words = words_of(line);
     if (!is_energy_row(words)) break;
     double occupation = 0.0, energy = 0.0;
-    detail::read_real(words[1], &occupation);
-    detail::read_real(words[2], &energy);
+    detail::word_to_double(words[1], &occupation);
+    detail::word_to_double(words[2], &energy);
     _mo_occupations.push_back(occupation);
     energies.push_back(energy);
   }
@@ -162,7 +163,7 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
     std::vector<int> columns;
     for (const std::string& w : header_words) {
       int c = 0;
-      detail::read_int(w, &c);
+      detail::word_to_int(w, &c);
       if (c < 0 || c >= n) return fail("column index " + w + " outside 0.." + std::to_string(n - 1));
       columns.push_back(c);
     }
@@ -172,15 +173,22 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
         ended = true;
         break;
       }
-      const std::vector<std::string> words = words_of(detail::with_e_exponents(line));
+      // The row index, then the values, every D read as e.
+      detail::WordScanner words(line);
+      std::string_view word;
       int row = 0;
-      if (!detail::word_int(in, words, 1, &row)) return fail("not a row of the overlap matrix");
+      if (!words.next(&word)) {
+        in.report("expected at least 1 words");
+        return fail("not a row of the overlap matrix");
+      }
+      if (!detail::int_or_report(in, word, &row, true)) return fail("not a row of the overlap matrix");
       if (row < 0 || row >= n) return fail("row index outside 0.." + std::to_string(n - 1));
-      if (words.size() - 1 > columns.size()) return fail("more values than column indices");
-      for (std::size_t k = 1; k < words.size(); ++k) {
+      if (detail::count_words(line) - 1 > columns.size()) return fail("more values than column indices");
+      double* out = _ao_overlap.get_elem_ptr() + static_cast<std::size_t>(row) * static_cast<std::size_t>(n);
+      for (std::size_t k = 0; words.next(&word); ++k) {
         double v = 0.0;
-        if (!detail::word_real(in, words, k + 1, &v)) return fail("not a row of the overlap matrix");
-        _ao_overlap.set_elem(v, row + 1, columns[k - 1] + 1);
+        if (!detail::real_or_report(in, word, &v, true)) return fail("not a row of the overlap matrix");
+        out[columns[k]] = v;
       }
     }
     if (ended) break;
@@ -198,14 +206,9 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
 }
 
 bool Orca::ParseChkFile(const std::string& name) {
-  zero_counts();
-  _chk_file_name = name;
-
+  begin_chk_file(name);
   LineReader in(name);
-  if (!in.is_open()) {
-    detail::say_err("ERROR: Failed to open file " + name);
-    return false;
-  }
+  if (!detail::opened_or_failed(in, "file")) return false;
   say("Parsing ORCA mkl file " + name + "...");
 
   bool found = false;
@@ -282,17 +285,22 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
   for (int block = 0; block < blocks; ++block) {
     if (!in.next(line) || !in.next_trimmed(line))
       return fail("the coefficient section ends early");
-    if (!detail::append_reals(in, words_of(detail::with_e_exponents(line)), &energies))
-      return fail("not a line of MO energies");
+    // Energies and coefficients read with every D as e.
+    detail::WordScanner energy_words(line);
+    for (std::string_view word; energy_words.next(&word);) {
+      double e = 0.0;
+      if (!detail::real_or_report(in, word, &e, true)) return fail("not a line of MO energies");
+      energies.push_back(e);
+    }
     for (int ao = 1; ao <= n; ++ao) {
       if (!in.next_trimmed(line)) return fail("the coefficient section ends early");
-      const std::vector<std::string> words = words_of(detail::with_e_exponents(line));
-      if (5 * block + static_cast<int>(words.size()) > n)
+      if (5 * block + static_cast<std::int64_t>(detail::count_words(line)) > n)
         return fail("more coefficients than basis functions");
-      for (std::size_t j = 1; j <= words.size(); ++j) {
-        double c = 0.0;
-        if (!detail::word_real(in, words, j, &c)) return fail("not a line of MO coefficients");
-        _mo_coefficients.set_elem(c, ao, 5 * block + static_cast<int>(j));
+      double* out = _mo_coefficients.get_elem_ptr() + static_cast<std::size_t>(ao - 1) * static_cast<std::size_t>(n) +
+                    5 * static_cast<std::size_t>(block);
+      detail::WordScanner words(line);
+      for (std::string_view word; words.next(&word); ++out) {
+        if (!detail::real_or_report(in, word, out, true)) return fail("not a line of MO coefficients");
       }
     }
   }

@@ -1,9 +1,12 @@
 #include "qm/qm_qchem.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_real_arrays.h"
+#include "qm/qm_square_copies.h"
+#include "qm/qm_text_lines.h"
 
 namespace qm {
 
@@ -15,26 +18,29 @@ using detail::words_of;
 namespace {
 
 // The value lines of an array of `count` numbers: ceil(count / 5) lines
-// after the key line, every word of each a real. `line` is left on the last
-// value line read.
-bool read_array(LineReader& in, std::string& line, int count, bool d_exponents,
-                std::vector<double>* values) {
-  values->clear();
+// after the key line, every word of each a real, handed to `sink`; `total`
+// is told how many. `line` is left on the last value line read.
+template <class Sink>
+bool read_array(LineReader& in, std::string& line, int count, bool d_exponents, Sink sink, std::int64_t* total) {
+  *total = 0;
   if (count < 0) {
     in.report("negative array length");
     return false;
   }
-  const int lines = (count + 4) / 5;
-  for (int i = 0; i < lines; ++i) {
-    if (!in.next_trimmed(line)) {
+  const std::int64_t lines = (static_cast<std::int64_t>(count) + 4) / 5;
+  if (lines == 0) return true;
+  const detail::ArrayEnd end = detail::read_real_lines(in, lines, 5, d_exponents, sink, total, &line);
+  switch (end.kind) {
+    case detail::ArrayEnd::kComplete:
+      return true;
+    case detail::ArrayEnd::kFileEnded:
       in.report_file("the file ends inside an array of " + std::to_string(count) + " values");
       return false;
-    }
-    if (!detail::append_reals(in, words_of(d_exponents ? detail::with_e_exponents(line) : line),
-                              values))
+    case detail::ArrayEnd::kNotANumber:
+      in.report_at(end.line, "expected a number, found \"" + end.word + "\"");
       return false;
   }
-  return true;
+  return false;
 }
 
 bool last_word_int(const LineReader& in, const std::string& line, int* value) {
@@ -49,7 +55,7 @@ int energies_on_line(const std::string& line) {
   const std::vector<std::string> words = words_of(line);
   for (const std::string& w : words) {
     double v = 0.0;
-    if (!detail::read_real(w, &v)) return 0;
+    if (!detail::word_to_double(w, &v)) return 0;
   }
   return static_cast<int>(words.size());
 }
@@ -61,14 +67,9 @@ QChem::QChem() : QChem(false) {}
 QChem::QChem(bool verbose) : QMBase(), _verbose(verbose) { setPackageName("qchem"); }
 
 bool QChem::ParseChkFile(const std::string& name) {
-  zero_counts();
-  _chk_file_name = name;
-
+  begin_chk_file(name);
   LineReader in(name);
-  if (!in.is_open()) {
-    detail::say_err("ERROR: Failed to open chk file " + name);
-    return false;
-  }
+  if (!detail::opened_or_failed(in, "chk file")) return false;
   say("Parsing Q-Chem Chk File: " + name + "...");
 
   bool alpha_known = false;
@@ -113,7 +114,8 @@ bool QChem::ParseChkFile(const std::string& name) {
 bool QChem::ReadEnergies(LineReader& in, std::string& line, int count, bool alpha_known) {
   say("Reading Alpha Orbital Energies...");
   std::vector<double> energies;
-  if (!read_array(in, line, count, true, &energies)) return false;
+  std::int64_t total = 0;
+  if (!read_array(in, line, count, true, detail::VectorSink{&energies}, &total)) return false;
   if (energies.empty()) {
     in.report("no alpha orbital energy");
     return false;
@@ -151,25 +153,24 @@ bool QChem::ReadEnergies(LineReader& in, std::string& line, int count, bool alph
 
 bool QChem::ReadCoefficients(LineReader& in, std::string& line, int count) {
   say("Reading Alpha MO coefficients...");
-  std::vector<double> values;
-  if (!read_array(in, line, count, true, &values)) return false;
-  const long long m = _basis_set_size;
-  if (static_cast<long long>(values.size()) != m * m) {
+  const int m = _basis_set_size;
+  const std::int64_t square = static_cast<std::int64_t>(m) * m;
+  std::int64_t total = 0;
+  const auto read = [&](auto sink, std::int64_t* read_total) {
+    return read_array(in, line, count, true, sink, read_total);
+  };
+  if (!detail::read_square<detail::TransposedSink>(_mo_coefficients, m, count, square, in.file_size(), read, &total))
+    return false;
+  if (total != square) {
     say("ERROR: data readin is incomplete");
-    say("       data N = " + std::to_string(values.size()));
-    say("       while SQR(_basis_set_size) = " + std::to_string(m * m));
+    say("       data N = " + std::to_string(total));
+    say("       while SQR(_basis_set_size) = " + std::to_string(square));
     return false;
   }
   if (m < 1) {
     in.report("MO coefficients without a number of basis functions");
     return false;
   }
-  const int size = static_cast<int>(m);
-  _mo_coefficients.resize(size, size);
-  // MO by MO, the AO index running fastest.
-  for (int mo = 1; mo <= size; ++mo)
-    for (int ao = 1; ao <= size; ++ao)
-      _mo_coefficients.set_elem(values[static_cast<std::size_t>(mo - 1) * size + (ao - 1)], ao, mo);
   _has_mo_coefficients = true;
   say("Read Alpha MO coefficients OK");
   return true;
@@ -177,28 +178,27 @@ bool QChem::ReadCoefficients(LineReader& in, std::string& line, int count) {
 
 bool QChem::ReadOverlap(LineReader& in, std::string& line, int count) {
   say("Reading the Overlap Matrix...");
-  const long long m = _basis_set_size;
+  const std::int64_t m = _basis_set_size;
   if (m < 1) {
     in.report("overlap matrix without a number of basis functions");
     return false;
   }
-  std::vector<double> values;
-  if (!read_array(in, line, count, false, &values)) return false;
-  // A short or long triangle would leave zeros or shifted rows behind.
-  if (static_cast<long long>(values.size()) != m * (m + 1) / 2) {
-    in.report_file("the overlap matrix holds " + std::to_string(values.size()) +
-                   " values, expected " + std::to_string(m * (m + 1) / 2) + " for " +
-                   std::to_string(m) + " basis functions");
+  // Lower triangle row by row, diagonal included; a short or long triangle
+  // would leave zeros or shifted rows behind.
+  const std::int64_t triangle = m * (m + 1) / 2;
+  std::int64_t total = 0;
+  const auto read = [&](auto sink, std::int64_t* read_total) {
+    return read_array(in, line, count, false, sink, read_total);
+  };
+  if (!detail::read_square<detail::LowerTriangleSink>(_ao_overlap, static_cast<int>(m), count, triangle,
+                                                       in.file_size(), read, &total))
+    return false;
+  if (total != triangle) {
+    in.report_file("the overlap matrix holds " + std::to_string(total) + " values, expected " +
+                   std::to_string(triangle) + " for " + std::to_string(m) + " basis functions");
     return false;
   }
-  const int size = static_cast<int>(m);
-  _ao_overlap.resize(size, size);
-  // Lower triangle row by row, diagonal included.
-  std::size_t k = 0;
-  for (int r = 1; r <= size; ++r)
-    for (int c = 1; c <= r; ++c) _ao_overlap.set_elem(values[k++], r, c);
-  for (int r = 1; r <= size; ++r)
-    for (int c = r + 1; c <= size; ++c) _ao_overlap.set_elem(_ao_overlap.get_elem(c, r), r, c);
+  detail::mirror_lower_triangle(_ao_overlap.get_elem_ptr(), static_cast<std::size_t>(m));
   _has_ao_overlap = true;
   say("Read the overlap matrix OK");
   return true;
@@ -212,8 +212,7 @@ bool QChem::CheckLogFile(const std::string& name) {
 }
 
 bool QChem::ParseLogFile(const std::string& name) {
-  zero_counts();
-  _log_file_name = name;
+  begin_log_file(name);
   say("Parsing Q-Chem Log File: " + name + "...");
 
   if (!CheckLogFile(_log_file_name)) return false;

@@ -5,13 +5,16 @@
 // written straight to its place.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "clib/matrix.h"
 #include "qm/qm_number_words.h"
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 #include "qm/qm_parallel_parts.h"
 
 namespace qm::detail {
@@ -59,6 +62,32 @@ struct TransposedSink {
     }
   };
   Placer placer(std::int64_t k) const { return Placer{matrix, n, k % n, k / n}; }
+};
+
+// Value k of a lower triangle listed row by row, diagonal included, into
+// row-major n x n storage; values beyond the triangle are counted but not
+// placed.
+struct LowerTriangleSink {
+  static constexpr bool kParallel = true;
+  double* matrix;
+  std::int64_t n;
+  struct Placer {
+    double* matrix;
+    std::int64_t n, row, column;
+    void operator()(double v) {
+      if (row < n) matrix[row * n + column] = v;
+      if (++column > row) {
+        ++row;
+        column = 0;
+      }
+    }
+  };
+  Placer placer(std::int64_t k) const {
+    std::int64_t row = static_cast<std::int64_t>((std::sqrt(8.0 * static_cast<double>(k) + 1.0) - 1.0) / 2.0);
+    while (row * (row + 1) / 2 > k) --row;
+    while ((row + 1) * (row + 2) / 2 <= k) ++row;
+    return Placer{matrix, n, row, k - row * (row + 1) / 2};
+  }
 };
 
 namespace array_detail {
@@ -182,6 +211,47 @@ ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool 
     array_detail::convert_batch(batch, first_line, d_exponents, sink, per_line, batch.size() - 1, total, &end);
   }
   return end;
+}
+
+// An array meant to fill the n x n matrix `m`: `expected` values, placed by
+// `Sink` ({storage, n}). They go straight into m when the key's `count` is
+// the expected one, the file (of `file_size` bytes) can hold that many, and
+// m holds nothing yet, so that a failure can put it back as it was; else
+// they are collected first and placed once all are there. `read(sink,
+// &total)` reads the value lines into a sink and says whether it could. m
+// is n x n with the values when all `expected` were read and n >= 1;
+// otherwise it is as it was. Returns what `read` returned.
+template <class Sink, class Read>
+bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expected, std::uint64_t file_size,
+                 Read read, std::int64_t* total) {
+  const bool direct = n >= 1 && count == expected && 2 * static_cast<std::uint64_t>(expected) <= file_size &&
+                      m.get_rows() == 1 && m.get_cols() == 1 && m.get_shel() == 1;
+  if (direct) {
+    const double kept = m.get_elem(1, 1);
+    const auto put_back = [&] {
+      m.resize(1, 1);
+      m.set_elem(kept, 1, 1);
+    };
+    m.resize(n, n);
+    bool read_all = false;
+    try {
+      read_all = read(Sink{m.get_elem_ptr(), n}, total);
+    } catch (...) {
+      put_back();
+      throw;
+    }
+    if (!read_all || *total != expected) put_back();
+    return read_all;
+  }
+  std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, std::int64_t(1) << 26)));
+  if (!read(VectorSink{&values}, total)) return false;
+  if (*total == expected && n >= 1) {
+    m.resize(n, n);
+    auto place = Sink{m.get_elem_ptr(), n}.placer(0);
+    for (const double v : values) place(v);
+  }
+  return true;
 }
 
 }  // namespace qm::detail

@@ -1,4 +1,4 @@
-#include "qm/qm_orca_qchem_lines.h"
+#include "qm/qm_text_lines.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <climits>
-#include <cstdlib>
 #include <iostream>
 
 #include "clib/clib_utils.h"
@@ -192,6 +190,12 @@ bool opened_or_said(const LineReader& in, const char* program) {
   return false;
 }
 
+bool opened_or_failed(const LineReader& in, const char* kind) {
+  if (in.is_open()) return true;
+  say_err(std::string("ERROR: Failed to open ") + kind + " " + in.path());
+  return false;
+}
+
 bool has_line_containing(const std::string& path, const char* marker, const char* program,
                          bool* opened) {
   LineReader in(path);
@@ -214,53 +218,20 @@ std::string with_e_exponents(std::string line) {
   return line;
 }
 
-namespace {
-
-// The value and the length of the numeric prefix that strtol/strtod took;
-// false when there is none.
-bool convert_int(const std::string& word, int* value, std::size_t* used) {
-  const char* begin = word.c_str();
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(begin, &end, 10);
-  if (end == begin || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-  *value = static_cast<int>(v);
-  *used = static_cast<std::size_t>(end - begin);
-  return true;
+bool int_or_report(const LineReader& in, std::string_view word, int* value, bool d_exponent) {
+  if (word_to_int(word, value)) return true;
+  std::string shown(word);
+  if (d_exponent) shown = with_e_exponents(shown);
+  in.report("expected an integer, found \"" + shown + "\"");
+  return false;
 }
 
-bool convert_real(const std::string& word, double* value, std::size_t* used) {
-  const char* begin = word.c_str();
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  if (end == begin) return false;
-  *value = v;
-  *used = static_cast<std::size_t>(end - begin);
-  return true;
-}
-
-}  // namespace
-
-bool read_int(const std::string& word, int* value) {
-  std::size_t used = 0;
-  return convert_int(word, value, &used);
-}
-
-bool read_real(const std::string& word, double* value) {
-  std::size_t used = 0;
-  return convert_real(word, value, &used);
-}
-
-bool is_int_word(const std::string& word) {
-  int v = 0;
-  std::size_t used = 0;
-  return convert_int(word, &v, &used) && used == word.size();
-}
-
-bool is_real_word(const std::string& word) {
-  double v = 0;
-  std::size_t used = 0;
-  return convert_real(word, &v, &used) && used == word.size();
+bool real_or_report(const LineReader& in, std::string_view word, double* value, bool d_exponent) {
+  if (word_to_double(word, value, d_exponent)) return true;
+  std::string shown(word);
+  if (d_exponent) shown = with_e_exponents(shown);
+  in.report("expected a number, found \"" + shown + "\"");
+  return false;
 }
 
 namespace {
@@ -276,17 +247,13 @@ bool word_exists(const LineReader& in, const std::vector<std::string>& words, st
 bool word_int(const LineReader& in, const std::vector<std::string>& words, std::size_t index,
               int* value) {
   if (!word_exists(in, words, index)) return false;
-  if (read_int(words[index - 1], value)) return true;
-  in.report("expected an integer, found \"" + words[index - 1] + "\"");
-  return false;
+  return int_or_report(in, words[index - 1], value);
 }
 
 bool word_real(const LineReader& in, const std::vector<std::string>& words, std::size_t index,
                double* value) {
   if (!word_exists(in, words, index)) return false;
-  if (read_real(words[index - 1], value)) return true;
-  in.report("expected a number, found \"" + words[index - 1] + "\"");
-  return false;
+  return real_or_report(in, words[index - 1], value);
 }
 
 bool append_reals(const LineReader& in, const std::vector<std::string>& words,

@@ -1,7 +1,7 @@
-// Line and number reading shared by the ORCA and Q-Chem readers: a file read
-// line by line with the line number kept for messages, the blank-and-tab
-// word split, and number conversions that report failure instead of
-// throwing.
+// Text reading shared by the readers: a file read line by line through a
+// large buffer with the line number kept for messages, the blank-and-tab
+// word split, and number conversions that report failure through the
+// reader instead of throwing.
 #pragma once
 
 #include <cstddef>
@@ -100,6 +100,19 @@ class WordScanner {
   std::size_t pos_ = 0;
 };
 
+// The number of words of `text` (runs of characters other than blank and
+// tab).
+inline std::size_t count_words(std::string_view text) {
+  std::size_t words = 0;
+  bool in_word = false;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t';
+    words += !blank && !in_word;
+    in_word = !blank;
+  }
+  return words;
+}
+
 // `text` without blanks and tabs on the left and blanks, tabs, carriage
 // returns and line feeds on the right, as clib::trim.
 std::string_view trimmed(std::string_view text);
@@ -119,20 +132,20 @@ bool has_line_containing(const std::string& path, const char* marker, const char
                          bool* opened);
 // True when `in` is open; otherwise prints the message above.
 bool opened_or_said(const LineReader& in, const char* program);
+// True when `in` is open; otherwise "ERROR: Failed to open <kind> <path>" on
+// standard error, as for the readers' orbital and checkpoint files.
+bool opened_or_failed(const LineReader& in, const char* kind);
 
 // The maximal runs of characters other than blank and tab.
 std::vector<std::string> words_of(const std::string& line);
 // Every 'D' turned into 'e', so that Fortran exponents read as exponents.
 std::string with_e_exponents(std::string line);
 
-// Decimal conversions as the standard ones make them: leading blanks are
-// skipped, the longest numeric prefix is taken and the rest ignored. False
-// when the word holds no such prefix or the value does not fit.
-bool read_int(const std::string& word, int* value);
-bool read_real(const std::string& word, double* value);
-// True when the whole word is one number of that kind.
-bool is_int_word(const std::string& word);
-bool is_real_word(const std::string& word);
+// The word as an integer or real (with `d_exponent`, D read as e); on
+// failure reports "expected an integer (a number), found "<word>"" through
+// `in`, the word as converted, and returns false.
+bool int_or_report(const LineReader& in, std::string_view word, int* value, bool d_exponent = false);
+bool real_or_report(const LineReader& in, std::string_view word, double* value, bool d_exponent = false);
 
 // Word `index` (from 1) of `words` as an integer or real; on failure reports
 // the line through `in` and returns false.

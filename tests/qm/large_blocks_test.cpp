@@ -1,7 +1,7 @@
-// The Gaussian readers on blocks large enough to be converted in batches on
-// several threads: the same numbers as on one thread, each the value strtod
-// gives for its printed text, the first faulty line reported whatever thread
-// meets it, and the log's blocks whose values a caller does not want.
+// The readers on blocks large enough to be converted in batches on several
+// threads: the same numbers as on one thread, each the value strtod gives
+// for its printed text, the first faulty line reported whatever thread meets
+// it, and the Gaussian log's blocks whose values a caller does not want.
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -15,6 +15,7 @@
 
 #include "calculation.h"
 #include "qm/qm_gaussian.h"
+#include "qm/qm_qchem.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 
@@ -71,9 +72,11 @@ struct LargeFiles {
   vv_fixture::Calculation c = large_calculation();
   std::string log = dir.file("large.log");
   std::string fchk = dir.file("large.fchk");
+  std::string qchem = dir.file("large_qchem.fchk");  // with the packed overlap
   LargeFiles() {
     vv_fixture::write_gaussian_log(log, c, kDigits);
     vv_fixture::write_fchk(fchk, c, false, kDigits);
+    vv_fixture::write_fchk(qchem, c, true, kDigits);
   }
 };
 
@@ -103,6 +106,27 @@ TEST(GaussianLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
     }
     for (int i = 1; i <= kN; ++i) EXPECT_TRUE(same(chk.getMOEnergies().get_elem(1, i), printed(f.c.energies[i - 1])));
     EXPECT_EQ(log.getHOMO(), kN / 3);
+  }
+}
+
+// The Q-Chem checkpoint's coefficients and packed overlap triangle.
+TEST(QChemLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
+  LargeFiles f;
+  const std::size_t n = kN;
+  for (int threads : {1, 4}) {
+    qm::QChem q;
+    testing::internal::CaptureStdout();
+    with_threads(threads, [&] { EXPECT_TRUE(q.ParseChkFile(f.qchem)); });
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(q._has_ao_overlap && q._has_mo_coefficients);
+    const double* c = q.getMOCoefficients().get_elem_ptr();
+    const double* s = q.getAOOverlap().get_elem_ptr();
+    for (std::size_t i = 0; i < n * n; ++i) {
+      const std::size_t r = i / n, col = i % n;
+      ASSERT_TRUE(same(c[i], printed(f.c.coefficients[i]))) << threads << " threads, " << r + 1 << "," << col + 1;
+      ASSERT_TRUE(same(s[i], printed(f.c.overlap[std::max(r, col) * n + std::min(r, col)])))
+          << threads << " threads, " << r + 1 << "," << col + 1;
+    }
   }
 }
 
