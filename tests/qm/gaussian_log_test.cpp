@@ -9,19 +9,35 @@
 #include <string>
 #include <vector>
 
-#include "gaussian_log_layout.h"
+#include "calculation.h"
 #include "qm/qm_gaussian.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 
 namespace {
 
-namespace layout = gaussian_log_layout;
 using tavro_test::TempDir;
 using tavro_test::write_file;
+using vv_fixture::Calculation;
+using vv_fixture::gaussian_counts;
+using vv_fixture::gaussian_listing;
+using vv_fixture::gaussian_mo_block;
+using vv_fixture::gaussian_overlap;
 
 const std::string kData = std::string(TAVRO_TEST_DATA_DIR) + "/qm/";
-const std::string kEnd = layout::normal_termination();
+const std::string kEnd = vv_fixture::gaussian_termination();
+
+// An archive entry with Cartesian atoms "label,0,x,y,z" and the results
+// section, wrapped at 70 characters as Gaussian does (numbers may break
+// across lines), followed by the empty line that ends it.
+std::string archive(const std::vector<std::string>& atoms, const std::string& results) {
+  std::string text = "1\\1\\GINC-NODE\\SP\\RHF\\6-31G\\C2H4\\USER\\01-Jan-2020\\0\\\\#P HF/6-31G\\\\test\\\\0,1";
+  for (const std::string& atom : atoms) text += "\\" + atom;
+  text += "\\\\Version=ES64L-G16RevA.03\\" + results + "\\\\@";
+  std::string wrapped;
+  for (std::size_t i = 0; i < text.size(); i += 70) wrapped += " " + text.substr(i, 70) + "\n";
+  return wrapped + "\n";
+}
 
 std::string write_log(const TempDir& dir, const std::string& text, const std::string& name = "t.log") {
   write_file(dir.file(name), text);
@@ -109,37 +125,34 @@ TEST_P(LogAndCheckpoint, CoefficientsAreOrthonormalInTheLogOverlap) {
 INSTANTIATE_TEST_SUITE_P(Versions, LogAndCheckpoint, ::testing::Values("gaussian09/dvb_sp", "gaussian16/dvb_sp"));
 
 // The ethylene dimer's real orbitals (52 basis functions: eleven column
-// groups, the last of two) written in Gaussian's layout and read back.
+// groups, the last of two) written in Gaussian's layout with all their
+// digits and read back exactly; the checkpoint reader gives the same.
 TEST(GaussianLogBlocks, EthyleneDimerWrittenInGaussianLayout) {
   const std::string fchk = std::string(TAVRO_TEST_DATA_DIR) + "/ethylene-dimer/with-overlap/cofacial_dimer.fchk";
+  const Calculation c = vv_fixture::read_fchk_with_overlap(fchk);
+  const int n = 52;
+  ASSERT_EQ(c.n, n);
+  ASSERT_EQ(c.alpha_electrons, 16);
   qm::Gaussian chk;
   ASSERT_TRUE(chk.ParseChkFile(fchk));
-  const int n = 52;
-  ASSERT_EQ(chk._basis_set_size, n);
-  const std::vector<double> s = layout::overlap_from_checkpoint(fchk, n);
-  ASSERT_FALSE(s.empty());
-  const clib::Matrix& e = chk.getMOEnergies();
-  const clib::Matrix& c = chk.getMOCoefficients();
-  std::vector<double> energies;
-  for (int i = 1; i <= n; ++i) energies.push_back(e.get_elem(1, i));
-  const auto energy = [&](int i) { return e.get_elem(1, i); };
-  const auto coefficient = [&](int a, int i) { return c.get_elem(a, i); };
-  const auto overlap = [&](int r, int col) { return s[(r - 1) * n + (col - 1)]; };
 
   TempDir dir;
-  const std::string path = write_log(
-      dir, layout::counts(n, 16) + layout::overlap_block(n, overlap, 12) + " *** Kinetic Energy *** \n" +
-               layout::eigenvalue_listing(energies, 16) + " Molecular Orbital Coefficients:\n" +
-               layout::mo_block(n, energy, coefficient, 12) + layout::archive({"C,0,0.,0.,0."}, "HF=-156.0") + kEnd);
+  const std::string path = write_log(dir, gaussian_counts(n, 16) + gaussian_overlap(c, 17) + gaussian_listing(c) +
+                                              gaussian_mo_block(c, 17) + archive({"C,0,0.,0.,0."}, "HF=-156.0") +
+                                              kEnd);
   qm::Gaussian g;
   ASSERT_TRUE(g.ParseLogFile(path));
   EXPECT_EQ(g._number_of_levels, static_cast<std::uint64_t>(n));
   EXPECT_EQ(g.getHOMO(), 16);
+  const std::size_t m = static_cast<std::size_t>(n);
   for (int i = 1; i <= n; ++i) {
-    EXPECT_NEAR(g.getMOEnergies().get_elem(1, i), energy(i), 1e-12 * std::fabs(energy(i))) << i;
+    EXPECT_EQ(g.getMOEnergies().get_elem(1, i), c.energies[i - 1]) << i;
+    EXPECT_EQ(chk.getMOEnergies().get_elem(1, i), c.energies[i - 1]) << i;
     for (int a = 1; a <= n; ++a) {
-      ASSERT_NEAR(g.getMOCoefficients().get_elem(a, i), coefficient(a, i), 1e-12) << a << "," << i;
-      ASSERT_NEAR(S(g, a, i), overlap(a, i), 1e-12) << a << "," << i;
+      const std::size_t at = (a - 1) * m + (i - 1);
+      ASSERT_EQ(g.getMOCoefficients().get_elem(a, i), c.coefficients[at]) << a << "," << i;
+      ASSERT_EQ(chk.getMOCoefficients().get_elem(a, i), c.coefficients[at]) << a << "," << i;
+      ASSERT_EQ(S(g, a, i), c.overlap[at]) << a << "," << i;
     }
   }
 }
@@ -219,7 +232,7 @@ TEST(GaussianLogCompleteness, MissingAndIncompleteFilesAreReported) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFailed to open GAUSSIAN log file: " + missing + "\n");
   EXPECT_EQ(quiet._log_file_name, missing);
 
-  const std::string cut = write_log(dir, layout::counts(7, 3) + " SCF Done\n");
+  const std::string cut = write_log(dir, gaussian_counts(7, 3) + " SCF Done\n");
   testing::internal::CaptureStdout();
   EXPECT_FALSE(quiet.ParseLogFile(cut));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // quiet: the caller reports
@@ -238,16 +251,29 @@ double energy7(int i) { return -1.0 + 0.125 * i; }
 double coef7(int a, int i) { return a + 0.01 * i; }
 double overlap7(int r, int c) { return r == c ? 1.0 : 0.001 * (10 * r + c); }
 
-// n = 7: two column groups, the second of two columns, in both blocks.
+// n = 7 with three occupied orbitals: two column groups, the second of two
+// columns, in both blocks.
+Calculation calculation7() {
+  Calculation c;
+  c.n = 7;
+  c.alpha_electrons = 3;
+  for (int i = 1; i <= 7; ++i) c.energies.push_back(energy7(i));
+  for (int a = 1; a <= 7; ++a)
+    for (int i = 1; i <= 7; ++i) {
+      c.coefficients.push_back(coef7(a, i));
+      c.overlap.push_back(overlap7(std::max(a, i), std::min(a, i)));
+    }
+  return c;
+}
+
 std::string log7() {
+  const Calculation c = calculation7();
   return " NAtoms=      2 NQM=       2\n"
          " AtmWgt=  12.0000000\n"
          " AtmWgt=   1.0078250\n"
          " AtmWgt=  99.0000000\n" +
-         layout::counts(7, 3) + layout::overlap_block(7, overlap7) + " *** Kinetic Energy *** \n" +
-         layout::eigenvalue_listing({-0.5, -0.4, -0.3, 0.1, 0.2, 0.3, 0.4}, 3) + " Molecular orbitals\n" +
-         layout::mo_block(7, energy7, coef7) + "\n" +
-         layout::archive({"C,0,0.,0.,0.6695", "C,0,0.,0.,-0.6695"}, "State=1-AG\\HF=-78.5,-78.4\\RMSD=1.e-9") +
+         gaussian_counts(7, 3) + gaussian_overlap(c) + gaussian_listing(c) + gaussian_mo_block(c) + "\n" +
+         archive({"C,0,0.,0.,0.6695", "C,0,0.,0.,-0.6695"}, "State=1-AG\\HF=-78.5,-78.4\\RMSD=1.e-9") +
          " Self energy of the charges =  a.u.  -0.0125 a.u.\n" + kEnd;
 }
 
@@ -310,16 +336,16 @@ TEST(GaussianLogBlocks, CrlfLogReadsTheSame) {
 TEST(GaussianLogBlocks, VerboseProgressLines) {
   TempDir dir;
   qm::Gaussian g(true);
-  const std::string path = write_log(dir, layout::counts(7, 3) + layout::overlap_block(7, overlap7) + " after\n" +
-                                              layout::eigenvalue_listing({-0.5, -0.4, -0.3, 0.1}, 3) + kEnd);
+  const Calculation c = calculation7();
+  const std::string path = write_log(dir, gaussian_counts(7, 3) + gaussian_overlap(c) + gaussian_listing(c) + kEnd);
   testing::internal::CaptureStdout();
   ASSERT_TRUE(g.ParseLogFile(path));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Parsing Gaussian log file " + path +
                 "...\n"
                 "  Basis functions: 7\n  Alpha electrons: 3\n"
-                "Reading the overlap matrix...\nReading the overlap matrix OK\n@ Line:  after\n"
-                "Reading Alpha eigenvalues...\n  Occupied levels: 3\n  Unoccupied levels: 1\n"
+                "Reading the overlap matrix...\nReading the overlap matrix OK\n@ Line:  *** Kinetic Energy ***\n"
+                "Reading Alpha eigenvalues...\n  Occupied levels: 3\n  Unoccupied levels: 4\n"
                 "Reading Alpha eigenvalues OK\n"
                 "Done Parsing Gaussian log file OK\n\n");
 }
@@ -336,14 +362,14 @@ TEST(GaussianLogListing, FirstListingCountsAndMergedFieldsThrow) {
   const std::string later = " Alpha  occ. eigenvalues --  -10.1 -10.0\n Alpha virt. eigenvalues --  0.1\n";
   TempDir dir;
   qm::Gaussian g;
-  ASSERT_TRUE(g.ParseLogFile(write_log(dir, layout::counts(24, 8) + listing + " Beta\n" + later + kEnd)));
+  ASSERT_TRUE(g.ParseLogFile(write_log(dir, gaussian_counts(24, 8) + listing + " Beta\n" + later + kEnd)));
   EXPECT_EQ(g.getHOMO(), 8);
   EXPECT_EQ(g._unoccupied_levels, 16);
 
   // With 9 alpha electrons the listing holds one value too few: two energies ran together.
   qm::Gaussian merged;
   try {
-    merged.ParseLogFile(write_log(dir, layout::counts(24, 9) + listing + kEnd));
+    merged.ParseLogFile(write_log(dir, gaussian_counts(24, 9) + listing + kEnd));
     FAIL() << "no exception";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Gaussian Log file has energy fields merged");
@@ -352,8 +378,8 @@ TEST(GaussianLogListing, FirstListingCountsAndMergedFieldsThrow) {
 
 TEST(GaussianLogArchive, EntriesAndMalformedLines) {
   TempDir dir;
-  const std::string first = layout::archive({"C,0,1.,2.,3.", "H,0,4.,5.,6."}, "HF=-1.0");
-  const std::string second = layout::archive({"C,0,7.,8.,9.", "H,0,10.,11.,12."}, "HF=-2.0");
+  const std::string first = archive({"C,0,1.,2.,3.", "H,0,4.,5.,6."}, "HF=-1.0");
+  const std::string second = archive({"C,0,7.,8.,9.", "H,0,10.,11.,12."}, "HF=-2.0");
   qm::Gaussian g;
   ASSERT_TRUE(g.ParseLogFile(write_log(dir, first + second + kEnd)));
   ASSERT_EQ(g.getQMAtoms().size(), 2u);  // the second entry updates in place
@@ -364,8 +390,8 @@ TEST(GaussianLogArchive, EntriesAndMalformedLines) {
   // after it to the scan; fields without "=" are passed over; a geometry
   // field of label, extra number and x, y, z.
   qm::Gaussian h;
-  const std::string log = " %chk=C:\\jobs\\run.chk\n" + layout::counts(7, 3) + "\n" +
-                          layout::archive({"O,1,0.5,0.25,0.125"}, "NoValue\\HF=-3.0") + kEnd;
+  const std::string log = " %chk=C:\\jobs\\run.chk\n" + gaussian_counts(7, 3) + "\n" +
+                          archive({"O,1,0.5,0.25,0.125"}, "NoValue\\HF=-3.0") + kEnd;
   ASSERT_TRUE(h.ParseLogFile(write_log(dir, log)));
   EXPECT_DOUBLE_EQ(h._qm_energy, -3.0 * 27.21138386);
   ASSERT_EQ(h.getQMAtoms().size(), 1u);
@@ -376,7 +402,7 @@ TEST(GaussianLogArchive, EntriesAndMalformedLines) {
   qm::Gaussian none;
   testing::internal::CaptureStdout();
   try {
-    none.ParseLogFile(write_log(dir, layout::archive({"C,0,0.,0.,0."}, "MP2=-1.0") + kEnd));
+    none.ParseLogFile(write_log(dir, archive({"C,0,0.,0.,0."}, "MP2=-1.0") + kEnd));
     testing::internal::GetCapturedStdout();
     FAIL() << "no exception";
   } catch (const std::runtime_error& e) {
@@ -405,17 +431,18 @@ TEST(GaussianLogMasses, ThermochemistryTableWhenNoMassLine) {
 // A block that does not have its layout: false and a message naming the file
 // and line, never a read outside the block's columns.
 TEST(GaussianLogBlocks, LayoutFaultsGiveFalse) {
-  const std::string mo = layout::mo_block(7, energy7, coef7);
-  const std::string ov = layout::overlap_block(7, overlap7);
+  const Calculation c7 = calculation7();
+  const std::string mo = gaussian_mo_block(c7);
+  const std::string ov = gaussian_overlap(c7);
   const auto line_at = [](const std::string& text, const std::string& start) {
     const std::size_t begin = text.find("\n" + start) + 1;
     return std::make_pair(begin, text.find('\n', begin) + 1 - begin);
   };
   std::string wide_coefficients = mo;  // coefficient line 3 of the first group with six values
-  const auto c3 = line_at(mo, "  3 ");
+  const auto c3 = line_at(mo, "     3 ");
   wide_coefficients.replace(c3.first, c3.second, "  3  9.0D+00  9.0D+00  9.0D+00  9.0D+00  9.0D+00  9.0D+00\n");
   std::string cut_mo = mo;  // four coefficient lines, then the termination line
-  cut_mo.resize(line_at(mo, "  5 ").first);
+  cut_mo.resize(line_at(mo, "     5 ").first);
   std::string wide_row = ov;  // overlap row 2 with six values
   const auto r2 = line_at(ov, "     2 ");
   wide_row.replace(r2.first, r2.second, "     2  1.0D+00  1.0D+00  1.0D+00  1.0D+00  1.0D+00  1.0D+00\n");
@@ -432,7 +459,7 @@ TEST(GaussianLogBlocks, LayoutFaultsGiveFalse) {
   TempDir dir;
   for (const auto& c : cases) {
     qm::Gaussian g;
-    const std::string path = write_log(dir, layout::counts(7, 3) + c.first + kEnd);
+    const std::string path = write_log(dir, gaussian_counts(7, 3) + c.first + kEnd);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(g.ParseLogFile(path)) << c.second;
     const std::string out = testing::internal::GetCapturedStdout();
@@ -493,7 +520,7 @@ TEST(GaussianLogBlocks, IndexOutsideTheMatrixIsALayoutFault) {
   const auto ov = [&](const std::string& index, const std::string& rows) {
     return " *** Overlap ***\n" + index + rows + " *** Kinetic Energy ***\n";
   };
-  const std::string counts = layout::counts(2, 1);
+  const std::string counts = gaussian_counts(2, 1);
   struct Case {
     std::string text;
     std::string message;
@@ -505,9 +532,9 @@ TEST(GaussianLogBlocks, IndexOutsideTheMatrixIsALayoutFault) {
       {counts + ov("        1       3\n", ov_rows), "AO number 3 outside 1..2"},
       {counts + ov(ov_index, "    1  0.1D+01\n   -2  0.2D+00  0.1D+01\n"), "row number -2 outside 1..2"},
       {mo(mo_index, mo_rows), "the MO block comes before a positive number of basis functions \\(0\\)"},
-      {layout::counts(0, 1) + ov(ov_index, ov_rows),
+      {gaussian_counts(0, 1) + ov(ov_index, ov_rows),
        "the overlap printout comes before a positive number of basis functions \\(0\\)"},
-      {layout::counts(46341, 1) + ov(ov_index, ov_rows),
+      {gaussian_counts(46341, 1) + ov(ov_index, ov_rows),
        "46341 basis functions are more than the overlap printout can hold"},
   };
   TempDir dir;
