@@ -1,6 +1,6 @@
-// Copies within and between the n x n row-major matrices of the readers,
-// tile by tile (so that the strided side stays in cache) and on several
-// threads when no parallel region is active.
+// Copies within the n x n row-major matrices of the readers, tile by tile
+// (so that the strided side stays in cache) and on several threads when no
+// parallel region is active.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,5 @@ namespace qm::detail {
 
 // Sets the upper triangle of `s` from its lower triangle.
 void mirror_lower_triangle(double* s, std::size_t n);
-
-// dst(i, j) = src(j, i).
-void transpose_square(const double* src, double* dst, std::size_t n);
 
 }  // namespace qm::detail
