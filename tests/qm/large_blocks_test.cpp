@@ -139,7 +139,8 @@ TEST(GaussianLargeBlocks, BlocksWhoseValuesAreNotWanted) {
   testing::internal::CaptureStdout();
   ASSERT_TRUE(all.ParseLogFile(f.log));
   const std::string all_out = testing::internal::GetCapturedStdout();
-  for (const auto& [coefficients, overlap] : {std::pair{false, true}, std::pair{false, false}, std::pair{true, false}}) {
+  for (const auto& [coefficients, overlap] :
+       {std::pair{false, true}, std::pair{false, false}, std::pair{true, false}}) {
     qm::Gaussian g(true);
     g._log_values.mo_coefficients = coefficients;
     g._log_values.overlap = overlap;
@@ -150,7 +151,8 @@ TEST(GaussianLargeBlocks, BlocksWhoseValuesAreNotWanted) {
     EXPECT_EQ(g.getHOMO(), all.getHOMO());
     EXPECT_EQ(g._basis_set_size, all._basis_set_size);
     EXPECT_TRUE(g._has_mo_energies);
-    EXPECT_EQ(std::memcmp(g.getMOEnergies().get_elem_ptr(), all.getMOEnergies().get_elem_ptr(), kN * sizeof(double)), 0);
+    EXPECT_EQ(
+        std::memcmp(g.getMOEnergies().get_elem_ptr(), all.getMOEnergies().get_elem_ptr(), kN * sizeof(double)), 0);
     EXPECT_EQ(g._has_mo_coefficients, coefficients);
     EXPECT_EQ(g.getMOCoefficients().get_rows(), coefficients ? kN : 1);
     EXPECT_EQ(g._has_ao_overlap, overlap);
@@ -203,7 +205,8 @@ TEST(GaussianLargeBlocks, FirstFaultyLineInFileOrder) {
       EXPECT_FALSE(log_reader.ParseLogFile(f.log));
       const std::string log_out = testing::internal::GetCapturedStdout();
       EXPECT_TRUE(std::regex_match(log_out, std::regex("ERROR: " + f.log + ", line " + std::to_string(log_first) +
-                                                       ": expected a coefficient, found \"-?Q\\.[0-9]+e[-+][0-9]+\"\n")))
+                                                       ": expected a coefficient, "
+                                                       "found \"-?Q\\.[0-9]+e[-+][0-9]+\"\n")))
           << log_out;
       testing::internal::CaptureStdout();
       EXPECT_FALSE(chk_reader.ParseChkFile(f.fchk));

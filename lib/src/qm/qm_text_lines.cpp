@@ -143,7 +143,8 @@ std::int64_t LineReader::skip(std::int64_t count) {
   while (done < count) {
     const std::size_t waiting = feeds_.size() - next_feed_;
     if (waiting > 0) {
-      const std::size_t take = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(waiting), count - done));
+      const std::size_t take =
+          static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(waiting), count - done));
       next_feed_ += take;
       begin_ = feeds_[next_feed_ - 1] + 1;
       line_number_ += static_cast<int>(take);
