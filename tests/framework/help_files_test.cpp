@@ -9,6 +9,7 @@
 #include "framework/application.h"
 #include "framework/property_io.h"
 #include "run_capture.h"
+#include "scoped_env.h"
 #include "temp_dir.h"
 
 namespace {
@@ -23,25 +24,10 @@ class HelpApp : public Application {
 // Sets KORVASHARE (or removes it) for one test and restores it afterwards.
 class ShareDir {
  public:
-  explicit ShareDir(const char* value) {
-    const char* old = std::getenv("KORVASHARE");
-    _had = old != nullptr;
-    if (_had) _old = old;
-    if (value)
-      setenv("KORVASHARE", value, 1);
-    else
-      unsetenv("KORVASHARE");
-  }
-  ~ShareDir() {
-    if (_had)
-      setenv("KORVASHARE", _old.c_str(), 1);
-    else
-      unsetenv("KORVASHARE");
-  }
+  explicit ShareDir(const char* value) : env_("KORVASHARE", value) {}
 
  private:
-  bool _had;
-  std::string _old;
+  tavro_test::ScopedEnv env_;
 };
 
 // A share directory whose help file for "alpha" describes three option sets,

@@ -10,6 +10,7 @@
 #include "ethylene_files.h"
 #include "model_sites.h"
 #include "run_capture.h"
+#include "scoped_env.h"
 #include "site_model.h"
 #include "temp_dir.h"
 
@@ -31,22 +32,10 @@ const std::regex kHeader("\nERROR  transport : tavro_virerudezudevava : line [0-
 // The child's thread count, through the runtime's own setting.
 class ScopedThreads {
  public:
-  explicit ScopedThreads(int n) {
-    const char* old = std::getenv("OMP_NUM_THREADS");
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv("OMP_NUM_THREADS", std::to_string(n).c_str(), 1);
-  }
-  ~ScopedThreads() {
-    if (had_)
-      setenv("OMP_NUM_THREADS", old_.c_str(), 1);
-    else
-      unsetenv("OMP_NUM_THREADS");
-  }
+  explicit ScopedThreads(int n) : env_("OMP_NUM_THREADS", std::to_string(n)) {}
 
  private:
-  bool had_ = false;
-  std::string old_;
+  tavro_test::ScopedEnv env_;
 };
 
 std::string line(double coupling, const char* names, int p1, int p2) {

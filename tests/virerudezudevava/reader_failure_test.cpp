@@ -12,6 +12,7 @@
 
 #include "model_sites.h"
 #include "run_capture.h"
+#include "scoped_env.h"
 #include "temp_dir.h"
 #include "triple_files.h"
 
@@ -47,10 +48,8 @@ struct ReaderFaultDir {
     write_file(dir.file(name), edited);
   }
   RunResult run(const std::vector<std::string>& args, int threads) const {
-    setenv("OMP_NUM_THREADS", std::to_string(threads).c_str(), 1);
-    RunResult r = tavro_test::run_program(TAVRO_EXE, args, dir.path());
-    unsetenv("OMP_NUM_THREADS");
-    return r;
+    tavro_test::ScopedEnv env("OMP_NUM_THREADS", std::to_string(threads));
+    return tavro_test::run_program(TAVRO_EXE, args, dir.path());
   }
   bool any_result() const {
     for (const char* f : {"VH.dat", "VL.dat", "VH-one.inf", "VL-one.inf"})

@@ -683,11 +683,20 @@ LogEnd check_log_end(const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// Both the completeness test and the parse itself may find the log unreadable.
+bool report_unopened_log(const std::string& name) {
+  std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << std::endl;
+  return false;
+}
+
+}  // namespace
+
 bool Gaussian::CheckLogFile(const std::string& name) {
   switch (check_log_end(name)) {
     case LogEnd::kUnreadable:
-      std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << std::endl;
-      return false;
+      return report_unopened_log(name);
     case LogEnd::kIncomplete:
       if (_verbose) std::cout << "GAUSSIAN: " << _log_file_name << " is incomplete" << std::endl;
       return false;
@@ -703,10 +712,7 @@ bool Gaussian::ParseLogFile(const std::string& name) {
   if (!CheckLogFile(_log_file_name)) return false;
 
   detail::LineReader in(_log_file_name);
-  if (!in.is_open()) {
-    std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << std::endl;
-    return false;
-  }
+  if (!in.is_open()) return report_unopened_log(name);
   try {
     LogScanner(*this, in).run();
   } catch (const LayoutError&) {
