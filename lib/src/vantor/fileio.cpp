@@ -1,0 +1,52 @@
+#include "vantor/fileio.h"
+
+#include <string>
+
+#include "recio/format.h"
+#include "recio/recio.h"
+#include "vantor/ioscr.h"
+#include "vantor/records.h"
+#include "vantor/report.h"
+
+namespace vantor {
+namespace {
+
+std::string_view without_trailing_blanks(std::string_view s) {
+  const auto e = s.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string_view() : s.substr(0, e + 1);
+}
+
+void open_output(int unit, const char* name) {
+  if (recio::try_open(unit, name, recio::OpenSpec::text(recio::OpenStatus::Replace)) != recio::Iostat::Ok)
+    fail(std::string(" ERROR TRYING TO OPEN THE FILE ") + name);
+}
+
+void open_input(int unit, const char* name) {
+  if (!recio::inquire_file(name).exists) fail(std::string(" THE FILE ") + name + " CANNOT BE FOUND");
+  if (recio::try_open(unit, name, recio::OpenSpec::text(recio::OpenStatus::Old)) != recio::Iostat::Ok)
+    fail(std::string(" ERROR TRYING TO OPEN THE FILE ") + name);
+}
+
+}  // namespace
+
+void fileio(std::string_view option) {
+  const std::string_view opt = without_trailing_blanks(option);
+  if (opt == "OPEN PERMANENT FILES") {
+    // The report first, so that a missing input file is reported there.
+    open_output(kReportUnit, kReportFile);
+    open_output(kSointUnit, kSointFile);
+    open_input(kInputUnit, kInputFile);
+    open_input(kBasisUnit, kBasisFile);
+  } else if (opt == "OPEN MOS PERMANENT FILES") {
+    cfileio.fname(11) = "ioso.scr";
+    cfileio.fname(12) = "iomom.scr";
+    cfileio.fname(13) = "iopm.scr";
+  } else if (opt == "CLOSE ALL FILES") {
+    for (int unit = 1; unit <= 10; ++unit) recio::close(unit, recio::CloseStatus::Keep);
+    remove_scratch_files();
+  } else {
+    report(recio::fit(" UNKNOWN OPTION " + std::string(option), 80));
+  }
+}
+
+}  // namespace vantor

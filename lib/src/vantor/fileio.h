@@ -1,0 +1,24 @@
+// The fixed files of a run, all in the working directory:
+//   "OPEN PERMANENT FILES": unit 3 "vantor.out" (the report) and unit 6
+//     "soint" (the standard output unit) are created empty; unit 1
+//     "vantor.inp" and unit 2 "vantor_basis" must exist (a missing one is
+//     never created: the run stops with a message naming it).
+//   "OPEN MOS PERMANENT FILES": stores the scratch names in cfileio.fname.
+//   "CLOSE ALL FILES": closes units 1-10 keeping their files, and deletes
+//     the scratch files.
+// Any other option writes "UNKNOWN OPTION <option>" on the report and the
+// run goes on. Options compare exactly, trailing blanks ignored.
+#pragma once
+
+#include <string_view>
+
+namespace vantor {
+
+inline constexpr const char* kInputFile = "vantor.inp";
+inline constexpr const char* kBasisFile = "vantor_basis";
+inline constexpr const char* kReportFile = "vantor.out";
+inline constexpr const char* kSointFile = "soint";
+
+void fileio(std::string_view option);
+
+}  // namespace vantor

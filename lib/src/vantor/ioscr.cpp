@@ -1,0 +1,121 @@
+#include "vantor/ioscr.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "recio/format.h"
+#include "recio/recio.h"
+#include "vantor/records.h"
+#include "vantor/report.h"
+
+namespace vantor {
+namespace {
+
+// What this run did with one scratch file.
+struct ScratchFile {
+  bool created = false;       // opened (and so emptied) by this run
+  std::string path;           // name it was created under
+  std::vector<bool> written;  // written[rec] for rec >= 1
+};
+
+ScratchFile scratch[kScratchLastUnit - kScratchFirstUnit + 1];
+
+ScratchFile& scratch_of(int unit) { return scratch[unit - kScratchFirstUnit]; }
+
+void remove_at_exit() { remove_scratch_files(); }
+
+int unit_of(std::string_view key) {
+  const auto e = key.find_last_not_of(' ');
+  const std::string_view k = e == std::string_view::npos ? std::string_view() : key.substr(0, e + 1);
+  if (k == "ZERO") return 11;
+  if (k == "MOME") return 12;
+  if (k == "PMAT") return 13;
+  return 0;
+}
+
+bool same_word(std::string_view text, std::string_view word) {
+  const auto e = text.find_last_not_of(' ');
+  return (e == std::string_view::npos ? std::string_view() : text.substr(0, e + 1)) == word;
+}
+
+// "<head> <name, 10 columns> (Unit<unit, 5 columns>)<tail>"
+std::string file_message(std::string_view head, const std::string& name, std::string_view unit_word, int unit,
+                         std::string_view tail = "") {
+  return recio::Line().x(1).a(head).a(name).a(" (").a(unit_word).i(unit, 5).a(")").a(tail).str();
+}
+
+void create(int unit, const std::string& name, int n) {
+  ScratchFile& f = scratch_of(unit);
+  static bool handler = false;
+  if (!handler) {
+    handler = std::atexit(remove_at_exit) == 0;
+  }
+  const long long recl = 8LL * n;
+  if (recl > 2147483647LL ||
+      recio::try_open(unit, name, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Replace)) != recio::Iostat::Ok)
+    fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit));
+  f.created = true;
+  f.path = name;
+  f.written.clear();
+}
+
+}  // namespace
+
+void ioscr(double* a, int n, std::string_view mode, std::string_view key, int irec) {
+  const int unit = unit_of(key);
+  if (unit == 0) fail(recio::Line().x(1).a("IOSCR:UNKNOWN KEYWORD ").a(key).str());
+  const std::string name = cfileio.fname(unit).str();
+  ScratchFile& f = scratch_of(unit);
+
+  if (const auto info = recio::inquire(unit)) {
+    if (info->access != recio::Access::Direct)
+      fail(file_message("THE FILE ", name, "UNIT", unit, " WAS NOT OPENED WITH DIRECT ACCESS"));
+    if (info->form != recio::Form::Unformatted)
+      fail(file_message("THE FILE ", name, "UNIT", unit, " WAS NOT OPENED AS UNFORMATTED"));
+  }
+
+  if (same_word(mode, "WRITE")) {
+    if (n < 1 || irec < 1) fail(file_message("ERROR TRYING TO WRITE IN THE FILE ", name, "Unit", unit));
+    if (!f.created) create(unit, name, n);
+    if (recio::try_write_direct(unit, irec, a, 8 * std::size_t(n)) != recio::Iostat::Ok)
+      fail(file_message("ERROR TRYING TO WRITE IN THE FILE ", name, "Unit", unit));
+    if (f.written.size() <= std::size_t(irec)) f.written.resize(std::size_t(irec) + 1, false);
+    f.written[std::size_t(irec)] = true;
+    return;
+  }
+  if (same_word(mode, "READ")) {
+    if (!f.created) {
+      // A file left by an earlier or foreign run is no data of this run.
+      if (!recio::inquire_file(name).exists)
+        fail(file_message("THE FILE ", name, "UNIT", unit, " CANNOT BE FOUND TO BE READ"));
+    }
+    if (!f.created || irec < 1 || std::size_t(irec) >= f.written.size() || !f.written[std::size_t(irec)])
+      fail(recio::Line()
+               .x(1)
+               .a("IOSCR: RECORD")
+               .i(irec, 5)
+               .a(" UNDER KEY ")
+               .a(key)
+               .a(" WAS NOT WRITTEN BY THIS RUN")
+               .str());
+    if (n < 1 || recio::try_read_direct(unit, irec, a, 8 * std::size_t(n)) != recio::Iostat::Ok)
+      fail(file_message("ERROR TRYING TO READ FROM THE FILE ", name, "Unit", unit));
+    return;
+  }
+  fail(recio::Line().x(1).a("UNKNOWN IOSCR OPTION").str());
+}
+
+void remove_scratch_files() {
+  for (int unit = kScratchFirstUnit; unit <= kScratchLastUnit; ++unit) {
+    ScratchFile& f = scratch_of(unit);
+    if (!f.created) continue;
+    recio::try_close(unit, recio::CloseStatus::Delete);
+    std::remove(f.path.c_str());  // in case the close could not delete it
+    f.created = false;
+    f.written.clear();
+  }
+}
+
+}  // namespace vantor

@@ -1,0 +1,41 @@
+#include "vantor/report.h"
+
+#include <cstdio>
+
+#include "recio/recio.h"
+#include "vantor/ioscr.h"
+
+namespace vantor {
+
+void report(std::string_view line) {
+  if (recio::is_connected(kReportUnit)) recio::write_record(kReportUnit, line);
+}
+
+void report_free(std::string_view text) {
+  if (recio::is_connected(kReportUnit)) recio::write_free(kReportUnit, text);
+}
+
+std::string failure_line(std::initializer_list<std::string_view> lines) {
+  std::string joined;
+  for (std::string_view l : lines) {
+    const auto b = l.find_first_not_of(' ');
+    if (b == std::string_view::npos) continue;
+    const auto e = l.find_last_not_of(' ');
+    if (!joined.empty()) joined += ' ';
+    joined.append(l.substr(b, e - b + 1));
+  }
+  return joined;
+}
+
+void fail(std::initializer_list<std::string_view> lines) {
+  for (std::string_view l : lines) report(l);
+  recio::flush_all();
+  std::fprintf(stderr, "%s\n", failure_line(lines).c_str());
+  std::fflush(stderr);
+  remove_scratch_files();
+  recio::stop(kFailureStatus);
+}
+
+void fail(const std::string& line) { fail({line}); }
+
+}  // namespace vantor
