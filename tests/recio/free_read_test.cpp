@@ -203,3 +203,19 @@ TEST(FixedFields, RealFieldsOfFormattedRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Fixed-length records: what stands past the record length is no value, and
+// a read that continues does so on the next record, also cut.
+TEST_F(FreeRead, RecordsCutAtTheirLengthBeforeReading) {
+  open_text(std::string("1 2") + std::string(10, ' ') + "99\n3 4 5\n");
+  int a = 0, b = 0, c = 0;
+  ASSERT_EQ(recio::try_read_free(kUnit, {a, b, c}, 12), Iostat::Ok);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_EQ(c, 3);  // 99 lies in column 14, beyond the 12 columns
+  EXPECT_EQ(recio::records_passed(kUnit), 2);
+}
+
+}  // namespace

@@ -177,6 +177,10 @@ void write_free(int unit, std::string_view text);
 
 Iostat try_read_free(int unit, Items items);
 void read_free(int unit, Items items);
+// The same over records of a fixed length: every record is cut after
+// `columns` characters before its values are read (what lies beyond is
+// never data).
+Iostat try_read_free(int unit, Items items, std::size_t columns);
 // Free-format read from a text taken as one record (an internal file).
 Iostat try_read_free(std::string_view text, Items items);
 void read_free(std::string_view text, Items items);

@@ -132,15 +132,17 @@ Unit* direct_unit(int unit) {
 
 class UnitSource : public detail::RecordSource {
  public:
-  explicit UnitSource(Unit& u) : unit_(u) {}
+  UnitSource(Unit& u, std::size_t limit) : unit_(u), limit_(limit) {}
   Iostat next(std::string_view& record, std::string& message) override {
     const Iostat st = unit_.read_line(line_, message);
     record = line_;
+    if (record.size() > limit_) record = record.substr(0, limit_);
     return st;
   }
 
  private:
   Unit& unit_;
+  std::size_t limit_;
   std::string line_;
 };
 
@@ -274,10 +276,12 @@ void write_free(int unit, std::string_view text) {
   write_record(unit, line);
 }
 
-Iostat try_read_free(int unit, Items items) {
+Iostat try_read_free(int unit, Items items) { return try_read_free(unit, items, std::string::npos); }
+
+Iostat try_read_free(int unit, Items items, std::size_t columns) {
   Unit* u = sequential_unit(unit, false, Form::Formatted);
   if (!u) return Iostat::Error;
-  UnitSource source(*u);
+  UnitSource source(*u, columns);
   const detail::ListOutcome out = detail::read_list(source, items.begin(), items.size());
   return out.status == Iostat::Ok ? out.status : fail_at(*u, out.status, out.message);
 }

@@ -3,6 +3,8 @@
 #include "vantor/banner.h"
 #include "vantor/fileio.h"
 #include "vantor/initialize.h"
+#include "vantor/keywords.h"
+#include "vantor/readinp.h"
 
 namespace vantor {
 
@@ -11,6 +13,8 @@ void main_sequence() {
   copyr();
   getdate();
   initialize();
+  readinp();
+  wrthead();
   fileio("OPEN MOS PERMANENT FILES");
   getdate();
   fileio("CLOSE ALL FILES");

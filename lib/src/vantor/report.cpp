@@ -38,4 +38,6 @@ void fail(std::initializer_list<std::string_view> lines) {
 
 void fail(const std::string& line) { fail({line}); }
 
+void fail_free(std::string_view text) { fail(" " + std::string(text)); }
+
 }  // namespace vantor

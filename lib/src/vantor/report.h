@@ -31,6 +31,8 @@ void report_free(std::string_view text);
 
 [[noreturn]] void fail(std::initializer_list<std::string_view> lines);
 [[noreturn]] void fail(const std::string& line);
+// `fail` with one free-format record: a blank, then the text.
+[[noreturn]] void fail_free(std::string_view text);
 
 // The single stderr line `fail` writes for these report lines.
 std::string failure_line(std::initializer_list<std::string_view> lines);
