@@ -112,6 +112,58 @@ TEST(ChargeUnitTypeFrames, SmallBeadsHaveTheUnitFrameLargerOnesTheirAxes) {
   }
 }
 
+TEST(ChargeUnitTypeFrames, FramesAreDescendingEigenvectorsOfTheTensorAlsoWhenDegenerate) {
+  // Beads in a general orientation: random, a regular tetrahedron (all
+  // three eigenvalues equal, off-diagonals only rounding), linear and
+  // planar (two equal). Each frame row must be a unit eigenvector of the
+  // tensor, eigenvalues descending, and the solver must converge.
+  double m[9] = {0.36, 0.48, -0.8, -0.8, 0.6, 0.0, 0.48, 0.64, 0.6};
+  const matrix33 turn(m);
+  const std::vector<std::pair<const char*, std::vector<vec3>>> beads = {
+      {"random", {{0.3, 1.2, -0.7}, {1.9, -0.4, 0.2}, {-1.1, 0.8, 1.5}, {0.2, -1.6, -0.9}, {0.7, 0.1, 0.4}}},
+      {"tetrahedron", {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}}},
+      {"linear", {{0, 0, 0}, {1, 0, 0}, {2.5, 0, 0}, {4, 0, 0}}},
+      {"square", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}},
+  };
+  tavro_test::TempDir dir;
+  for (const auto& [name, raw] : beads) {
+    SCOPED_TRACE(name);
+    std::vector<vec3> atoms;
+    for (const vec3& r : raw) atoms.push_back(turn * r + vec3(0.5, -2, 3));
+    type_args args;
+    args.xyz = write_xyz(dir, atoms);
+    args.beads = {all_atoms(static_cast<int>(atoms.size()))};
+    args.weights = {std::vector<double>(atoms.size(), 1.5)};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto type = make_type(args);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the solver converged";
+    testing::internal::GetCapturedStderr();
+    const mol_and_orb& mol = type->GetChargeUnit();
+    const vec3 c = type->getBeadCentre(0);
+    double t[3][3] = {};
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+      const vec3 d = mol.GetPos(static_cast<int>(k)) - c;
+      for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) t[i][j] += 1.5 * (i == j ? d * d - d[i] * d[i] : d[i] * d[j]);
+    }
+    const matrix33& f = type->getBeadFrame(0);
+    double previous = HUGE_VAL;
+    for (int row = 0; row < 3; ++row) {
+      const vec3 v(f[row][0], f[row][1], f[row][2]);
+      EXPECT_NEAR(abs(v), 1.0, 1e-12);
+      vec3 tv;
+      for (std::size_t i = 0; i < 3; ++i) tv[i] = t[i][0] * v[0] + t[i][1] * v[1] + t[i][2] * v[2];
+      const double lambda = tv * v;
+      expect_vec(tv, v * lambda, 1e-9);
+      EXPECT_LE(lambda, previous + 1e-9);
+      previous = lambda;
+      for (int other = 0; other < row; ++other)
+        EXPECT_NEAR(v * vec3(f[other][0], f[other][1], f[other][2]), 0.0, 1e-12);
+    }
+  }
+}
+
 TEST(ChargeUnitTypeFrames, WeightsMoveTheCentreAndZeroWeightsStayOutOfTheFrame) {
   tavro_test::TempDir dir;
   // Four atoms on the x axis make a tensor of rank one about x... plus one
