@@ -229,7 +229,9 @@ TEST(PunchReader, GuessFilesReadBack) {
   read_text(orb, punch(layout()), kN);
   tavro_test::TempDir dir;
   std::string file = dir.file("guess.fort.7");
+  orb.getorb(2)[4] = 1.5e-120;  // would need a 16th column
   orb.print_g03(file, "w");
+  orb.getorb(2)[4] = 0.0;
   Orb back;
   std::vector<std::string> labels = labels_s(kN);
   back.init_orbitals(labels.data(), kN, file.c_str());
