@@ -193,7 +193,13 @@ TEST(ChargeUnitPlacement, UnitFrameBeadIsOnlyTranslatedOntoItsPosition) {
   args.xyz = write_xyz(dir, atoms);
   args.beads = {all_atoms(3)};
   args.weights = {{1, 2, 3}};
+  tavro_test::write_file(dir.file("n.q"), "C 1 0.1\nC 2 0.2\nC 3 -0.3\n");
+  tavro_test::write_file(dir.file("c.q"), "C 1 0.5\nC 2 0.2\nC 3 0.3\n");
+  args.neutral = dir.file("n.q");
+  args.charged = dir.file("c.q");
   auto type = make_type(args);
+  EXPECT_EQ(type->GetChargeUnit().getCharged()->mpls, (std::vector<double>{0.5, 0.2, 0.3}));
+  EXPECT_TRUE(type->GetTransOrbs().empty());
   const vec3 P(5, -6, 7);
   // Lengths of normal and in-plane vector do not matter.
   for (const auto& [n, q] : {std::pair<vec3, vec3>{{0, 0, 1}, {0, 1, 0}}, std::pair<vec3, vec3>{{0, 0, 2}, {0, 3, 0}}}) {

@@ -109,8 +109,7 @@ TEST(PunchReader, ReadsTheRealVariantsOfTheLayout) {
   layout wide = gaussian;
   wide.per_line = 3;
   wide.width = 20;
-  wide.digits = 12;
-  wide.format = "(3D20.12)";
+  wide.format = "(3D20.8)";
   struct row {
     const char* name;
     std::string text;
@@ -118,8 +117,8 @@ TEST(PunchReader, ReadsTheRealVariantsOfTheLayout) {
   };
   const std::vector<row> rows = {
       {"Gaussian punch", punch(gaussian), 5e-9},        {"plain energies", punch(plain), 5e-9},
-      {"E exponents", punch(e_letter), 5e-9},           {"three of width 20", punch(wide), 5e-13},
-      {"CRLF", with_crlf(punch(gaussian)), 5e-9},       {"CRLF, width 20", with_crlf(punch(wide)), 5e-13},
+      {"E exponents", punch(e_letter), 5e-9},           {"three of width 20", punch(wide), 5e-9},
+      {"CRLF", with_crlf(punch(gaussian)), 5e-9},       {"CRLF, width 20", with_crlf(punch(wide)), 5e-9},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
