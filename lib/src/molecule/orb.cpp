@@ -42,6 +42,7 @@ void Orb::init_orbitals(std::string* new_labels, const int& n, const char* file)
 }
 
 void Orb::init_orbitals(const Orb& src) {
+  if (src.rows < src.NBasis) throw std::invalid_argument("a full copy needs a full orbital set");
   NBasis = src.NBasis;
   labels = src.labels;
   energies = src.energies;
