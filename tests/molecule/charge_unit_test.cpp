@@ -1,6 +1,8 @@
 // Molecule types and placed molecules: bead frames against closed forms,
 // placement invariants (distances, centres, orbitals turning with the
 // atoms), the normal convention of later beads, and every refused input.
+#include "molecule/charge_unit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "molecule/charge_unit.h"
 #include "molecule/charge_unit_type.h"
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -44,8 +45,8 @@ std::string write_xyz(const tavro_test::TempDir& dir, const std::vector<vec3>& r
   std::string text = std::to_string(r.size()) + "\ncomment\n";
   char line[128];
   for (std::size_t k = 0; k < r.size(); ++k) {
-    std::snprintf(line, sizeof line, "%s %.12f %.12f %.12f\n", symbols.empty() ? "C" : symbols[k].c_str(),
-                  r[k].getX(), r[k].getY(), r[k].getZ());
+    std::snprintf(line, sizeof line, "%s %.12f %.12f %.12f\n", symbols.empty() ? "C" : symbols[k].c_str(), r[k].getX(),
+                  r[k].getY(), r[k].getZ());
     text += line;
   }
   const std::string file = dir.file("mol" + std::to_string(r.size()) + ".xyz");
@@ -202,7 +203,8 @@ TEST(ChargeUnitPlacement, UnitFrameBeadIsOnlyTranslatedOntoItsPosition) {
   EXPECT_TRUE(type->GetTransOrbs().empty());
   const vec3 P(5, -6, 7);
   // Lengths of normal and in-plane vector do not matter.
-  for (const auto& [n, q] : {std::pair<vec3, vec3>{{0, 0, 1}, {0, 1, 0}}, std::pair<vec3, vec3>{{0, 0, 2}, {0, 3, 0}}}) {
+  for (const auto& [n, q] :
+       {std::pair<vec3, vec3>{{0, 0, 1}, {0, 1, 0}}, std::pair<vec3, vec3>{{0, 0, 2}, {0, 3, 0}}}) {
     ChargeUnit u = one_bead(type.get(), P, n, q);
     const auto placed = u.rotate_translate_beads();
     const vec3 shift = P - type->getBeadCentre(0);
@@ -251,8 +253,9 @@ TEST(ChargeUnitPlacement, EthyleneKeepsItsShapeAndItsOrbitalsTurnWithIt) {
   const vec3 bond = placed->GetPos(0) - placed->GetPos(1);
   EXPECT_NEAR(abs(bond ^ n_unit), 0.0, 1e-12);
   for (int a = 1; a < 6; ++a) EXPECT_NEAR((placed->GetPos(a) - placed->GetPos(0)) * x_unit, 0.0, 1e-12);
-  EXPECT_EQ(warning, "WARNING: molecule type mol: the frame of bead 1 is left-handed; its placed copies are mirror "
-                     "images of the reference\n");
+  EXPECT_EQ(warning,
+            "WARNING: molecule type mol: the frame of bead 1 is left-handed; its placed copies are mirror "
+            "images of the reference\n");
 
   // Orbitals: the pi orbital (6) points along Q x N on both carbons, the
   // same way on both.
@@ -293,8 +296,9 @@ TEST(ChargeUnitPlacement, LaterBeadWithTheSameNormalTurnsItsOrbitalsTheOtherWay)
   const std::string xyz = write_xyz(dir, {{0, 0, 0}, {0, 0, 3.5}});
   std::string pun = "(5D15.8)\n";
   for (int i = 0; i < 8; ++i)
-    pun += " 1 Alpha 0.0\n 0.50000000D+00 0.10000000D+00 0.20000000D+00 0.30000000D+00 0.50000000D+00\n"
-           " 0.10000000D+00 0.20000000D+00 0.30000000D+00\n";
+    pun +=
+        " 1 Alpha 0.0\n 0.50000000D+00 0.10000000D+00 0.20000000D+00 0.30000000D+00 0.50000000D+00\n"
+        " 0.10000000D+00 0.20000000D+00 0.30000000D+00\n";
   tavro_test::write_file(dir.file("c2.pun"), pun);
   type_args args;
   args.xyz = xyz;
@@ -305,8 +309,7 @@ TEST(ChargeUnitPlacement, LaterBeadWithTheSameNormalTurnsItsOrbitalsTheOtherWay)
   auto type = make_type(args);
   for (const double second_normal : {1.0, -1.0}) {
     SCOPED_TRACE(second_normal);
-    ChargeUnit u({{0, 0, 0}, {0, 0, 10}}, {{0, 0, 1}, {0, 0, second_normal}}, {{0, 1, 0}, {0, 1, 0}}, 0, type.get(),
-                 0);
+    ChargeUnit u({{0, 0, 0}, {0, 0, 10}}, {{0, 0, 1}, {0, 0, second_normal}}, {{0, 1, 0}, {0, 1, 0}}, 0, type.get(), 0);
     const auto placed = u.rotate_translate_beads();
     expect_vec(p_of(placed->getorb(0), 1), vec3(0.1, 0.2, 0.3), 1e-15);
     // Same direction as bead 0: the orbital frame's normal is negated, so
@@ -388,13 +391,21 @@ TEST(ChargeUnitTypeErrors, FaultyDescriptionsAreRefusedNamingTheTypeOrFile) {
   const std::vector<row> rows = {
       {"groups differ", {{0, 1}}, {{1, 1}, {1}}, {}, mismatch, true},
       {"counts differ", {{0, 1}}, {{1}}, {}, mismatch, true},
-      {"atom number above the atoms", {{0, 3}}, {{1, 1}}, {}, "molecule type mol, bead 1: atom number 4 is outside 1..3",
+      {"atom number above the atoms",
+       {{0, 3}},
+       {{1, 1}},
+       {},
+       "molecule type mol, bead 1: atom number 4 is outside 1..3",
        false},
       {"atom number 0", {{0}, {-1}}, {{1}, {1}}, {}, "molecule type mol, bead 2: atom number 0 is outside 1..3", false},
       {"empty bead", {{0}, {}}, {{1}, {}}, {}, "molecule type mol, bead 2: no atoms", false},
       {"weights summing to zero", {{0, 1}}, {{1, -1}}, {}, "molecule type mol, bead 1: the weights sum to zero", false},
-      {"transfer orbital without orbitals", {{0}}, {{1}}, {0},
-       "molecule type mol: transfer orbital 1 is outside the orbitals 1..0", false},
+      {"transfer orbital without orbitals",
+       {{0}},
+       {{1}},
+       {0},
+       "molecule type mol: transfer orbital 1 is outside the orbitals 1..0",
+       false},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -441,7 +452,9 @@ TEST(ChargeUnitPlacementErrors, VectorsThatGiveNoFrameAndMissingBeadsAreRefused)
       {"zero normal", {0, 0, 0}, {0, 1, 0}, "molecule type mol, bead 2: the normal has no direction"},
       {"zero in-plane vector", {0, 0, 1}, {0, 0, 0}, "molecule type mol, bead 2: the in-plane vector has no direction"},
       {"parallel", {0, 0, 1}, {0, 0, -2}, "molecule type mol, bead 2: normal and in-plane vector are not orthogonal"},
-      {"clearly not orthogonal", {0, 0, 1}, {0, std::sqrt(1 - too_much * too_much), too_much},
+      {"clearly not orthogonal",
+       {0, 0, 1},
+       {0, std::sqrt(1 - too_much * too_much), too_much},
        "molecule type mol, bead 2: normal and in-plane vector are not orthogonal"},
       {"nearly orthogonal", {0, 0, 1}, {0, std::sqrt(1 - tilt * tilt), tilt}, ""},
       {"not a number", {0, 0, std::nan("")}, {0, 1, 0}, "molecule type mol, bead 2: the normal has no direction"},

@@ -76,8 +76,8 @@ TEST(OrbStrip, IndicesOutsideTheSetAreRefused) {
       orb.strip_orbitals(list);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "transfer orbital " + std::to_string(list.back() + 1) +
-                                           " is outside the orbitals 1..4");
+      EXPECT_EQ(std::string(e.what()),
+                "transfer orbital " + std::to_string(list.back() + 1) + " is outside the orbitals 1..4");
     }
     EXPECT_EQ(orb.getNRows(), 4u) << "the set is unchanged";
   }

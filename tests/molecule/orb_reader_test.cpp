@@ -105,7 +105,9 @@ TEST(PunchReader, ReadsTheRealVariantsOfTheLayout) {
   layout e_letter = gaussian;
   e_letter.letter = 'E';
   e_letter.format = "(5E15.8)";
-  e_letter.header = [](int i) { return "\t" + std::to_string(i + 1) + "\tAlpha\t-" + std::to_string(i + 1) + ".0E-01"; };
+  e_letter.header = [](int i) {
+    return "\t" + std::to_string(i + 1) + "\tAlpha\t-" + std::to_string(i + 1) + ".0E-01";
+  };
   layout wide = gaussian;
   wide.per_line = 3;
   wide.width = 20;
@@ -116,9 +118,9 @@ TEST(PunchReader, ReadsTheRealVariantsOfTheLayout) {
     double tol;
   };
   const std::vector<row> rows = {
-      {"Gaussian punch", punch(gaussian), 5e-9},        {"plain energies", punch(plain), 5e-9},
-      {"E exponents", punch(e_letter), 5e-9},           {"three of width 20", punch(wide), 5e-9},
-      {"CRLF", with_crlf(punch(gaussian)), 5e-9},       {"CRLF, width 20", with_crlf(punch(wide)), 5e-9},
+      {"Gaussian punch", punch(gaussian), 5e-9},  {"plain energies", punch(plain), 5e-9},
+      {"E exponents", punch(e_letter), 5e-9},     {"three of width 20", punch(wide), 5e-9},
+      {"CRLF", with_crlf(punch(gaussian)), 5e-9}, {"CRLF, width 20", with_crlf(punch(wide)), 5e-9},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -292,9 +294,7 @@ TEST(ParseNrg, NumberAfterTheLastEquals) {
     std::string line;
     double want;
   };
-  const std::vector<row> rows = {{"1 Alpha MO OE=-0.1025D+02", -10.25},
-                                 {"no equals here", 0.0},
-                                 {"a=1 b= 0.5D+01", 5.0},
-                                 {"x=7", 7.0}};
+  const std::vector<row> rows = {
+      {"1 Alpha MO OE=-0.1025D+02", -10.25}, {"no equals here", 0.0}, {"a=1 b= 0.5D+01", 5.0}, {"x=7", 7.0}};
   for (row r : rows) EXPECT_EQ(Orb::parse_nrg(r.line), r.want) << r.line;
 }

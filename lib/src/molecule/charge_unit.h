@@ -21,8 +21,8 @@ class ChargeUnit {
   ChargeUnit(const unsigned& id, ChargeUnitType* type, const unsigned& id2);
   // One bead per position; a normal or in-plane vector of length 1e-6 or
   // less gives that bead the normal (1, 0, 0) and in-plane vector (0, 1, 0).
-  ChargeUnit(std::vector<vec3> positions, std::vector<vec3> normals, std::vector<vec3> planes,
-             const unsigned& id, ChargeUnitType* type, const unsigned& id2);
+  ChargeUnit(std::vector<vec3> positions, std::vector<vec3> normals, std::vector<vec3> planes, const unsigned& id,
+             ChargeUnitType* type, const unsigned& id2);
   virtual ~ChargeUnit();
 
   void copyChargeUnit(ChargeUnit& other);

@@ -86,8 +86,9 @@ void Orb::dimerise_orbs(const Orb& A, const Orb& B, const int& nelA, const int& 
   const unsigned nA = A.NBasis, nB = B.NBasis;
   const unsigned oA = static_cast<unsigned>(nelA / 2), oB = static_cast<unsigned>(nelB / 2);
   if (A.rows < nA || B.rows < nB || oA > nA || oB > nB)
-    throw std::invalid_argument("dimer orbitals need two full monomer sets with at most one occupied orbital per "
-                                "basis function");
+    throw std::invalid_argument(
+        "dimer orbitals need two full monomer sets with at most one occupied orbital per "
+        "basis function");
   clear();
   NBasis = nA + nB;
   labels = A.labels;
