@@ -217,6 +217,21 @@ TEST(Fock, BlockLayoutContractionAndMovedMolecules) {
   expect_block_matches_pairs(F, A.mol(), B.mol());
 }
 
+// The block is laid out at init; an unbound object or a molecule that has
+// gained atoms since would read or write outside it.
+TEST(Fock, CalcJRefusedWithoutInitOrAfterTheAtomsChanged) {
+  Fock unbound;
+  EXPECT_THROW(unbound.calcJ({0, 0}), std::logic_error);
+  TestMolecule A({{"H", 0, 0, 0}}), B({{"H", 0, 0, 2.0}});
+  TestMolecule bigger({{"H", 0, 0, 2.0}, {"C", 0, 1.0, 2.0}});
+  Fock F;
+  F.init(A.mol(), B.mol());
+  B.mol().cp_atompos(bigger.mol());
+  B.mol().cp_atoms(bigger.mol());
+  EXPECT_THROW(F.calcJ({0, 0}), std::logic_error);
+  EXPECT_THROW(F.calcJ(std::vector<std::pair<unsigned, unsigned>>{{0, 0}}), std::logic_error);
+}
+
 TEST(Fock, RowsOutsideTheThreeRowsWriteNothing) {
   TestMolecule A({{"H", 0, 0, 0}}), B({{"H", 0, 0, 2.0}});
   Fock F;
