@@ -62,7 +62,8 @@ class Fock {
   static int init_HASH();
   void clear();
 
-  // Element (j, k) of the block as last built.
+  // Element (j, k) of the block as last built (0 before the first build);
+  // needs a successful init.
   double F(int j, int k) const { return _F[j][k]; }
   int rows() const { return _nA; }
   int cols() const { return _nB; }
