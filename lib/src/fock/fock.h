@@ -22,8 +22,10 @@
 // no mu parameter", "... beta parameter"; A's atoms before B's, the first
 // failure only), a basis count other than the convention's (the message
 // names the molecule's basis); at calcJ, two atoms of A and B at the same
-// point. The process-wide overlap tables are built by the first init.
-// One object is used by one thread at a time.
+// point. std::logic_error: calcJ without a successful init, or after a
+// molecule's atom or basis count changed. The process-wide overlap tables
+// are built by the first init (under a lock) and only read afterwards; one
+// object is used by one thread at a time.
 #pragma once
 
 #include <memory>
