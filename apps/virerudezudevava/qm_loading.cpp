@@ -26,8 +26,12 @@ void parse_or_fail(Parse parse, const char* role, const char* kind, const std::s
   try {
     ok = parse();
   } catch (const qm::InvalidNumber& e) {
-    // The reader's own line, alone on standard error, as users know it.
-    RunFailure failure(__LINE__, std::string(e.what()) + "\n", Channel::kStderr);
+    // The reader's own line, as users know it, on standard error without
+    // the header, then where the word stands.
+    RunFailure failure(__LINE__,
+                       format_string("%s\nwhile reading the %s %s file %s, line %d\n", e.what(), role, kind,
+                                     e.file().c_str(), e.line()),
+                       Channel::kStderr);
     failure.drop_header();
     throw failure;
   } catch (const std::exception& e) {
