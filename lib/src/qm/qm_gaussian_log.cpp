@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clib/clib_utils.h"
+#include "clib/tvutil_files.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_invalid_number.h"
 #include "qm/qm_text_lines.h"
@@ -694,7 +695,7 @@ inline bool is_end_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || 
 // it holds the whole last line.
 LogEnd check_log_end(const std::string& name) {
   // A pipe or device has no end to look at (and might block the open).
-  if (!detail::is_regular_file(name)) return LogEnd::kUnreadable;
+  if (!regular_file(name.c_str())) return LogEnd::kUnreadable;
   std::ifstream in(name, std::ios::binary);
   if (!in) return LogEnd::kUnreadable;
   in.seekg(0, std::ios::end);

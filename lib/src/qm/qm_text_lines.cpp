@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "clib/clib_utils.h"
+#include "clib/tvutil_files.h"
 
 namespace qm::detail {
 
@@ -201,14 +202,8 @@ void LineReader::report_at(int line, const std::string& what) const {
 
 void LineReader::report_file(const std::string& what) const { say("ERROR: " + path_ + ": " + what); }
 
-bool is_regular_file(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string unopened_reason(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? " (not a regular file)" : "";
+  return fileExist(path.c_str()) && !regular_file(path.c_str()) ? " (not a regular file)" : "";
 }
 
 bool opened_or_said(const LineReader& in, const char* program) {

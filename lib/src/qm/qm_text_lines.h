@@ -147,8 +147,6 @@ bool has_line_containing(const std::string& path, const char* marker, const char
 // " (not a regular file)" when `path` names something other than a regular
 // file, else nothing: added to the messages of a file that is not opened.
 std::string unopened_reason(const std::string& path);
-// Whether `path` names a regular file (following links).
-bool is_regular_file(const std::string& path);
 
 // True when `in` is open; otherwise prints the message above.
 bool opened_or_said(const LineReader& in, const char* program);
