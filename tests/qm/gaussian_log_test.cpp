@@ -566,6 +566,9 @@ TEST(GaussianLogBlocks, IndexOutsideTheMatrixIsALayoutFault) {
        "the overlap printout of 10000 basis functions is longer than the rest of the file"},
       {gaussian_counts(40000, 1) + mo(mo_index, mo_rows),
        "the MO block of 40000 basis functions is longer than the rest of the file"},
+      // Room for its lines, not for the n x n coefficients kept from them.
+      {gaussian_counts(30, 1) + mo(mo_index, mo_rows) + std::string(1000, ' ') + "\n",
+       "the MO block of 30 basis functions is longer than the rest of the file"},
   };
   TempDir dir;
   for (const Case& c : cases) {

@@ -246,8 +246,10 @@ class LogScanner {
     say("Reading the Alpha MOs...");
     const int n = g_._basis_set_size;
     const bool values = g_._log_values.mo_coefficients;
-    // n lines a group, each an AO number at least.
-    check_block_size(n, kMoBlock, static_cast<std::int64_t>(n) * ((n - 1) / 5 + 1));
+    // n lines a group, each an AO number at least; n x n coefficients when
+    // they are kept.
+    const std::int64_t lines = static_cast<std::int64_t>(n) * ((n - 1) / 5 + 1);
+    check_block_size(n, kMoBlock, values ? std::max(lines, static_cast<std::int64_t>(n) * n) : lines);
     g_._mo_energies.resize(1, n);
     if (values) g_._mo_coefficients.resize(n, n);
     begin_rows(values ? &g_._mo_coefficients : nullptr, n, kMoBlock);
