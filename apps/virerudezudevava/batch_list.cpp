@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "adjustment_lists.h"
+#include "clib/tvutil_files.h"
 #include "clib/tvutil_strings.h"
 #include "number_words.h"
 #include "run_failure.h"
@@ -51,11 +52,22 @@ int lookup(const std::vector<int>& list, int position, const char* list_file,
 }
 
 int position_of(const std::string& word, const std::string& path, int line) {
-  const auto value = strict_int(word);
+  const auto value = whole_int(word);
   if (!value) {
     throw RunFailure(__LINE__, format_string("Batch file %s, line %d: position '%s' is not an "
                                              "integer\n",
-                                             path.c_str(), line, word.c_str()));
+                                             path.c_str(), line, shown(word).c_str()));
+  }
+  return *value;
+}
+
+// A group count or size: one integer of 0 or more on its line.
+int count_of(const std::string& text, const char* what, const std::string& path, int line) {
+  const auto value = whole_int(text);
+  if (!value || *value < 0) {
+    throw RunFailure(__LINE__, format_string("Batch file %s, line %d: %s must be an integer of 0 or "
+                                             "more, found '%s'\n",
+                                             path.c_str(), line, what, shown(text).c_str()));
   }
   return *value;
 }
@@ -89,6 +101,9 @@ BatchEntry parse_entry(std::string text, const std::string& path, int line,
 
 BatchList read_batch_list(const std::string& path, const std::vector<int>& homo_list,
                           const std::vector<int>& lumo_list, bool verbose) {
+  // A pipe would block the run, a device feed it without end.
+  if (fileExist(path.c_str()) && !regular_file(path.c_str()))
+    throw RunFailure(__LINE__, format_string("Batch input file %s is not a regular file\n", path.c_str()));
   ListReader reader(path);
   if (!reader.is_open()) {
     throw RunFailure(__LINE__, format_string("Failed to open batch input file %s\n", path.c_str()));
@@ -96,9 +111,10 @@ BatchList read_batch_list(const std::string& path, const std::vector<int>& homo_
   if (verbose) std::cout << "Treating batch file: " << base_filename(path) << "...\n";
 
   BatchList list;
-  list.group_count = leading_int(reader.next("the group count"));
+  list.group_count = count_of(reader.next("the group count"), "the group count", path, 1);
   for (int g = 0; g < list.group_count; ++g) {
-    const int size = leading_int(reader.next("a group size"));
+    const std::string text = reader.next("a group size");
+    const int size = count_of(text, "a group size", path, reader.line_number());
     list.group_sizes.push_back(size);
     for (int m = 0; m < size; ++m) {
       std::string text = reader.next("an entry line");

@@ -21,10 +21,11 @@ struct BatchList {
 };
 
 // Reads and checks the whole list before anything is computed. Every fault
-// (file not readable, an entry line with fewer than five words, a position
-// that is not an int or lies outside a non-empty adjustment list, a file that
-// ends before its counts are satisfied) is a RunFailure naming the list file
-// and, where it applies, the line.
+// (file not readable or not a regular file, a group count or size that is
+// not one integer of 0 or more, an entry line with fewer than five words, a
+// position that is not one integer or lies outside a non-empty adjustment
+// list, a file that ends before its counts are satisfied) is a RunFailure
+// naming the list file and, where it applies, the line.
 BatchList read_batch_list(const std::string& path, const std::vector<int>& homo_list,
                           const std::vector<int>& lumo_list, bool verbose);
 

@@ -70,8 +70,7 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
     throw failure;
   }
 
-  write_batch_result(kBatchHoleFile, list, J_H);
-  write_batch_result(kBatchElectronFile, list, J_L);
+  write_batch_results(list, J_H, J_L);
 }
 
 }  // namespace vv

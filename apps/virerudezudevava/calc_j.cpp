@@ -9,6 +9,7 @@
 #include "effective_coupling.h"
 #include "fock_matrix.h"
 #include "orbital_file_name.h"
+#include "projection_checks.h"
 #include "qm_loading.h"
 #include "run_failure.h"
 #include "square_rows.h"
@@ -24,12 +25,15 @@ struct Frontier {
   std::optional<clib::Matrix> coefficients;
 };
 
-void check_index(int index, const char* which, int monomer, const std::string& file, int nb) {
+// The adjusted index in the width of long long, so that an adjustment near
+// the limits of int cannot overflow; the result lies in 1 .. nb.
+int checked_index(long long index, const char* which, int monomer, const std::string& file, int nb) {
   if (index < 1 || index > nb) {
-    throw RunFailure(__LINE__, format_string("Adjusted %s index %d of monomer %d (%s) is outside "
+    throw RunFailure(__LINE__, format_string("Adjusted %s index %lld of monomer %d (%s) is outside "
                                              "1 .. %d\n",
                                              which, index, monomer, file.c_str(), nb));
   }
+  return static_cast<int>(index);
 }
 
 Frontier load_monomer(int monomer, const std::string& file, const std::string& extension,
@@ -38,20 +42,19 @@ Frontier load_monomer(int monomer, const std::string& file, const std::string& e
   const char* tag = monomer == 1 ? "mon1" : "mon2";
   QMData data =
       load_qm_data(file, orbital_file_name(file, extension), engine, Part::kMonomer, role, verbose);
-  Frontier f{data.n, data.homo + homo_adjustment, data.homo + 1 + lumo_adjustment,
-             std::move(data.coefficients)};
+  const long long homo = static_cast<long long>(data.homo) + homo_adjustment;
+  const long long lumo = static_cast<long long>(data.homo) + 1 + lumo_adjustment;
   if (verbose) {
-    std::printf("INFO: HOMO index = %3d for %s\n", f.homo, tag);
-    std::printf("INFO: LUMO index = %3d for %s\n", f.lumo, tag);
+    std::printf("INFO: HOMO index = %3lld for %s\n", homo, tag);
+    std::printf("INFO: LUMO index = %3lld for %s\n", lumo, tag);
   }
   // Without a HOMO index the adjusted numbers would pick arbitrary orbitals.
   if (data.homo < 1) {
     throw RunFailure(__LINE__, format_string("No HOMO index was read for monomer %d (%s)\n",
                                              monomer, file.c_str()));
   }
-  check_index(f.homo, "HOMO", monomer, file, f.nb);
-  check_index(f.lumo, "LUMO", monomer, file, f.nb);
-  return f;
+  return Frontier{data.n, checked_index(homo, "HOMO", monomer, file, data.n),
+                  checked_index(lumo, "LUMO", monomer, file, data.n), std::move(data.coefficients)};
 }
 
 // Column `mo` (1-based) of a monomer's coefficients into `out`, from `offset`.
@@ -59,6 +62,18 @@ void place(const Frontier& f, int mo, std::vector<double>& out, int offset) {
   const double* c = f.coefficients->get_elem_ptr();
   for (int i = 0; i < f.nb; ++i) {
     out[static_cast<size_t>(offset + i)] = c[static_cast<size_t>(i) * f.nb + (mo - 1)];
+  }
+}
+
+// The Fock matrix of the dimer; a failure of the inversion names the dimer.
+clib::DoubleArray fock_matrix_of(QMData& d, const std::string& dimer) {
+  try {
+    return build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
+  } catch (const RunFailure& failure) {
+    RunFailure named(failure.line(),
+                     failure.message() + format_string("in the MO coefficients of the dimer %s\n", dimer.c_str()),
+                     failure.channel(), failure.status());
+    throw named;
   }
 }
 
@@ -83,8 +98,7 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  clib::DoubleArray F = build_fock_matrix(n, d.overlap->get_elem_ptr(),
-                                          d.coefficients->get_elem_ptr(), d.energies.data());
+  clib::DoubleArray F = fock_matrix_of(d, dimer);
   d.coefficients.reset();  // C^-1 is not needed any more
   d.energies = {};
 
@@ -112,8 +126,16 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
 
   std::vector<double*> f_rows = row_table(F.get(), n);
   std::vector<double*> s_rows = row_table(d.overlap->get_elem_ptr(), n);
+  check_orbital_norm(n, a_H.data(), s_rows.data(), "HOMO of monomer 1", monomer1, dimer);
+  check_orbital_norm(n, a_L.data(), s_rows.data(), "LUMO of monomer 1", monomer1, dimer);
+  check_orbital_norm(n, b_H.data(), s_rows.data(), "HOMO of monomer 2", monomer2, dimer);
+  check_orbital_norm(n, b_L.data(), s_rows.data(), "LUMO of monomer 2", monomer2, dimer);
+  check_pair_overlap(n, a_H.data(), b_H.data(), s_rows.data(), "HOMO", dimer);
+  check_pair_overlap(n, a_L.data(), b_L.data(), s_rows.data(), "LUMO", dimer);
   double jh = calc_Jeff_core(n, a_H.data(), b_H.data(), f_rows.data(), s_rows.data(), verbose);
   double jl = calc_Jeff_core(n, a_L.data(), b_L.data(), f_rows.data(), s_rows.data(), verbose);
+  check_coupling(jh, "HOMO", dimer);
+  check_coupling(jl, "LUMO", dimer);
 
   // Equal monomers: the sign follows the AO-by-AO agreement of the two
   // orbitals' phases rather than the phase each monomer run happened to pick.

@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <cstring>
+#include <optional>
 #include <iostream>
 
 #include "clib/tvutil_strings.h"
@@ -36,26 +37,29 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   RunSettings& s = result.settings;
   s.program_name = program_name_of(argc > 0 ? argv[0] : "");
 
-  // Values of an option are the next arguments, whatever they look like.
-  auto has_values = [&](int i, int count, const char* option) {
-    if (i + count < argc) return true;
-    result.action = CommandLineAction::kMissingValue;
-    result.incomplete_option = option;
-    return false;
+  const auto refuse = [&](std::string reason) {
+    result.action = CommandLineAction::kRefused;
+    result.refusal = std::move(reason);
+    return result;
   };
+  // Values of an option are the next arguments, whatever they look like.
+  auto has_values = [&](int i, int count) { return i + count < argc; };
+  bool inputs_given = false;
 
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (matches(arg, "-verbose")) {
       s.verbose = true;
     } else if (matches(arg, "-inp")) {
-      if (!has_values(i, 3, "-inp")) return result;
+      if (!has_values(i, 3)) return refuse("Missing value for option -inp");
+      inputs_given = true;
       s.dimer_file = argv[i + 1];
       s.monomer1_file = argv[i + 2];
       s.monomer2_file = argv[i + 3];
       i += 3;
     } else if (matches(arg, "-batch")) {
-      if (!has_values(i, 1, "-batch")) return result;
+      if (!has_values(i, 1)) return refuse("Missing value for option -batch");
+      inputs_given = true;
       s.list_file = argv[++i];
       s.batch = true;
       if (s.verbose) std::cout << "  -batch " << s.list_file << "\n";
@@ -76,19 +80,25 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
       }
       if (adjustment) {
-        if (!has_values(i, 1, adjustment->name)) return result;
-        const int value = leading_int(argv[++i]);
-        s.*(adjustment->field) = value;
-        if (s.verbose) std::cout << "  " << adjustment->name << " = " << value << "\n";
+        if (!has_values(i, 1)) return refuse(std::string("Missing value for option ") + adjustment->name);
+        const std::optional<int> value = strict_int(argv[++i]);
+        if (!value)
+          return refuse(std::string("Invalid value '") + argv[i] + "' for option " + adjustment->name +
+                        ": expected an integer");
+        s.*(adjustment->field) = *value;
+        if (s.verbose) std::cout << "  " << adjustment->name << " = " << *value << "\n";
       } else if (matches(arg, "-h") || matches(arg, "--help")) {
         result.action = CommandLineAction::kUsage;
         return result;
       } else if (matches(arg, "--version")) {
         result.action = CommandLineAction::kVersion;
         return result;
+      } else {
+        return refuse(std::string("Unknown option ") + arg);
       }
     }
   }
+  if (!inputs_given) return refuse("Neither -inp nor -batch names the files to read");
   return result;
 }
 

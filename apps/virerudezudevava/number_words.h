@@ -1,4 +1,5 @@
-// The two ways this program turns text into an int.
+// The two ways this program turns text into an int, and how such text is
+// shown when it is refused.
 #pragma once
 
 #include <optional>
@@ -6,16 +7,19 @@
 
 namespace vv {
 
-// Counts, adjustments and option values: the leading decimal integer of the
-// text (leading white space and one sign allowed, reading stops at the first
-// other character), 0 when the text does not start with a number. Values
-// beyond the range of int are clamped to it.
-int leading_int(const char* text);
-inline int leading_int(const std::string& text) { return leading_int(text.c_str()); }
-
-// Batch-list positions: the word must begin (after optional white space and
-// one sign) with a decimal integer that fits in an int; the rest is ignored.
+// Option values: the text must begin (after optional white space and one
+// sign) with a decimal integer that fits in an int; the rest is ignored.
 // Empty when it does not.
 std::optional<int> strict_int(const std::string& word);
+
+// Lines of the list files: the whole line, but for blanks and tabs around it
+// and its line end, is one decimal integer (one sign allowed) that fits in
+// an int. Empty otherwise, so that words, binary bytes and text after the
+// number are refused rather than read as 0 or as the leading digits.
+std::optional<int> whole_int(const std::string& text);
+
+// `text` as it may be shown in a message: at most 40 characters, each byte
+// that is not printable as '?'.
+std::string shown(const std::string& text);
 
 }  // namespace vv

@@ -42,9 +42,9 @@ int run_virerudezudevava(int argc, const char* const* argv) {
     case CommandLineAction::kVersion:
       print_TAVRO_version();
       return 0;
-    case CommandLineAction::kMissingValue:
+    case CommandLineAction::kRefused:
       std::cout.flush();
-      std::fprintf(stderr, "Missing value for option %s\n", cl.incomplete_option.c_str());
+      std::fprintf(stderr, "%s\n", cl.refusal.c_str());
       std::fflush(stderr);
       print_usage(s.program_name);
       return 1;

@@ -26,8 +26,12 @@ void parse_or_fail(Parse parse, const char* role, const char* kind, const std::s
   try {
     ok = parse();
   } catch (const qm::InvalidNumber& e) {
-    // The reader's own line, alone on standard error, as users know it.
-    RunFailure failure(__LINE__, std::string(e.what()) + "\n", Channel::kStderr);
+    // The reader's own line, as users know it, on standard error without
+    // the header, then where the word stands.
+    RunFailure failure(__LINE__,
+                       format_string("%s\nwhile reading the %s %s file %s, line %d\n", e.what(), role, kind,
+                                     e.file().c_str(), e.line()),
+                       Channel::kStderr);
     failure.drop_header();
     throw failure;
   } catch (const std::exception& e) {
@@ -72,70 +76,71 @@ std::vector<double> take_energies(const clib::Matrix& source, int n, const char*
   return std::vector<double>(first, first + n);
 }
 
-// Output reader of Gaussian and ORCA: n, the HOMO (monomers), the overlap
-// (dimer) and, for ORCA, the energies (dimer).
-template <typename Reader>
-void read_output(QMData& data, const std::string& file, int engine, Part part, const char* role,
-                 bool verbose) {
-  Reader reader(verbose);
-  if constexpr (std::is_same_v<Reader, qm::Gaussian>) {
-    // The coefficients come from the checkpoint, and a monomer's log gives
-    // only n and the HOMO: the log's values of those blocks are not needed.
-    reader._log_values.mo_coefficients = false;
-    reader._log_values.overlap = part == Part::kDimer;
-  }
-  parse_or_fail([&] { return reader.ParseLogFile(file); }, role, "output", file);
-  data.n = orbital_count(reader, role, file);
-  if (part == Part::kMonomer) {
-    data.homo = reader.getHOMO();
-    return;
-  }
-  data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
-  if (engine == kOrca) data.energies = take_energies(reader.getMOEnergies(), data.n, role, file);
-}
+// Which file of a calculation gives each item, per engine: the one table of
+// engine knowledge (the README's "Files each engine reads" says the same).
+enum class From { kOutput, kOrbitals };
+struct EngineFiles;
+using ReadCalculation = void (*)(const EngineFiles& row, QMData& data, const std::string& file,
+                                 const std::string& orbital_file, Part part, const char* role, bool verbose);
+struct EngineFiles {
+  int engine;
+  ReadCalculation read;  // with the engine's reader
+  bool reads_output;     // the given file is read at all
+  From size_and_homo, overlap, energies;  // the coefficients come from the orbital file
+};
 
-// Orbital reader: the coefficients always; the energies (dimer) unless the
-// output gave them; everything under Q-Chem.
-template <typename Reader>
-void read_orbitals(QMData& data, const std::string& file, int engine, Part part, const char* role,
-                   bool verbose) {
-  Reader reader(verbose);
-  parse_or_fail([&] { return reader.ParseChkFile(file); }, role, "orbital", file);
-  if (engine == kQChem) {
+// Takes from `reader`, which read the file `from` names, the items the row
+// routes to it.
+void take_items(qm::QMBase& reader, From from, const EngineFiles& row, Part part, QMData& data, const char* role,
+                const std::string& file) {
+  if (row.size_and_homo == from) {
     data.n = orbital_count(reader, role, file);
     if (part == Part::kMonomer) data.homo = reader.getHOMO();
   }
   if (part == Part::kDimer) {
-    if (engine == kQChem) {
-      data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
-    }
-    if (engine != kOrca) data.energies = take_energies(reader.getMOEnergies(), data.n, role, file);
+    if (row.overlap == from) data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
+    if (row.energies == from) data.energies = take_energies(reader.getMOEnergies(), data.n, role, file);
   }
-  data.coefficients.emplace(
-      take_square(reader.getMOCoefficients(), data.n, "MO coefficient", role, file));
+  if (from == From::kOrbitals)
+    data.coefficients.emplace(take_square(reader.getMOCoefficients(), data.n, "MO coefficient", role, file));
 }
+
+template <typename Reader>
+void read_calculation(const EngineFiles& row, QMData& data, const std::string& file, const std::string& orbital_file,
+                      Part part, const char* role, bool verbose) {
+  if (row.reads_output) {
+    Reader reader(verbose);
+    if constexpr (std::is_same_v<Reader, qm::Gaussian>) {
+      // The coefficients come from the checkpoint, and a monomer's log gives
+      // only n and the HOMO: the log's values of those blocks are not needed.
+      reader._log_values.mo_coefficients = false;
+      reader._log_values.overlap = part == Part::kDimer && row.overlap == From::kOutput;
+    }
+    parse_or_fail([&] { return reader.ParseLogFile(file); }, role, "output", file);
+    take_items(reader, From::kOutput, row, part, data, role, file);
+  }
+  Reader reader(verbose);
+  parse_or_fail([&] { return reader.ParseChkFile(orbital_file); }, role, "orbital", orbital_file);
+  take_items(reader, From::kOrbitals, row, part, data, role, orbital_file);
+}
+
+constexpr EngineFiles kEngineFiles[] = {
+    {kGaussian, &read_calculation<qm::Gaussian>, true, From::kOutput, From::kOutput, From::kOrbitals},
+    {kOrca, &read_calculation<qm::Orca>, true, From::kOutput, From::kOutput, From::kOutput},
+    {kQChem, &read_calculation<qm::QChem>, false, From::kOrbitals, From::kOrbitals, From::kOrbitals},
+};
 
 }  // namespace
 
 QMData load_qm_data(const std::string& file, const std::string& orbital_file, int engine, Part part,
                     const char* role, bool verbose) {
-  QMData data;
-  switch (engine) {
-    case kGaussian:
-      read_output<qm::Gaussian>(data, file, engine, part, role, verbose);
-      read_orbitals<qm::Gaussian>(data, orbital_file, engine, part, role, verbose);
-      break;
-    case kOrca:
-      read_output<qm::Orca>(data, file, engine, part, role, verbose);
-      read_orbitals<qm::Orca>(data, orbital_file, engine, part, role, verbose);
-      break;
-    case kQChem:
-      read_orbitals<qm::QChem>(data, orbital_file, engine, part, role, verbose);
-      break;
-    default:
-      throw RunFailure(__LINE__, "Unknown compute engine\n");
+  for (const EngineFiles& row : kEngineFiles) {
+    if (row.engine != engine) continue;
+    QMData data;
+    row.read(row, data, file, orbital_file, part, role, verbose);
+    return data;
   }
-  return data;
+  throw RunFailure(__LINE__, "Unknown compute engine\n");
 }
 
 }  // namespace vv

@@ -21,9 +21,10 @@ struct QMData {
 enum class Part { kDimer, kMonomer };
 
 // `role` names the calculation in messages ("dimer", "monomer 1", ...).
-// Gaussian: n, HOMO and overlap from the output, energies and coefficients
-// from the orbital file. ORCA: the same, but the energies from the output.
-// Q-Chem: everything from the orbital file; the output is not read.
+// Which file gives which item is one table in qm_loading.cpp: Gaussian: n,
+// HOMO and overlap from the output, energies and coefficients from the
+// orbital file. ORCA: the same, but the energies from the output. Q-Chem:
+// everything from the orbital file; the output is not read.
 // The matrices are moved out of the readers, and each reader is released as
 // soon as its data are taken. A reader that fails, throws, or leaves a
 // matrix of another size than n x n (or fewer than n energies) is a

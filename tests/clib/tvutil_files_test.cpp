@@ -120,9 +120,7 @@ TEST(CountLines, MissingFileEndsTheProgram) {
   const auto r = tavro_test::run_in_child([] { count_lines("/nonexistent/dir/in.txt"); });
   ASSERT_TRUE(r.exited);
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.out.find("\nERROR  transport : tvutil : line "), 0u) << r.out;
-  EXPECT_NE(r.out.find("ERROR: Failed to open input file /nonexistent/dir/in.txt\n"),
-            std::string::npos);
+  EXPECT_EQ(r.out, "ERROR: Failed to open input file /nonexistent/dir/in.txt\n");
 }
 
 TEST(BackupFile, AppendsHashAndReplacesEarlier) {

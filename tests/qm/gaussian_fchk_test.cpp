@@ -237,20 +237,35 @@ TEST(GaussianChkFailures, MissingFile) {
   EXPECT_EQ(g._chk_file_name, dir.file("none.fchk"));
 }
 
+// A block as long as its count but not n x n is the incomplete block; one
+// whose lines hold fewer (or more) values than its count states is a fault
+// of its own, whatever n says.
 TEST(GaussianChkFailures, IncompleteCoefficientBlock) {
   TempDir dir;
-  std::string text = kSmall;
   const std::string tail = "  3.00000000E+00  4.00000000E+00\r\n";  // the block keeps two of its four values
-  text.replace(text.find(tail), tail.size(), "\r\nNumber of atoms   I   9\r\n");
-  qm::Gaussian g;
-  testing::internal::CaptureStdout();
-  EXPECT_FALSE(g.ParseChkFile(write_fchk(dir, text)));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "ERROR: data readin is incomplete\n       data N = 2\n       SQR(_basis_set_size) = 4\n");
-  EXPECT_FALSE(g._has_mo_coefficients);
-  EXPECT_EQ(g.getMOCoefficients().get_rows(), 1);  // as it was
-  EXPECT_EQ(g._number_of_atoms, 2);  // the key after the block is not read
-  EXPECT_TRUE(g._has_mo_energies);
+  std::string short_lines = kSmall;
+  short_lines.replace(short_lines.find(tail), tail.size(), "\r\nNumber of atoms   I   9\r\n");
+  std::string short_count = short_lines;
+  short_count.replace(short_count.find("N=           4"), 14, "N=           2");
+  std::string count_one_short = kSmall;  // the same single value line either way
+  count_one_short.replace(count_one_short.find("N=           4"), 14, "N=           3");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {short_count, "ERROR: data readin is incomplete\n       data N = 2\n       SQR(_basis_set_size) = 4\n"},
+      {short_lines, "ERROR: " + dir.file("t.fchk") +
+                        ", line 16: \"Alpha MO coefficients\" states 4 values, its lines hold 2\n"},
+      {count_one_short, "ERROR: " + dir.file("t.fchk") +
+                            ", line 16: \"Alpha MO coefficients\" states 3 values, its lines hold 4\n"},
+  };
+  for (const auto& [text, message] : cases) {
+    qm::Gaussian g;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(g.ParseChkFile(write_fchk(dir, text)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), message);
+    EXPECT_FALSE(g._has_mo_coefficients);
+    EXPECT_EQ(g.getMOCoefficients().get_rows(), 1);  // as it was
+    EXPECT_EQ(g._number_of_atoms, 2);  // the key after the block is not read
+    EXPECT_TRUE(g._has_mo_energies);
+  }
 }
 
 TEST(GaussianChkFailures, TruncatedAndNonNumericFiles) {
@@ -262,9 +277,22 @@ TEST(GaussianChkFailures, TruncatedAndNonNumericFiles) {
   std::string bad_value = small;
   bad_value.replace(bad_value.find("1.00782504E+00"), 14, "one");
 
+  std::string not_finite = small;
+  not_finite.replace(not_finite.find("-2.00000000E-01"), 15, "            nan");
+  std::string overflowing = small;
+  overflowing.replace(overflowing.find("2.0D+00"), 7, "1.0D+400");
+  std::string negative_electrons = small;  // would overflow basis - alpha
+  negative_electrons.replace(negative_electrons.find("I                1\r\nNumber of basis"), 18, "I      -2147483648");
+  // 75 bytes that state 64M values: nothing may be sized by that.
+  const std::string huge_count = "t\nAlpha Orbital Energies                     R   N=    67108864\n 1.0\n";
+
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {cut_energies, "the file ends inside \"Alpha Orbital Energies\""},
-      {cut_last_line, "ERROR: data readin is incomplete"},
+      {not_finite, "expected a number in \"Alpha Orbital Energies\", found \"nan\""},
+      {overflowing, "expected a number in \"Alpha MO coefficients\", found \"1.0e+400\""},
+      {negative_electrons, "expected a count after \"alpha electrons\", found \"-2147483648\""},
+      {huge_count, "\"Alpha Orbital Energies\" states 67108864 values, more than the rest of the file can hold"},
+      {cut_energies, "\"Alpha Orbital Energies\" states 2 values, more than the rest of the file can hold"},
+      {cut_last_line, "\"Alpha MO coefficients\" states 4 values, its lines hold 3"},
       {bad_count, "expected a count after \"Number of basis functions\", found \"two\""},
       {bad_value, "expected a number in \"Real atomic weights\", found \"one\""},
   };
@@ -288,12 +316,12 @@ TEST(GaussianChkFailures, EmptyArraysAndSizesBelowOne) {
   std::string no_energy = small;
   const std::string energies = "N=           2\r\n  1.5D-01  -2.00000000E-01\r\n";
   no_energy.replace(no_energy.find(energies), energies.size(), "N=           0\r\n");
-  std::string negative = small;  // -2 basis functions: the square still matches the 4 values
+  std::string negative = small;  // -2 basis functions: its square would match the 4 values
   negative.replace(negative.find("I                2\r\nAtomic"), 18, "I               -2");
   const std::string no_count = "t\nAlpha MO coefficients                      R   N=           0\n";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {no_energy, "no value in \"Alpha Orbital Energies\""},
-      {negative, "\"Alpha MO coefficients\" before a positive number of basis functions"},
+      {negative, "expected a count after \"Number of basis functions\", found \"-2\""},
       {no_count, "\"Alpha MO coefficients\" before a positive number of basis functions"},
   };
   TempDir dir;

@@ -235,7 +235,8 @@ TEST(GaussianLogCompleteness, MissingAndIncompleteFilesAreReported) {
   const std::string cut = write_log(dir, gaussian_counts(7, 3) + " SCF Done\n");
   testing::internal::CaptureStdout();
   EXPECT_FALSE(quiet.ParseLogFile(cut));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // quiet: the caller reports
+  // Said also when quiet: the caller's message gives no reason.
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "GAUSSIAN: " + cut + " is incomplete\n");
   EXPECT_FALSE(quiet._has_basis_set_size);                // nothing read
 
   qm::Gaussian verbose(true);
@@ -450,7 +451,31 @@ TEST(GaussianLogBlocks, LayoutFaultsGiveFalse) {
   const auto r3 = line_at(ov, "     3 ");
   bad_number.replace(r3.first, r3.second, "     3   x.xxxxxxD-02   3.200000D-02   1.000000D+00\n");
 
+  // Rows left out of a group, or values left out of a row, would leave
+  // zeros in the matrix: the group's rows and each row's values are counted.
+  std::string last_row_missing = ov;  // the first group without row 7
+  const auto r7 = line_at(ov, "     7 ");
+  last_row_missing.erase(r7.first, r7.second);
+  std::string inner_row_missing = ov;
+  const auto r6 = line_at(ov, "     6 ");
+  inner_row_missing.erase(r6.first, r6.second);
+  std::string short_row = ov;
+  short_row.replace(r3.first, r3.second, "     3   3.100000D-02   1.000000D+00\n");
+  std::string short_coefficients = mo;
+  short_coefficients.replace(c3.first, c3.second, "  3  9.0D+00  9.0D+00  9.0D+00  9.0D+00\n");
+  std::string short_energies = mo;
+  const auto e1 = line_at(mo, "     Eigenvalues");
+  short_energies.replace(e1.first, e1.second, "  Eigenvalues --  -1.0D+00 -0.5D+00  0.5D+00  1.0D+00\n");
+  std::string not_finite = ov;
+  not_finite.replace(r3.first, r3.second, "     3   nan   3.200000D-02   1.0D+400\n");
+
   const std::vector<std::pair<std::string, std::string>> cases = {
+      {last_row_missing, "the overlap group from column 1 holds 6 rows, expected 7"},
+      {inner_row_missing, "row 7 where row 6 of the overlap group belongs"},
+      {short_row, "2 values where the overlap printout needs 3"},
+      {short_coefficients, "4 values where the MO block needs 5"},
+      {short_energies, "4 energies for the 5 columns of the MO block"},
+      {not_finite, "expected an overlap value, found \"nan\""},
       {wide_coefficients, "more values than columns in the MO block \\(5 columns\\)"},
       {cut_mo, "expected an AO number, found \"Normal\""},
       {wide_row, "more values than columns in the overlap printout \\(5 columns\\)"},
@@ -528,7 +553,7 @@ TEST(GaussianLogBlocks, IndexOutsideTheMatrixIsALayoutFault) {
   const std::vector<Case> cases = {
       {counts + mo("             1          3\n", mo_rows), "MO number 3 outside 1..2"},
       {counts + mo("             0          1\n", mo_rows), "MO number 0 outside 1..2"},
-      {counts + mo(mo_index, "  1  0.7D+00  0.7D+00\n  3  0.7D+00 -0.7D+00\n"), "AO number 3 outside 1..2"},
+      {counts + mo(mo_index, "  1  0.7D+00  0.7D+00\n  3  0.7D+00 -0.7D+00\n"), "AO number 3 where AO 2 belongs"},
       {counts + ov("        1       3\n", ov_rows), "AO number 3 outside 1..2"},
       {counts + ov(ov_index, "    1  0.1D+01\n   -2  0.2D+00  0.1D+01\n"), "row number -2 outside 1..2"},
       {mo(mo_index, mo_rows), "the MO block comes before a positive number of basis functions \\(0\\)"},
@@ -536,6 +561,14 @@ TEST(GaussianLogBlocks, IndexOutsideTheMatrixIsALayoutFault) {
        "the overlap printout comes before a positive number of basis functions \\(0\\)"},
       {gaussian_counts(46341, 1) + ov(ov_index, ov_rows),
        "46341 basis functions are more than the overlap printout can hold"},
+      // A count from a few bytes must not size a matrix of gigabytes.
+      {gaussian_counts(10000, 1) + ov(ov_index, ov_rows),
+       "the overlap printout of 10000 basis functions is longer than the rest of the file"},
+      {gaussian_counts(40000, 1) + mo(mo_index, mo_rows),
+       "the MO block of 40000 basis functions is longer than the rest of the file"},
+      // Room for its lines, not for the n x n coefficients kept from them.
+      {gaussian_counts(30, 1) + mo(mo_index, mo_rows) + std::string(1000, ' ') + "\n",
+       "the MO block of 30 basis functions is longer than the rest of the file"},
   };
   TempDir dir;
   for (const Case& c : cases) {

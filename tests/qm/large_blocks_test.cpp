@@ -242,18 +242,27 @@ TEST(GaussianLargeBlocks, CheckpointLinesOfOtherLengths) {
   text.replace(text.find(count, key), count.size(), std::to_string(kN * kN - 1));
   const std::string miscounted = text;
 
-  const std::vector<std::pair<const char*, std::string>> variants = {{"uneven lines", uneven},
-                                                                     {"count one short", miscounted}};
-  for (const auto& [variant, file] : variants) {
-    tavro_test::write_file(f.fchk, file);
-    for (int threads : {1, 4}) {
-      qm::Gaussian chk;
-      with_threads(threads, [&] { ASSERT_TRUE(chk.ParseChkFile(f.fchk)); });
-      const double* c = chk.getMOCoefficients().get_elem_ptr();
-      for (std::size_t i = 0; i < static_cast<std::size_t>(kN) * kN; ++i)
-        ASSERT_TRUE(same(c[i], printed(f.c.coefficients[i])))
-            << variant << ", " << threads << " threads, element " << i;
-    }
+  tavro_test::write_file(f.fchk, uneven);
+  for (int threads : {1, 4}) {
+    qm::Gaussian chk;
+    with_threads(threads, [&] { ASSERT_TRUE(chk.ParseChkFile(f.fchk)); });
+    const double* c = chk.getMOCoefficients().get_elem_ptr();
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kN) * kN; ++i)
+      ASSERT_TRUE(same(c[i], printed(f.c.coefficients[i]))) << threads << " threads, element " << i;
+  }
+  // A count that differs from the values on its lines is a fault, also
+  // when the lines are as many.
+  tavro_test::write_file(f.fchk, miscounted);
+  for (int threads : {1, 4}) {
+    qm::Gaussian chk;
+    testing::internal::CaptureStdout();
+    with_threads(threads, [&] { EXPECT_FALSE(chk.ParseChkFile(f.fchk)); });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\"Alpha MO coefficients\" states " + std::to_string(kN * kN - 1) + " values, its lines hold " +
+                       std::to_string(kN * kN)),
+              std::string::npos)
+        << out;
+    EXPECT_FALSE(chk._has_mo_coefficients);
   }
 }
 

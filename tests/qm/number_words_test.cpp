@@ -27,12 +27,14 @@ std::string d_as_e(std::string word) {
   return word;
 }
 
-// Compares one word with strtod; returns a description of the difference.
+// Compares one word with strtod, whose non-finite results (nan, inf, values
+// beyond the range) the readers refuse as no number; returns a description
+// of the difference.
 std::string difference(const std::string& word, bool d_exponent) {
   const std::string c_text = d_exponent ? d_as_e(word) : word;
   char* stop = nullptr;
   const double expected = std::strtod(c_text.c_str(), &stop);
-  const std::size_t expected_used = static_cast<std::size_t>(stop - c_text.c_str());
+  const std::size_t expected_used = std::isfinite(expected) ? static_cast<std::size_t>(stop - c_text.c_str()) : 0;
   double value = -99.0;
   const std::size_t used = qm::detail::scan_real(word, &value, d_exponent);
   if (used != expected_used) return "used " + std::to_string(used) + ", strtod " + std::to_string(expected_used);
@@ -50,7 +52,8 @@ TEST(NumberWords, ConversionsAgreeWithTheCLibrary) {
                            "0x1p3", "-0X.8", "inf", "nan", "2.2250738585072011e-308", "abc", "-", "", "D+01",
                            "0.x", "00x1", "1.0E", "1.0e+", "1.0e+-5", "1.5De01", "-.5", ".", "+-1", " 1.0",
                            "\t2", "1.2345678901234567890123", "9007199254740993", "0.000000000000000000001e22",
-                           "1e22", "1e23", "123456789e-22", "1.0E+05x", "-0.0D+00", "1,5"}) {
+                           "1e22", "1e23", "123456789e-22", "1.0E+05x", "-0.0D+00", "1,5", "1.0D+400", "-INF",
+                           "NaN(1)", "infinity"}) {
     for (bool d : {false, true}) EXPECT_EQ(difference(word, d), "") << word << (d ? " (D as e)" : "");
   }
   const std::vector<std::pair<const char*, int>> ints = {{"42", 42}, {"-7", -7}, {"+3", 3}, {"12abc", 12}, {"0x10", 0}};
@@ -121,7 +124,7 @@ TEST(NumberWords, RandomWordsReadAsStrtodReadsThem) {
 // A line read word by word in one pass gives what the word split and the
 // conversion give.
 TEST(NumberWords, RealWordsOfALine) {
-  const std::string line = "  1.0D+00\t-2.5E-03 7x  0.1D+01 +.5  1e400 ";
+  const std::string line = "  1.0D+00\t-2.5E-03 7x  0.1D+01 +.5  1e-400 ";
   qm::detail::RealWords words(line, true);
   qm::detail::WordScanner split(line);
   double v = 0.0;
@@ -140,6 +143,12 @@ TEST(NumberWords, RealWordsOfALine) {
   EXPECT_EQ(bad.next(&v, &word), 1);
   EXPECT_EQ(bad.next(&v, &word), -1);
   EXPECT_EQ(word, "two");
+  // Values that are not finite are no numbers either.
+  qm::detail::RealWords not_finite("nan 1.0D+400 -inf", true);
+  for (const char* w : {"nan", "1.0D+400", "-inf"}) {
+    EXPECT_EQ(not_finite.next(&v, &word), -1) << w;
+    EXPECT_EQ(word, w);
+  }
 }
 
 TEST(NumberWords, WordsAtBlanksAndTabs) {

@@ -270,7 +270,8 @@ TEST(OrcaOutput, MissingOrIncompleteOutputsReturnFalse) {
     qm::Orca orca(false);
     const Captured c = capture([&] { return orca.ParseLogFile(path); });
     EXPECT_FALSE(c.result);
-    EXPECT_EQ(c.out, "Parsing ORCA log file " + path + "...\n");
+    EXPECT_EQ(c.out, "Parsing ORCA log file " + path + "...\nORCA: " + path +
+                         " is incomplete (no \"ORCA TERMINATED NORMALLY\" line)\n");
     EXPECT_EQ(orca._number_of_levels, 0u);
     EXPECT_FALSE(orca._has_alpha_electrons);
   }
@@ -285,14 +286,23 @@ TEST(OrcaOutput, MissingOrIncompleteOutputsReturnFalse) {
   }
 }
 
-TEST(OrcaOutput, SecondOpeningThatFailsIsAFailure) {
+// A pipe without a writer would block the reader for ever, /dev/zero feed it
+// without end: both are refused by name.
+TEST(OrcaOutput, OnlyRegularFilesAreRead) {
   TempDir dir;
-  const std::string path = dir.file("once.out");
-  tavro_test::VanishingFile once(path, electron_line(2) + basis_line(1) + kTerminated);
-  qm::Orca orca(false);
-  const Captured c = capture([&] { return orca.ParseLogFile(path); });
-  EXPECT_FALSE(c.result);
-  EXPECT_NE(c.out.find("Failed to open ORCA log file: " + path), std::string::npos) << c.out;
+  const std::string pipe = dir.file("pipe.out");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    qm::Orca orca(false);
+    const Captured c = capture([&] { return orca.ParseLogFile(path); });
+    EXPECT_FALSE(c.result);
+    EXPECT_EQ(c.out, "Parsing ORCA log file " + path + "...\nFailed to open ORCA log file: " + path +
+                         " (not a regular file)\n");
+    qm::Orca mkl(false);
+    const Captured m = capture([&] { return mkl.ParseChkFile(path); });
+    EXPECT_FALSE(m.result);
+    EXPECT_EQ(m.err, "ERROR: Failed to open file " + path + " (not a regular file)\n");
+  }
 }
 
 TEST(OrcaOutput, MalformedBlocksAreReportedWithFileAndLine) {
@@ -302,6 +312,9 @@ TEST(OrcaOutput, MalformedBlocksAreReportedWithFileAndLine) {
     text.replace(text.find(from), from.size(), to);
     return text;
   };
+  const std::string two_columns = overlap_block(s, 2, 0, "");
+  const std::size_t last_row = two_columns.find("      2    ");
+  const std::string first_block_only = two_columns.substr(0, two_columns.find('\n', last_row) + 1) + "----\n";
   struct Case {
     const char* name;
     std::string body;
@@ -309,11 +322,16 @@ TEST(OrcaOutput, MalformedBlocksAreReportedWithFileAndLine) {
   };
   const Case cases[] = {
       {"row index beyond the matrix", replace(good, "      2    ", "      3    "),
-       ", line 10: row index outside 0..2"},
+       ", line 10: row index 3 where row 2 belongs"},
+      {"row left out", replace(good, "\n      1    ", "\n      2    "), ", line 9: row index 2 where row 1 belongs"},
+      {"rule after the first column block", first_block_only, ", line 11: the overlap matrix holds 2 of its 3 columns"},
+      {"rule inside a block", good.substr(0, good.find("      2    ")) + "----\n",
+       ", line 10: the overlap matrix ends after 2 of the 3 rows of a block"},
+      {"value left out", replace(good, "   1.000000\n", "\n"), ", line 10: 2 values in a block of 3 columns"},
       {"value that is no number", replace(good, "   1.000000", "      x.000"),
        ", line 8: expected a number, found \"x.000\""},
       {"more values than columns", replace(good, "   1.000000\n", "   1.000000   0.5\n"),
-       ", line 10: more values than column indices"},
+       ", line 10: 4 values in a block of 3 columns"},
       {"file ending inside the matrix", good.substr(0, good.find("      2    ")),
        ", line 9: the overlap matrix ends early"},
       {"electron count that is no number", " Number of Electrons    NEL  ....  many\n",
@@ -452,12 +470,23 @@ TEST(OrcaMolekel, FailuresReturnFalseWithTheirMessages) {
   const Case cases[] = {
       {"more coefficients than functions",
        "$OCC_ALPHA\n 2 0\n$END\n$COEFF_ALPHA\n a a\n -1 1\n 0.1 0.2 0.3\n 0.4 0.5\n",
-       ", line 7: more coefficients than basis functions"},
+       ", line 7: 3 coefficients in a block of 2 MOs"},
+      {"coefficient left out", "$OCC_ALPHA\n 2 0\n$END\n$COEFF_ALPHA\n a a\n -1 1\n 0.1 0.2\n 0.4\n",
+       ", line 8: 1 coefficients in a block of 2 MOs"},
+      {"energy left out", "$OCC_ALPHA\n 2 0\n$END\n$COEFF_ALPHA\n a a\n -1\n 0.1 0.2\n 0.4 0.5\n",
+       ", line 6: 1 MO energies in a block of 2 MOs"},
+      {"sixth value, which would overwrite the next block's column",
+       std::string("$OCC_ALPHA\n 2 2 2 0 0 0\n$END\n$COEFF_ALPHA\n a a a a a\n -3 -2 -1 1 2\n") +
+           " 0.1 0.2 0.3 0.4 0.5 0.6\n" + std::string(5 * 21, ' ') + "\n",
+       ", line 7: 6 coefficients in a block of 5 MOs"},
       {"coefficient that is no number",
        "$OCC_ALPHA\n 2 0\n$END\n$COEFF_ALPHA\n a a\n -1 1\n 0.1 zz\n 0.4 0.5\n",
        ", line 7: expected a number, found \"zz\""},
-      {"file ending inside the coefficients", "$OCC_ALPHA\n 2 0 0\n$END\n$COEFF_ALPHA\n a\n 1 2 3\n",
-       ", line 6: the coefficient section ends early"},
+      {"file ending inside the coefficients",
+       "$OCC_ALPHA\n 2 0 0\n$END\n$COEFF_ALPHA\n a\n 1 2 3\n 1 2 3\n 1 2 3\n",
+       ", line 8: the coefficient section ends early"},
+      {"file too short for its coefficients", "$OCC_ALPHA\n 2 0 0\n$END\n$COEFF_ALPHA\n a\n 1 2 3\n",
+       ", line 4: the coefficient section of 3 basis functions is longer than the rest of the file"},
       {"occupations without their end", "$OCC_ALPHA\n 2 0 0\n", ": no \"$END\" after \"$OCC_ALPHA\""},
       {"empty occupations", "$OCC_ALPHA\n$END\n$COEFF_ALPHA\n",
        ", line 3: coefficients without occupations (\"$OCC_ALPHA\" holds no value)"},

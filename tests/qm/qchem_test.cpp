@@ -260,12 +260,18 @@ TEST(QChemCheckpoint, BrokenFilesAreReportedWithFileAndLine) {
   const std::string counts =
       count_key("Number of alpha electrons", 1) + count_key("Number of basis functions", 2);
   const Case cases[] = {
-      {"file ending inside an array", counts + key("Overlap Matrix", "R", 3),
-       ": the file ends inside an array of 3 values"},
+      {"file too short for its array", counts + key("Overlap Matrix", "R", 3),
+       ", line 3: \"Overlap Matrix\" states 3 values, more than the rest of the file can hold"},
+      {"file ending inside an array", counts + key("Alpha Orbital Energies", "R", 6) + "-0.5 -0.4 -0.3 0.1 0.2\n",
+       ", line 4: the file ends inside \"Alpha Orbital Energies\""},
+      {"triangle one short of its values", counts + key("Overlap Matrix", "R", 2) + values({"1", "0", "1"}),
+       ", line 4: \"Overlap Matrix\" states 2 values, its lines hold 3"},
+      {"negative count", "Number of basis functions                  I     -3\n",
+       ", line 1: a count must not be negative, found -3"},
       {"overlap of the wrong size", counts + key("Overlap Matrix", "R", 4) + values({"1", "0", "1", "0"}),
        ": the overlap matrix holds 4 values, expected 3 for 2 basis functions"},
       {"value that is no number", counts + energies({"-0.5", "abc"}),
-       ", line 4: expected a number, found \"abc\""},
+       ", line 4: expected a number in \"Alpha Orbital Energies\", found \"abc\""},
       {"count that is no number", "Number of basis functions                  I     two\n",
        ", line 1: expected an integer, found \"two\""},
       {"short overlap key line", counts + "Overlap Matrix   R   N=\n",
@@ -378,7 +384,7 @@ TEST(QChemOutput, OccupiedCountMustMatchTheAlphaElectrons) {
   EXPECT_FALSE(contains(testing::internal::GetCapturedStdout(), "  Occupied levels:"));
 }
 
-TEST(QChemOutput, MissingIncompleteOrVanishingOutputsReturnFalse) {
+TEST(QChemOutput, MissingIncompleteOrPipedOutputsReturnFalse) {
   TempDir dir;
   {
     const std::string path = dir.file("absent.out");
@@ -400,12 +406,14 @@ TEST(QChemOutput, MissingIncompleteOrVanishingOutputsReturnFalse) {
     EXPECT_FALSE(reader._has_alpha_electrons);
   }
   {
-    const std::string path = dir.file("once.out");
-    tavro_test::VanishingFile once(path, output(13));
+    // A pipe without a writer would block the reader for ever.
+    const std::string path = dir.file("pipe.out");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     qm::QChem reader(false);
     const Captured c = capture([&] { return reader.ParseLogFile(path); });
     EXPECT_FALSE(c.result);
-    EXPECT_TRUE(contains(c.out, "Failed to open Q-Chem log file: " + path)) << c.out;
+    EXPECT_EQ(c.out, "Parsing Q-Chem Log File: " + path + "...\nFailed to open Q-Chem log file: " + path +
+                         " (not a regular file)\n");
   }
 }
 

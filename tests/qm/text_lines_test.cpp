@@ -3,6 +3,7 @@
 // buffer makes lines cross refills and a long line outgrow the buffer; a
 // pipe is read like a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -59,11 +60,39 @@ TEST(TextLines, SameLinesAsGetline) {
     LineReader small(dir.file("t.txt"), 4096);
     EXPECT_EQ(reader_lines(small), getline_lines(text)) << text.substr(0, 20);
 
-    tavro_test::VanishingFile pipe(dir.file("p.txt"), text);
-    LineReader piped(dir.file("p.txt"));
-    EXPECT_EQ(reader_lines(piped), getline_lines(text)) << text.substr(0, 20);
   }
   EXPECT_FALSE(LineReader(dir.file("none.txt")).is_open());
+}
+
+// Only regular files are read: a pipe without a writer would block the
+// reader for ever, a device such as /dev/zero feed it without end. Both are
+// refused at once, by name.
+TEST(TextLines, NoneButRegularFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  for (const std::string& path : {dir.file("fifo"), std::string("/dev/zero"), dir.path()}) {
+    LineReader in(path);
+    EXPECT_FALSE(in.is_open()) << path;
+    EXPECT_TRUE(in.not_regular()) << path;
+    EXPECT_EQ(qm::detail::unopened_reason(path), " (not a regular file)");
+  }
+  EXPECT_FALSE(LineReader(dir.file("none")).not_regular());
+  EXPECT_EQ(qm::detail::unopened_reason(dir.file("none")), "");
+}
+
+// A count stated in a file is believed only as far as the rest of the file
+// could hold that many values.
+TEST(TextLines, RoomForStatedCounts) {
+  TempDir dir;
+  tavro_test::write_file(dir.file("t.txt"), "N= 5\n1 2 3 4 5\n");
+  LineReader in(dir.file("t.txt"));
+  std::string_view line;
+  ASSERT_TRUE(in.next(&line));
+  EXPECT_EQ(in.remaining_bytes(), 10u);
+  EXPECT_TRUE(in.can_hold(5));
+  EXPECT_FALSE(in.can_hold(6));
+  EXPECT_FALSE(in.can_hold(-1));
+  EXPECT_FALSE(in.can_hold(std::int64_t(1) << 40));
 }
 
 // next_buffered hands out lines only while they lie in the buffer and then

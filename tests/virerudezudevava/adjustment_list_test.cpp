@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "adjustment_lists.h"
 #include "run_capture.h"
@@ -32,9 +33,8 @@ TEST(VvAdjustmentList, ValuesAndEcho) {
   };
   const Case cases[] = {
       {"0\n", {}, "\n"},
-      {"-3\n5\n", {}, "\n"},
       {"2\n1\n-1\n", {1, -1}, " 1 -1\n"},
-      {"2 values\n  +4abc\nnone\n9\n", {4, 0}, " 4 0\n"},  // lines after the count are not read
+      {"2\n  +4 \n\t0\nnone\n", {4, 0}, " 4 0\n"},  // lines after the count are not read
       {"1\r\n-2\r\n", {-2}, " -2\n"},
   };
   for (const Case& c : cases) {
@@ -61,6 +61,40 @@ TEST(VvAdjustmentList, AbsentFileIsAnEmptyList) {
   const Read r = read(dir.file("H_adj.inp"), true);
   EXPECT_TRUE(r.values.empty());
   EXPECT_EQ(r.echo, "");
+}
+
+// Words, negative counts, text after a number and binary bytes are refused
+// with the file and line, never read as 0 or as leading digits.
+TEST(VvAdjustmentList, LinesThatAreNoIntegerAreRefused) {
+  TempDir dir;
+  const std::string path = dir.file("H_adj.inp");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"-3\n5\n", ", line 1: the count must be an integer of 0 or more, found '-3'"},
+      {"2 values\n1\n2\n", ", line 1: the count must be an integer of 0 or more, found '2 values'"},
+      {"2\n1\nnone\n", ", line 3: expected an integer adjustment, found 'none'"},
+      {"1\n+4abc\n", ", line 2: expected an integer adjustment, found '+4abc'"},
+      {"1\n99999999999\n", ", line 2: expected an integer adjustment, found '99999999999'"},
+      {std::string("1\n1\0" "2\n", 6), ", line 2: expected an integer adjustment, found '1?2'"},
+  };
+  for (const auto& [text, message] : cases) {
+    write_file(path, text);
+    testing::internal::CaptureStdout();
+    try {
+      vv::read_adjustment_list(path, "HOMO", false);
+      ADD_FAILURE() << "accepted: " << message;
+    } catch (const vv::RunFailure& f) {
+      EXPECT_EQ(f.message(), "Adjustment file " + path + message + "\n");
+      EXPECT_EQ(f.status(), 1);
+    }
+    testing::internal::GetCapturedStdout();
+  }
+  ASSERT_EQ(::mkfifo(dir.file("L_adj.inp").c_str(), 0600), 0);
+  try {
+    vv::read_adjustment_list(dir.file("L_adj.inp"), "LUMO", false);
+    ADD_FAILURE() << "a pipe accepted";
+  } catch (const vv::RunFailure& f) {
+    EXPECT_EQ(f.message(), "Adjustment file " + dir.file("L_adj.inp") + " is not a regular file\n");
+  }
 }
 
 TEST(VvAdjustmentList, FewerValuesThanTheCountIsRefused) {

@@ -1,6 +1,7 @@
 #include "batch_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "run_capture.h"
 #include "run_failure.h"
@@ -28,12 +29,10 @@ TEST(VvBatchList, EmptyGroupsAndNoGroups) {
   TempDir dir;
   write_file(dir.file("a"), "0\n");
   write_file(dir.file("b"), "1\n0\n");
-  write_file(dir.file("c"), "-2\n");
   EXPECT_TRUE(vv::read_batch_list(dir.file("a"), {}, {}, false).entries.empty());
   const vv::BatchList b = vv::read_batch_list(dir.file("b"), {}, {}, false);
   EXPECT_EQ(b.group_sizes, std::vector<int>{0});
   EXPECT_TRUE(b.entries.empty());
-  EXPECT_TRUE(vv::read_batch_list(dir.file("c"), {}, {}, false).group_sizes.empty());
 }
 
 TEST(VvBatchList, EntryLineIsTrimmedAndSplitAtBlanksAndTabs) {
@@ -49,14 +48,14 @@ TEST(VvBatchList, EntryLineIsTrimmedAndSplitAtBlanksAndTabs) {
 
 TEST(VvBatchList, AdjustmentsLookedUpByPosition) {
   TempDir dir;
-  write_file(dir.file("l"), "1\n2\nd m1 m2 2 3\nd m1 m2 1x 3\n");
+  write_file(dir.file("l"), "1\n2\nd m1 m2 2 3\nd m1 m2 +1 3\n");
   const vv::BatchList list = vv::read_batch_list(dir.file("l"), {0, -1, 2}, {}, false);
   const vv::BatchEntry& e = list.entries.at(0);
   EXPECT_EQ(e.h1, -1);
   EXPECT_EQ(e.h2, 2);
   EXPECT_EQ(e.l1, 0);
   EXPECT_EQ(e.l2, 0);
-  EXPECT_EQ(list.entries.at(1).p1, 1);  // the rest of the word is ignored
+  EXPECT_EQ(list.entries.at(1).p1, 1);
   const vv::BatchList lumo = vv::read_batch_list(dir.file("l"), {}, {5, 6, 7}, false);
   EXPECT_EQ(lumo.entries.at(0).l1, 6);
   EXPECT_EQ(lumo.entries.at(0).l2, 7);
@@ -101,6 +100,13 @@ TEST(VvBatchList, FaultsNameTheFileAndLine) {
        {},
        {7},
        ", line 3: position 0 is outside the 1 entries of L_adj.inp\n"},
+      {"1\n1\nd m1 m2 1x 1\n", {}, {}, ", line 3: position '1x' is not an integer\n"},
+      {"-2\n", {}, {}, ", line 1: the group count must be an integer of 0 or more, found '-2'\n"},
+      {"two\n", {}, {}, ", line 1: the group count must be an integer of 0 or more, found 'two'\n"},
+      {"1\n-1\n", {}, {}, ", line 2: a group size must be an integer of 0 or more, found '-1'\n"},
+      {"1\n1 entry\nd m1 m2 1 1\n", {}, {},
+       ", line 2: a group size must be an integer of 0 or more, found '1 entry'\n"},
+      {"\x7f" "ELF\x02\x01\n", {}, {}, ", line 1: the group count must be an integer of 0 or more, found '?ELF?" "?'\n"},
       {"2\n1\nd m1 m2 1 1\n", {}, {}, " ends before line 4 (a group size)\n"},
       {"1\n3\nd m1 m2 1 1\n", {}, {}, " ends before line 4 (an entry line)\n"},
       {"", {}, {}, " ends before line 1 (the group count)\n"},
@@ -118,11 +124,20 @@ TEST(VvBatchList, FaultsNameTheFileAndLine) {
 }
 
 TEST(VvBatchList, UnreadableListFile) {
-  try {
-    vv::read_batch_list("no/such/list.txt", {}, {}, false);
-    ADD_FAILURE();
-  } catch (const vv::RunFailure& f) {
-    EXPECT_EQ(f.message(), "Failed to open batch input file no/such/list.txt\n");
+  TempDir dir;
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"no/such/list.txt", "Failed to open batch input file no/such/list.txt\n"},
+      {dir.file("fifo"), "Batch input file " + dir.file("fifo") + " is not a regular file\n"},
+      {"/dev/zero", "Batch input file /dev/zero is not a regular file\n"},
+  };
+  for (const auto& [path, message] : cases) {
+    try {
+      vv::read_batch_list(path, {}, {}, false);
+      ADD_FAILURE() << path;
+    } catch (const vv::RunFailure& f) {
+      EXPECT_EQ(f.message(), message);
+    }
   }
 }
 

@@ -194,9 +194,8 @@ TEST(VvBatchRun, UncreatableResultFiles) {
     EXPECT_EQ(m.suffix().str(), std::string("Failed to open batch output file ") + blocked + "\n");
     // The announcing line comes before the attempt.
     EXPECT_NE(r.out.find(std::string("  Write data file ") + blocked + "\n"), std::string::npos);
-    if (std::string(blocked) == "VL.dat") {
-      EXPECT_TRUE(file_exists(b.dir.file("VH.dat")));
-    }
+    // Both result files or neither.
+    EXPECT_FALSE(file_exists(b.dir.file("VH.dat")) && std::string(blocked) == "VL.dat");
   }
 }
 

@@ -1,5 +1,6 @@
 // The option table, the usage and version texts, and what the executable
-// does with a command line that ends before an option's values.
+// does with a command line it cannot run: an option without its values, an
+// unknown option, an adjustment that is no integer, no files to read.
 #include "command_line.h"
 
 #include <gtest/gtest.h>
@@ -29,11 +30,11 @@ std::string echo_of(std::vector<std::string> args) {
 }
 
 TEST(VvCommandLine, DefaultsAndProgramName) {
-  const vv::CommandLine cl = parse({"foo"});
+  const vv::CommandLine cl = parse({"-batch", "l.txt"});
   EXPECT_EQ(cl.action, CommandLineAction::kRun);
   const vv::RunSettings& s = cl.settings;
   EXPECT_FALSE(s.verbose);
-  EXPECT_FALSE(s.batch);
+  EXPECT_TRUE(s.batch);
   EXPECT_EQ(s.engine, vv::kGaussian);
   EXPECT_EQ(s.extension, ".fchk");
   EXPECT_EQ(s.h1 + s.l1 + s.h2 + s.l2, 0);
@@ -52,7 +53,7 @@ TEST(VvCommandLine, OptionsMatchByPrefixInTableOrder) {
       {{"-help"}, CommandLineAction::kUsage},
       {{"-hx"}, CommandLineAction::kUsage},
       {{"--help"}, CommandLineAction::kUsage},
-      {{"-homo_adj_mol1", "2"}, CommandLineAction::kRun},  // tested before "-h"
+      {{"-homo_adj_mol1", "2", "-batch", "l"}, CommandLineAction::kRun},  // tested before "-h"
       {{"--version", "-verbose"}, CommandLineAction::kVersion},
       {{"--versionX"}, CommandLineAction::kVersion},
       {{"-orca", "-h", "-inp"}, CommandLineAction::kUsage},  // "-h" ends the scan
@@ -68,23 +69,22 @@ TEST(VvCommandLine, OptionsMatchByPrefixInTableOrder) {
 }
 
 TEST(VvCommandLine, LaterEngineOptionWins) {
-  vv::RunSettings s = parse({"-orca", "-qchem"}).settings;
+  vv::RunSettings s = parse({"-orca", "-qchem", "-batch", "l"}).settings;
   EXPECT_EQ(s.engine, vv::kQChem);
   EXPECT_EQ(s.extension, ".fchk");
-  s = parse({"-qchem", "-orca"}).settings;
+  s = parse({"-qchem", "-orca", "-batch", "l"}).settings;
   EXPECT_EQ(s.engine, vv::kOrca);
   EXPECT_EQ(s.extension, ".mkl");
 }
 
 TEST(VvCommandLine, AdjustmentValuesUseTheLeadingInteger) {
-  const vv::RunSettings s = parse({"-homo_adj_mol1", "abc", "-lumo_adj_mol1", "-2",
-                                   "-homo_adj_mol2", "  7", "-lumo_adj_mol2", "+3x"})
+  const vv::RunSettings s = parse({"-homo_adj_mol1", "5", "-lumo_adj_mol1", "-2", "-homo_adj_mol2", "  7",
+                                   "-lumo_adj_mol2", "+3x", "-batch", "l"})
                                 .settings;
-  EXPECT_EQ(s.h1, 0);
+  EXPECT_EQ(s.h1, 5);
   EXPECT_EQ(s.l1, -2);
   EXPECT_EQ(s.h2, 7);
   EXPECT_EQ(s.l2, 3);
-  EXPECT_EQ(parse({"-homo_adj_mol1", "99999999999"}).settings.h1, 2147483647);
 }
 
 TEST(VvCommandLine, BatchTakesPrecedenceOverInp) {
@@ -98,7 +98,7 @@ TEST(VvCommandLine, EchoLinesOnlyAfterVerbose) {
   EXPECT_EQ(echo_of({"-verbose", "-orca"}), "  Comupte engine is set to ORCA\n");
   EXPECT_EQ(echo_of({"-orca", "-verbose"}), "");
   EXPECT_EQ(echo_of({"-verbose", "-qchem", "-batch", "x/l.txt", "-homo_adj_mol1", "-1",
-                     "-lumo_adj_mol1", "1", "-homo_adj_mol2", "2", "-lumo_adj_mol2", "z"}),
+                     "-lumo_adj_mol1", "1", "-homo_adj_mol2", "2", "-lumo_adj_mol2", "0"}),
             "  Comupte engine is set to Q-Chem\n"
             "  -batch x/l.txt\n"
             "  -homo_adj_mol1 = -1\n"
@@ -107,14 +107,22 @@ TEST(VvCommandLine, EchoLinesOnlyAfterVerbose) {
             "  -lumo_adj_mol2 = 0\n");
 }
 
-TEST(VvCommandLine, MissingValuesAreNamed) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"-inp", "d.log", "m1.log"}, {"-batch"}, {"-verbose", "-lumo_adj_mol2"}};
-  const char* names[] = {"-inp", "-batch", "-lumo_adj_mol2"};
-  for (size_t i = 0; i < cases.size(); ++i) {
-    const vv::CommandLine cl = parse(cases[i]);
-    EXPECT_EQ(cl.action, CommandLineAction::kMissingValue);
-    EXPECT_EQ(cl.incomplete_option, names[i]);
+TEST(VvCommandLine, RefusalsAreNamed) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"-inp", "d.log", "m1.log"}, "Missing value for option -inp"},
+      {{"-batch"}, "Missing value for option -batch"},
+      {{"-verbose", "-lumo_adj_mol2"}, "Missing value for option -lumo_adj_mol2"},
+      {{"-batch", "l", "foo"}, "Unknown option foo"},
+      {{"-inp", "a", "b", "c", "--inp"}, "Unknown option --inp"},
+      {{"-homo_adj_mol1", "abc", "-batch", "l"}, "Invalid value 'abc' for option -homo_adj_mol1: expected an integer"},
+      {{"-homo_adj_mol1", "99999999999", "-batch", "l"},
+       "Invalid value '99999999999' for option -homo_adj_mol1: expected an integer"},
+      {{"-verbose", "-orca"}, "Neither -inp nor -batch names the files to read"},
+  };
+  for (const auto& [args, refusal] : cases) {
+    const vv::CommandLine cl = parse(args);
+    EXPECT_EQ(cl.action, CommandLineAction::kRefused) << refusal;
+    EXPECT_EQ(cl.refusal, refusal);
   }
 }
 
@@ -172,12 +180,15 @@ TEST(VvExecutable, VersionLineOnly) {
                        tavro_build_date() + "\n");
 }
 
-TEST(VvExecutable, MissingValueGivesUsageAndStatusOne) {
-  const tavro_test::RunResult r = tavro_test::run_program(TAVRO_EXE, {"-inp", "d.log", "m1.log"});
-  EXPECT_TRUE(r.exited);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, usage_text());
-  EXPECT_EQ(r.err, "Missing value for option -inp\n");
+TEST(VvExecutable, RefusedCommandLineGivesUsageAndStatusOne) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-inp", "d.log", "m1.log"},
+                                               {"-batch", "l.txt", "-typo"}, {"-verbose"}}) {
+    const tavro_test::RunResult r = tavro_test::run_program(TAVRO_EXE, args);
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, usage_text());
+    EXPECT_EQ(r.err, parse(args).refusal + "\n");
+  }
 }
 
 }  // namespace

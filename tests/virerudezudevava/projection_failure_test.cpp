@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "calc_j.h"
 #include "model_sites.h"
@@ -117,7 +118,32 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
          for (int ao = 0; ao < c.n; ++ao) c.coefficients[static_cast<size_t>(ao * c.n + 3)] = 0.0;
          vv_fixture::write_fchk(d.file("dimer.fchk"), c, false, 17);
        },
-       "Matrix is numerically singular!\n", vv::Channel::kStderr},
+       "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.log\n", vv::Channel::kStderr},
+      // What holds for any sound input: the placed orbitals have norm 1 in
+      // the dimer's overlap, and the pair overlaps by less than 1. An
+      // overlap of all ones gave a coupling of thousands of meV, status 0.
+      {"overlap that is no overlap",
+       [&](const TempDir& d, Call& c) {
+         vv_fixture::Calculation ones = model.dimer;
+         for (double& v : ones.overlap) v = 1.0;
+         vv_fixture::write_gaussian_log(c.names.dimer, ones);
+         (void)d;
+       },
+       "The HOMO orbitals of the two monomers overlap by S_ab = 1 in the AO overlap of the dimer "
+       "%D/dimer.log; |S_ab| must be below 1\n"},
+      {"monomer orbitals twice their size",
+       [&](const TempDir& d, Call&) {
+         vv_fixture::Calculation doubled = model.monomer2;
+         for (double& v : doubled.coefficients) v *= 2.0;
+         vv_fixture::write_fchk(d.file("mon2.fchk"), doubled, false, 17);
+       },
+       "The HOMO of monomer 2 (%D/mon2.log) has the norm 4 in the AO overlap of the dimer %D/dimer.log, "
+       "not 1 within 0.01: the overlap or the orbital is damaged, or they do not belong together\n"},
+      // Adjustments near the limits of int: no overflow, a refusal.
+      {"HOMO adjustment near INT_MAX", [](const TempDir&, Call& c) { c.h1 = 2147483647; },
+       "Adjusted HOMO index 2147483649 of monomer 1 (%D/mon1.log) is outside 1 .. 4\n"},
+      {"LUMO adjustment near INT_MAX", [](const TempDir&, Call& c) { c.l2 = 2147483647; },
+       "Adjusted LUMO index 2147483650 of monomer 2 (%D/mon2.log) is outside 1 .. 4\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -127,17 +153,20 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
     double hole = NAN, electron = NAN;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
+    std::optional<vv::RunFailure> failure;
     try {
       vv::calc_J(call.names.dimer, call.names.monomer1, call.names.monomer2, call.h1, call.l1,
                  call.h2, call.l2, call.engine, &hole, &electron, ".fchk", false);
-      ADD_FAILURE() << c.what << ": accepted";
     } catch (const vv::RunFailure& f) {
-      EXPECT_EQ(f.message(), expand(c.message, dir.path())) << c.what;
-      EXPECT_EQ(f.channel(), c.channel) << c.what;
-      EXPECT_EQ(f.status(), 1) << c.what;
+      failure.emplace(f);
     }
+    // Checked once the streams are back, so that a failure shows.
     testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(failure) << c.what << ": accepted";
+    EXPECT_EQ(failure->message(), expand(c.message, dir.path())) << c.what;
+    EXPECT_EQ(failure->channel(), c.channel) << c.what;
+    EXPECT_EQ(failure->status(), 1) << c.what;
     EXPECT_TRUE(std::isnan(hole) && std::isnan(electron)) << c.what;
   }
 }

@@ -25,7 +25,10 @@ using tavro_test::TempDir;
 using tavro_test::write_file;
 
 const std::regex kHeader("\nERROR  transport : tavro_virerudezudevava : line [0-9]+ : \n");
-const std::regex kInvalidLine("Invalid argument: 'x2' with stoi at [0-9]+ in file qm_gaussian\n");
+// The reader's own line, then where the word stands in the input.
+const std::regex kInvalidLine(
+    "Invalid argument: 'x2' with stoi at [0-9]+ in file qm_gaussian\n"
+    "while reading the monomer 1 output file bad_number/mon1\\.log, line [0-9]+\n");
 
 // Three copies of the closed-form triple: good/, bad_number/ (monomer 1's
 // electron count is not a number) and bad_index/ (a row of the dimer's

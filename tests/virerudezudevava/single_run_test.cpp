@@ -60,18 +60,21 @@ TEST(VvSingleRun, ResultLineFormat) {
   TempDir dir;
   tavro_test::ScopedChdir in_dir(dir.path());
   testing::internal::CaptureStdout();
-  vv::write_single_result("VH-one.inf", -12.3456);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "  Write data file VH-one.inf\n");
+  vv::write_single_results(-12.3456, 0.0004);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "  Write data file VH-one.inf\n  Write data file VL-one.inf\n");
   EXPECT_EQ(read_file(dir.file("VH-one.inf")), "   -12.346 meV\n");
+  EXPECT_EQ(read_file(dir.file("VL-one.inf")), "     0.000 meV\n");
 }
 
+// Both result files or neither: the first is not left behind when the
+// second cannot be created.
 TEST(VvSingleRun, UncreatableSecondResultFileEndsWith255) {
   TempDir dir;
   vv_test::write_ethylene(dir.path(), Layout::kGaussian);
   ASSERT_EQ(mkdir(dir.file("VL-one.inf").c_str(), 0755), 0);
   const RunResult r = run_in(dir, {"-inp", "dimer.log", "mon1.log", "mon2.log"});
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(read_file(dir.file("VH-one.inf")), vv_test::kEthyleneHole);
+  EXPECT_FALSE(file_exists(dir.file("VH-one.inf")));
   EXPECT_TRUE(std::regex_search(r.out, kHeader));
   const std::string tail = "Failed to open batch output file VL-one.inf\n";
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
@@ -85,11 +88,13 @@ TEST(VvSingleRun, FailuresEndWithStatusOneAndNoResultFiles) {
   const Case cases[] = {
       {{"-inp", "dimer.log", "mon1.log", "gone.log"},
        "Failed to read the monomer 2 output file gone.log\n"},
-      {{"-verbose"}, "Failed to read the dimer output file \n"},  // no -inp: empty names
+      {{"-inp", "dimer.log", "mon1.log", "fifo.log"},
+       "Failed to read the monomer 2 output file fifo.log\n"},  // a pipe is refused, not waited on
   };
   for (const Case& c : cases) {
     TempDir dir;
     vv_test::write_ethylene(dir.path(), Layout::kGaussian);
+    ASSERT_EQ(mkfifo(dir.file("fifo.log").c_str(), 0600), 0);
     const RunResult r = run_in(dir, c.args);
     EXPECT_EQ(r.status, 1);
     std::smatch m;

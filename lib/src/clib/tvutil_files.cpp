@@ -7,13 +7,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
-#include "clib/error_exit.h"
 
 namespace {
 
-constexpr const char* kSource = "tvutil";
 constexpr int kMaxBackups = 9;
 
 // Any directory entry at all (a dangling link included): a name that must
@@ -29,6 +28,11 @@ bool readable(const char* path) {
 }
 
 }  // namespace
+
+bool regular_file(const char* path) {
+  struct stat st {};
+  return path != nullptr && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
 
 bool fileExist(const char* path) {
   struct stat st;
@@ -78,9 +82,12 @@ void get_workdir(std::string& dir) {
 
 int count_lines(const char* path) {
   std::FILE* f = std::fopen(path, "rb");
-  if (f == nullptr)
-    clib::error_exit(255, clib::kTransportDomain, kSource, __LINE__,
-                     "ERROR: Failed to open input file %s\n", path);
+  if (f == nullptr) {
+    // The message is the whole report: no error header before it.
+    std::printf("ERROR: Failed to open input file %s\n", path);
+    std::fflush(stdout);
+    std::exit(255);
+  }
   int lines = 0;
   int previous = 0;
   char buffer[65536];

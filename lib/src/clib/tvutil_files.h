@@ -11,6 +11,10 @@
 // True when the status query of the path succeeds (a file of any kind).
 bool fileExist(const char* path);
 
+// True when the path names a regular file (links followed): what the
+// programs read as input, where a pipe could block and a device never end.
+bool regular_file(const char* path);
+
 // 1 when a path is given and the file can be opened for reading, else 0.
 int file_exists(const char* path);
 
@@ -36,7 +40,8 @@ void get_workdir(std::string& dir);
 
 // Number of line ends in the file: "\n", "\r\n" and a lone "\r" each count
 // once; a last line without an end is not counted. A file that cannot be
-// opened ends the program (status 255).
+// opened ends the program with "ERROR: Failed to open input file <path>"
+// alone on standard output (status 255).
 int count_lines(const char* path);
 
 // Splits at the last "/" or backslash: (everything before, everything

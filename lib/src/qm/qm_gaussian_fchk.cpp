@@ -75,6 +75,8 @@ class FchkScanner {
     }
     if (contains(line_, "Number of basis functions")) {
       g_._basis_set_size = count_of("Number of basis functions");
+      if (g_._basis_set_size > detail::kLargestSquareSide)
+        fail(std::to_string(g_._basis_set_size) + " basis functions are more than a matrix can hold");
       g_._has_basis_set_size = true;
       if (g_._verbose) std::cout << "  Basis functions: " << g_._basis_set_size << '\n';
       counting_levels_ = true;
@@ -110,11 +112,12 @@ class FchkScanner {
     fail(std::string("expected a number in \"") + key + "\", found \"" + std::string(word) + "\"");
   }
 
-  // The last word of the current line.
+  // The last word of the current line: a count, so never negative (the
+  // level counts are differences of two of them).
   int count_of(const char* key) {
     clib::split_to_words(line_, " \t", &words_);
     int value = 0;
-    if (words_.empty() || !detail::word_to_int(words_.back(), &value))
+    if (words_.empty() || !detail::word_to_int(words_.back(), &value) || value < 0)
       fail(std::string("expected a count after \"") + key + "\", found \"" +
            (words_.empty() ? std::string() : words_.back()) + "\"");
     return value;
@@ -124,6 +127,8 @@ class FchkScanner {
   // appended to `values`; the last value line becomes the current line.
   void read_integers(const char* key, int count, std::vector<int>* values) {
     if (count <= 0) return;
+    if (!detail::room_or_report(in_, key, count)) throw FchkError{};
+    const std::size_t before = values->size();
     const std::int64_t lines = (static_cast<std::int64_t>(count) + 5) / 6;
     for (std::int64_t i = 0; i < lines; ++i) {
       if (!next_line(line_)) fail(std::string("the file ends inside \"") + key + "\"");
@@ -135,6 +140,8 @@ class FchkScanner {
         values->push_back(value);
       }
     }
+    if (!detail::as_stated_or_report(in_, key, count, static_cast<std::int64_t>(values->size() - before)))
+      throw FchkError{};
   }
 
   // A real array of `count` values, five a line, handed to `sink`; with
@@ -142,20 +149,14 @@ class FchkScanner {
   // line becomes the current line. The number of values read.
   template <class Sink>
   std::int64_t read_reals(const char* key, int count, bool d_exponents, Sink sink) {
-    if (count <= 0) return 0;
-    const std::int64_t lines = (static_cast<std::int64_t>(count) + 4) / 5;
     std::int64_t total = 0;
-    const detail::ArrayEnd end = detail::read_real_lines(in_, lines, 5, d_exponents, sink, &total, &line_);
-    switch (end.kind) {
-      case detail::ArrayEnd::kComplete:
-        break;
-      case detail::ArrayEnd::kFileEnded:
+    bool file_ended = false;
+    if (!detail::read_counted_reals(in_, key, count, d_exponents, sink, &total, &line_, &file_ended)) {
+      if (file_ended) {
         line_.clear();
         ended_ = true;
-        fail(std::string("the file ends inside \"") + key + "\"");
-      case detail::ArrayEnd::kNotANumber:
-        in_.report_at(end.line, std::string("expected a number in \"") + key + "\", found \"" + end.word + "\"");
-        throw FchkError{};
+      }
+      throw FchkError{};
     }
     if (d_exponents) line_ = detail::with_e_exponents(std::move(line_));  // the current line, as converted
     return total;
@@ -166,7 +167,6 @@ class FchkScanner {
     const char* key = "Alpha Orbital Energies";
     const int count = count_of(key);
     std::vector<double> energies;
-    energies.reserve(static_cast<std::size_t>(std::clamp(count, 0, 1 << 26)));
     read_reals(key, count, true, detail::VectorSink{&energies});
     if (energies.empty()) fail("no value in \"Alpha Orbital Energies\"");
     g_._number_of_levels = energies.size();
@@ -189,7 +189,7 @@ class FchkScanner {
     const std::int64_t square = static_cast<std::int64_t>(n) * n;
     std::int64_t total = 0;
     detail::read_square<detail::TransposedSink>(
-        g_._mo_coefficients, n, count, square, in_.file_size(),
+        g_._mo_coefficients, n, count, square, in_,
         [&](auto sink, std::int64_t* read) {
           *read = read_reals(key, count, true, sink);
           return true;

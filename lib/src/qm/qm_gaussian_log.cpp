@@ -3,6 +3,7 @@
 // and leaves the line that ended it as the current line, so the markers
 // tested after it in the same pass see that line.
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "clib/clib_utils.h"
+#include "clib/tvutil_files.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_invalid_number.h"
 #include "qm/qm_text_lines.h"
@@ -37,32 +39,43 @@ struct LayoutError {};
 constexpr const char* kMoBlock = "MO block";
 constexpr const char* kOverlap = "overlap printout";
 
+// Where a single value stands in the input, for the user's message.
+struct Place {
+  const std::string& file;
+  int line;
+};
+
 // One of the four single values is not a number: the line the users of this
 // reader know, thrown for the caller to print and end the run with.
 [[noreturn]] void bad_single_value(const char* kind, const std::string& word, const char* conversion,
-                                   int source_line) {
+                                   int source_line, const Place& at) {
   throw InvalidNumber(std::string(kind) + ": '" + word + "' with " + conversion + " at " +
-                      std::to_string(source_line) + " in file " + kSource);
+                          std::to_string(source_line) + " in file " + kSource,
+                      at.file, at.line);
 }
 
-int single_int(const std::string& word, int source_line) {
+int single_int(const std::string& word, int source_line, const Place& at) {
   try {
     return std::stoi(word);
   } catch (const std::invalid_argument& e) {
-    bad_single_value("Invalid argument", word, e.what(), source_line);
+    bad_single_value("Invalid argument", word, e.what(), source_line, at);
   } catch (const std::out_of_range& e) {
-    bad_single_value("Out of range", word, e.what(), source_line);
+    bad_single_value("Out of range", word, e.what(), source_line, at);
   }
 }
 
-double single_double(const std::string& word, int source_line) {
+double single_double(const std::string& word, int source_line, const Place& at) {
+  double value = 0.0;
   try {
-    return std::stod(word);
+    value = std::stod(word);
   } catch (const std::invalid_argument& e) {
-    bad_single_value("Invalid argument", word, e.what(), source_line);
+    bad_single_value("Invalid argument", word, e.what(), source_line, at);
   } catch (const std::out_of_range& e) {
-    bad_single_value("Out of range", word, e.what(), source_line);
+    bad_single_value("Out of range", word, e.what(), source_line, at);
   }
+  // "nan" and "inf" convert, but are no energy.
+  if (!std::isfinite(value)) bad_single_value("Out of range", word, "stod", source_line, at);
+  return value;
 }
 
 class LogScanner {
@@ -120,9 +133,11 @@ class LogScanner {
 
   [[noreturn]] void fail_at(int line, const std::string& what) {
     pending_.clear();
-    std::cout << "ERROR: " << in_.path() << ", line " << line << ": " << what << std::endl;
+    in_.report_at(line, what);
     throw LayoutError{};
   }
+
+  Place here() const { return Place{in_.path(), line_number_}; }
 
   void say(const std::string& text) const {
     if (g_._verbose) std::cout << text << '\n';
@@ -151,12 +166,15 @@ class LogScanner {
 
   // The size of a block's matrices: a positive basis-function count, read
   // before the block, whose square the matrix class can address.
-  void check_block_size(int n, const char* block) {
+  // The block holds at least `values` numbers, which the rest of the file
+  // must be long enough for before the matrices are sized by n.
+  void check_block_size(int n, const char* block, std::int64_t values) {
     if (n < 1)
       fail(std::string("the ") + block + " comes before a positive number of basis functions (" +
            std::to_string(n) + ")");
     if (n > detail::kLargestSquareSide)
       fail(std::to_string(n) + " basis functions are more than the " + block + " can hold");
+    if (!in_.can_hold(values)) fail(detail::longer_than_the_file(block, n));
   }
 
   // Words of the current index line as the column numbers of a group, each
@@ -176,14 +194,14 @@ class LogScanner {
 
   void alpha_electrons() {
     split(line_);
-    g_._alpha_electrons = single_int(words_[0], __LINE__);
+    g_._alpha_electrons = single_int(words_[0], __LINE__, here());
     g_._has_alpha_electrons = true;
     say("  Alpha electrons: " + std::to_string(g_._alpha_electrons));
   }
 
   void basis_functions() {
     split(line_);
-    g_._basis_set_size = single_int(words_[0], __LINE__);
+    g_._basis_set_size = single_int(words_[0], __LINE__, here());
     g_._has_basis_set_size = true;
     say("  Basis functions: " + std::to_string(g_._basis_set_size));
   }
@@ -227,8 +245,11 @@ class LogScanner {
   void mo_block() {
     say("Reading the Alpha MOs...");
     const int n = g_._basis_set_size;
-    check_block_size(n, kMoBlock);
     const bool values = g_._log_values.mo_coefficients;
+    // n lines a group, each an AO number at least; n x n coefficients when
+    // they are kept.
+    const std::int64_t lines = static_cast<std::int64_t>(n) * ((n - 1) / 5 + 1);
+    check_block_size(n, kMoBlock, values ? std::max(lines, static_cast<std::int64_t>(n) * n) : lines);
     g_._mo_energies.resize(1, n);
     if (values) g_._mo_coefficients.resize(n, n);
     begin_rows(values ? &g_._mo_coefficients : nullptr, n, kMoBlock);
@@ -248,12 +269,16 @@ class LogScanner {
       std::string_view word;
       words.next(&word);
       words.next(&word);
-      for (std::size_t k = 0; words.next(&word); ++k) {
+      std::size_t k = 0;
+      for (; words.next(&word); ++k) {
         if (k == columns_.size())
           fail(std::string("more energies than columns in the MO block (") + std::to_string(columns_.size()) +
                " columns)");
         g_._mo_energies.set_elem(word_as_real(word, "an orbital energy"), 1, columns_[k]);
       }
+      if (k != columns_.size())
+        fail(std::to_string(k) + " energies for the " + std::to_string(columns_.size()) +
+             " columns of the MO block");
 
       int row = 0;
       if (!values && replay_.empty()) {
@@ -276,7 +301,7 @@ class LogScanner {
           line_.assign(text.data(), text.size());
           line_ = detail::with_e_exponents(std::move(line_));
         }
-        if (values) add_row(text, 0, buffered);
+        if (values) add_row(text, row + 1, false, buffered);
       }
     }
     flush_rows();
@@ -292,7 +317,7 @@ class LogScanner {
   void overlap() {
     say("Reading the overlap matrix...");
     const int n = g_._basis_set_size;
-    check_block_size(n, kOverlap);
+    check_block_size(n, kOverlap, static_cast<std::int64_t>(n) * (n + 1) / 2);
     const bool values = g_._log_values.overlap;
     if (values) g_._ao_overlap.resize(n, n);
     begin_rows(values ? &g_._ao_overlap : nullptr, n, kOverlap);
@@ -304,7 +329,11 @@ class LogScanner {
     for (int group = 0; group < groups; ++group) {
       if (ended_) fail("the file ends inside the overlap printout");
       read_columns("AO numbers", "AO number", n);
-      for (int rows = 0;;) {
+      // A group lists the rows from its first column down to n; one left
+      // out would leave its place 0.
+      const int first_row = columns_.empty() ? 1 : columns_.front();
+      int rows = 0;
+      for (;;) {
         bool buffered = false;
         if (!next_row_line(&text, &buffered)) {
           line_.clear();
@@ -326,12 +355,18 @@ class LogScanner {
           break;
         }
         check_index(r, "row number", n);
-        if (values) add_row(row, r, buffered);
+        if (r != first_row + rows)
+          fail("row " + std::to_string(r) + " where row " + std::to_string(first_row + rows) +
+               " of the overlap group belongs");
+        if (values) add_row(row, r, true, buffered);
         if (++rows == n + 1) {
           line_.assign(text.data(), text.size());
           break;
         }
       }
+      if (rows != n - first_row + 1)
+        fail("the overlap group from column " + std::to_string(first_row) + " holds " + std::to_string(rows) +
+             " rows, expected " + std::to_string(n - first_row + 1));
     }
     flush_rows();
     if (values) {
@@ -352,7 +387,8 @@ class LogScanner {
   struct PendingRow {
     std::string_view text;  // trimmed row, in the reader's buffer or in held_
     int line_number;
-    int row;  // the row number; 0: the row's first word is its AO number
+    int row;  // the row number the row's first word must be
+    bool row_checked;  // whether that word was read already
     const std::vector<int>* columns;
   };
 
@@ -398,14 +434,14 @@ class LogScanner {
     return buffered;
   }
 
-  // Queues a trimmed row of the current group; `row` 0 takes the row number
-  // from its first word.
-  void add_row(std::string_view text, int row, bool buffered) {
+  // Queues a trimmed row of the current group, whose first word is the row
+  // number `row` (known to be when `row_checked`).
+  void add_row(std::string_view text, int row, bool row_checked, bool buffered) {
     if (current_columns_ == nullptr) {
       group_columns_.push_back(columns_);
       current_columns_ = &group_columns_.back();
     }
-    pending_.push_back(PendingRow{text, line_number_, row, current_columns_});
+    pending_.push_back(PendingRow{text, line_number_, row, row_checked, current_columns_});
     if (!buffered) flush_rows();  // held_ is reused by the next line
   }
 
@@ -433,39 +469,48 @@ class LogScanner {
       if (!fault.what.empty()) fail_at(fault.line, fault.what);
   }
 
-  // One row, every D read as e: the row number (when not known) and one
-  // value per column of its group. False with the reason when the row does
-  // not have that layout. Runs on any thread: it touches nothing but its
-  // places in the target matrix.
+  // One row, every D read as e: the row number, then one value per column
+  // of its group (in the overlap's lower triangle, per column up to the
+  // diagonal at least). False with the reason when the row does not have
+  // that layout. Runs on any thread: it touches nothing but its places in
+  // the target matrix.
   bool convert_row(const PendingRow& r, std::string* fault) const {
     detail::WordScanner first(r.text);
     std::string_view word;
     const int n = target_n_;
-    int row = r.row;
-    const bool numbered = first.next(&word);
-    if (row == 0) {
-      if (!numbered) return expected(fault, "an AO number and its coefficients");
-      if (!detail::word_to_int(word, &row)) return expected(fault, "an AO number", word);
-      if (row < 1 || row > n) {
-        *fault = "AO number " + std::to_string(row) + " outside 1.." + std::to_string(n);
+    const int row = r.row;
+    if (!first.next(&word)) return expected(fault, "an AO number and its coefficients");
+    if (!r.row_checked) {
+      int number = 0;
+      if (!detail::word_to_int(word, &number)) return expected(fault, "an AO number", word);
+      if (number != row) {
+        *fault = "AO number " + std::to_string(number) + " where AO " + std::to_string(row) + " belongs";
         return false;
       }
     }
     const std::vector<int>& columns = *r.columns;
+    const bool triangle = target_block_ == kOverlap;
+    const std::size_t least = triangle ? static_cast<std::size_t>(std::count_if(
+                                             columns.begin(), columns.end(), [&](int c) { return c <= row; }))
+                                       : columns.size();
     double* out = target_->get_elem_ptr() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(n);
-    const char* rest = numbered ? word.data() + word.size() : r.text.data() + r.text.size();
+    const char* rest = word.data() + word.size();
     detail::RealWords values(std::string_view(rest, static_cast<std::size_t>(r.text.data() + r.text.size() - rest)),
                              true);
     double v = 0.0;
     for (std::size_t k = 0;; ++k) {
       const int got = values.next(&v, &word);
-      if (got == 0) return true;
+      if (got == 0) {
+        if (k >= least) return true;
+        *fault = std::to_string(k) + " values where the " + target_block_ + " needs " + std::to_string(least);
+        return false;
+      }
       if (k == columns.size()) {
         *fault = std::string("more values than columns in the ") + target_block_ + " (" +
                  std::to_string(columns.size()) + " columns)";
         return false;
       }
-      if (got < 0) return expected(fault, target_block_ == kMoBlock ? "a coefficient" : "an overlap value", word);
+      if (got < 0) return expected(fault, triangle ? "an overlap value" : "a coefficient", word);
       out[columns[k] - 1] = v;
     }
   }
@@ -573,7 +618,7 @@ class LogScanner {
     if (pieces.size() < 2) return;
     split(pieces[1]);
     if (words_.size() < 2) return;
-    g_._self_energy = single_double(words_[1], __LINE__) * g_._hartree_to_ev;
+    g_._self_energy = single_double(words_[1], __LINE__, here()) * g_._hartree_to_ev;
     g_._has_self_energy = true;
     if (g_._verbose) std::cout << "  Self energy: " << g_._self_energy << " eV" << '\n';
   }
@@ -581,7 +626,7 @@ class LogScanner {
   void atom_count() {
     split(line_);
     if (words_.size() < 2) return;
-    g_._number_of_atoms = single_int(words_[1], __LINE__);
+    g_._number_of_atoms = single_int(words_[1], __LINE__, here());
     g_._has_number_of_atoms = true;
   }
 
@@ -651,6 +696,8 @@ inline bool is_end_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || 
 // end of a complete log). Only the tail of the file is read, enlarged until
 // it holds the whole last line.
 LogEnd check_log_end(const std::string& name) {
+  // A pipe or device has no end to look at (and might block the open).
+  if (!regular_file(name.c_str())) return LogEnd::kUnreadable;
   std::ifstream in(name, std::ios::binary);
   if (!in) return LogEnd::kUnreadable;
   in.seekg(0, std::ios::end);
@@ -687,7 +734,7 @@ namespace {
 
 // Both the completeness test and the parse itself may find the log unreadable.
 bool report_unopened_log(const std::string& name) {
-  std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << std::endl;
+  std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << detail::unopened_reason(name) << std::endl;
   return false;
 }
 
@@ -698,7 +745,9 @@ bool Gaussian::CheckLogFile(const std::string& name) {
     case LogEnd::kUnreadable:
       return report_unopened_log(name);
     case LogEnd::kIncomplete:
-      if (_verbose) std::cout << "GAUSSIAN: " << _log_file_name << " is incomplete" << std::endl;
+      // Said whatever `_verbose` says: a cut log is the commonest reason
+      // why a run cannot go on, and the caller's message names no reason.
+      std::cout << "GAUSSIAN: " << _log_file_name << " is incomplete" << std::endl;
       return false;
     case LogEnd::kComplete:
       break;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -85,7 +86,14 @@ std::size_t general_real(std::string_view word, double* value, bool d_exponent) 
 
 std::size_t scan_real(std::string_view word, double* value, bool d_exponent) {
   const std::size_t used = short_decimal(word.data(), word.data() + word.size(), value, d_exponent);
-  return used != 0 ? used : general_real(word, value, d_exponent);
+  if (used != 0) return used;
+  // "nan", "inf" and values beyond the range of double are no data of any
+  // calculation: they would reach the results unseen.
+  double v = 0.0;
+  const std::size_t general = general_real(word, &v, d_exponent);
+  if (general == 0 || !std::isfinite(v)) return 0;
+  *value = v;
+  return general;
 }
 
 int RealWords::next_slow(const char* begin, double* value, std::string_view* word) {

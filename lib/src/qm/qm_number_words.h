@@ -1,6 +1,8 @@
 // Number conversions of the readers, as the C library's strtol and strtod
 // make them (leading white space skipped, the longest number at the start of
 // the word taken, the rest ignored), without building a string per word.
+// A real that is not finite (nan, inf, a value beyond the range of double)
+// is no number here.
 //
 // The readers convert tens of millions of values per run: std::from_chars
 // takes the common forms (correctly rounded, as strtod), and every other form
@@ -16,7 +18,8 @@
 namespace qm::detail {
 
 // The number of characters the conversion took from `word`, or 0 when the
-// word does not start with a number (or an integer does not fit an int).
+// word does not start with a number (an integer that fits an int, a finite
+// real).
 std::size_t scan_int(std::string_view word, int* value);
 // With `d_exponent`, the word reads as if every 'D' in it were 'e', so that
 // Fortran exponents ("0.1234D-02") read as exponents.

@@ -1,5 +1,6 @@
 #include "qm/qm_orca.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -46,7 +47,10 @@ Orca::Orca(bool verbose) : QMBase(), _verbose(verbose) { setPackageName("orca");
 
 bool Orca::CheckLogFile(const std::string& name) {
   bool opened = false;
-  return detail::has_line_containing(name, "ORCA TERMINATED NORMALLY", "ORCA", &opened);
+  if (detail::has_line_containing(name, "ORCA TERMINATED NORMALLY", "ORCA", &opened)) return true;
+  // The caller's message names no reason; a cut output is the usual one.
+  if (opened) say("ORCA: " + name + " is incomplete (no \"ORCA TERMINATED NORMALLY\" line)");
+  return false;
 }
 
 bool Orca::ParseLogFile(const std::string& name) {
@@ -109,10 +113,14 @@ bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
   while (in.next_trimmed(line)) {
     if (contains(line, "----")) break;
     const std::vector<std::string> words = words_of(line);
-    if (!is_energy_row(words)) break;
+    // A line that starts with the next orbital number is a row and must
+    // hold its values; any other line ends the table.
+    int number = -1;
+    const bool numbered = !words.empty() && detail::is_int_word(words[0]) && detail::word_to_int(words[0], &number) &&
+                          number == static_cast<int>(energies.size());
+    if (!numbered && !is_energy_row(words)) break;
     double occupation = 0.0, energy = 0.0;
-    detail::word_to_double(words[1], &occupation);
-    detail::word_to_double(words[2], &energy);
+    if (!detail::word_real(in, words, 2, &occupation) || !detail::word_real(in, words, 3, &energy)) return false;
     _mo_occupations.push_back(occupation);
     energies.push_back(energy);
   }
@@ -141,6 +149,11 @@ bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
 bool Orca::ReadOverlap(LineReader& in, std::string& line) {
   say("Reading the overlap matrix...");
   const int n = _basis_set_size;
+  const std::int64_t square = static_cast<std::int64_t>(n) * n;
+  if (!in.can_hold(square)) {
+    in.report(detail::longer_than_the_file("overlap matrix", n));
+    return false;
+  }
   _ao_overlap.resize(n, n);
 
   // On a malformed matrix the record keeps no matrix of the claimed size,
@@ -158,21 +171,26 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
   if (!is_column_header(header_words)) return fail("expected the column indices of the overlap matrix");
 
   const int max_blocks = (n - 1) / 5 + 1;
-  bool ended = false;
-  for (int block = 0; block < max_blocks && !ended; ++block) {
+  // The matrix is complete when every column was printed, each in a block
+  // of all n rows: a printout cut short would leave zeros.
+  std::vector<char> column_read(static_cast<std::size_t>(n), 0);
+  int columns_read = 0;
+  for (int block = 0; block < max_blocks; ++block) {
     std::vector<int> columns;
     for (const std::string& w : header_words) {
       int c = 0;
       detail::word_to_int(w, &c);
       if (c < 0 || c >= n) return fail("column index " + w + " outside 0.." + std::to_string(n - 1));
+      if (column_read[static_cast<std::size_t>(c)]) return fail("column " + w + " printed twice");
+      column_read[static_cast<std::size_t>(c)] = 1;
+      ++columns_read;
       columns.push_back(c);
     }
     for (int r = 0; r < n; ++r) {
       if (!in.next_trimmed(line)) return fail("the overlap matrix ends early");
-      if (contains(line, "----")) {
-        ended = true;
-        break;
-      }
+      if (contains(line, "----"))
+        return fail("the overlap matrix ends after " + std::to_string(r) + " of the " + std::to_string(n) +
+                    " rows of a block");
       // The row index, then the values, every D read as e.
       detail::WordScanner words(line);
       std::string_view word;
@@ -182,8 +200,10 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
         return fail("not a row of the overlap matrix");
       }
       if (!detail::int_or_report(in, word, &row, true)) return fail("not a row of the overlap matrix");
-      if (row < 0 || row >= n) return fail("row index outside 0.." + std::to_string(n - 1));
-      if (detail::count_words(line) - 1 > columns.size()) return fail("more values than column indices");
+      if (row != r) return fail("row index " + std::to_string(row) + " where row " + std::to_string(r) + " belongs");
+      if (detail::count_words(line) - 1 != columns.size())
+        return fail(std::to_string(detail::count_words(line) - 1) + " values in a block of " +
+                    std::to_string(columns.size()) + " columns");
       double* out = _ao_overlap.get_elem_ptr() + static_cast<std::size_t>(row) * static_cast<std::size_t>(n);
       for (std::size_t k = 0; words.next(&word); ++k) {
         double v = 0.0;
@@ -191,12 +211,14 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
         out[columns[k]] = v;
       }
     }
-    if (ended) break;
     // The line after a block closes the matrix or heads the next block.
     if (!in.next_trimmed(line) || contains(line, "----") || block == max_blocks - 1) break;
     header_words = words_of(line);
     if (!is_column_header(header_words)) break;
   }
+  if (columns_read != n)
+    return fail("the overlap matrix holds " + std::to_string(columns_read) + " of its " + std::to_string(n) +
+                " columns");
 
   say("  nrows = " + std::to_string(_ao_overlap.get_rows()));
   say("  ncols = " + std::to_string(_ao_overlap.get_cols()));
@@ -272,6 +294,10 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
     in.report(std::to_string(n) + " occupations are more basis functions than a matrix can hold");
     return false;
   }
+  if (!in.can_hold(static_cast<std::int64_t>(n) * n)) {
+    in.report(detail::longer_than_the_file("coefficient section", n));
+    return false;
+  }
   _mo_coefficients.resize(n, n);
   auto fail = [&](const std::string& what) {
     in.report(what);
@@ -285,7 +311,17 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
   for (int block = 0; block < blocks; ++block) {
     if (!in.next(line) || !in.next_trimmed(line))
       return fail("the coefficient section ends early");
+    // Each line of a block holds one value per MO of the block: a line
+    // with more or fewer would shift or leave out coefficients.
+    const std::size_t mos = static_cast<std::size_t>(std::min(5, n - 5 * block));
+    const auto values_of_block = [&](const char* what) {
+      const std::size_t found = detail::count_words(line);
+      if (found == mos) return true;
+      fail(std::to_string(found) + " " + what + " in a block of " + std::to_string(mos) + " MOs");
+      return false;
+    };
     // Energies and coefficients read with every D as e.
+    if (!values_of_block("MO energies")) return false;
     detail::WordScanner energy_words(line);
     for (std::string_view word; energy_words.next(&word);) {
       double e = 0.0;
@@ -294,8 +330,7 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
     }
     for (int ao = 1; ao <= n; ++ao) {
       if (!in.next_trimmed(line)) return fail("the coefficient section ends early");
-      if (5 * block + static_cast<std::int64_t>(detail::count_words(line)) > n)
-        return fail("more coefficients than basis functions");
+      if (!values_of_block("coefficients")) return false;
       double* out = _mo_coefficients.get_elem_ptr() + static_cast<std::size_t>(ao - 1) * static_cast<std::size_t>(n) +
                     5 * static_cast<std::size_t>(block);
       detail::WordScanner words(line);

@@ -1,5 +1,6 @@
 #include "qm/qm_qchem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -17,35 +18,28 @@ using detail::words_of;
 
 namespace {
 
-// The value lines of an array of `count` numbers: ceil(count / 5) lines
-// after the key line, every word of each a real, handed to `sink`; `total`
-// is told how many. `line` is left on the last value line read.
+// The value lines of the array after key line `key`, every word of each a
+// real, handed to `sink`; `line` is left on the last value line read.
 template <class Sink>
-bool read_array(LineReader& in, std::string& line, int count, bool d_exponents, Sink sink, std::int64_t* total) {
-  *total = 0;
-  if (count < 0) {
-    in.report("negative array length");
+bool read_array(LineReader& in, const char* key, std::string& line, int count, bool d_exponents, Sink sink,
+                std::int64_t* total) {
+  bool file_ended = false;
+  return detail::read_counted_reals(in, key, count, d_exponents, sink, total, &line, &file_ended);
+}
+
+// A count: the line's last word (or word `index`), never negative (the
+// level counts are differences of two of them).
+bool count_word(const LineReader& in, const std::string& line, std::size_t index, int* value) {
+  const std::vector<std::string> words = words_of(line);
+  if (!detail::word_int(in, words, index == 0 ? std::max<std::size_t>(words.size(), 1) : index, value))
     return false;
-  }
-  const std::int64_t lines = (static_cast<std::int64_t>(count) + 4) / 5;
-  if (lines == 0) return true;
-  const detail::ArrayEnd end = detail::read_real_lines(in, lines, 5, d_exponents, sink, total, &line);
-  switch (end.kind) {
-    case detail::ArrayEnd::kComplete:
-      return true;
-    case detail::ArrayEnd::kFileEnded:
-      in.report_file("the file ends inside an array of " + std::to_string(count) + " values");
-      return false;
-    case detail::ArrayEnd::kNotANumber:
-      in.report_at(end.line, "expected a number, found \"" + end.word + "\"");
-      return false;
-  }
+  if (*value >= 0) return true;
+  in.report("a count must not be negative, found " + std::to_string(*value));
   return false;
 }
 
 bool last_word_int(const LineReader& in, const std::string& line, int* value) {
-  const std::vector<std::string> words = words_of(line);
-  return detail::word_int(in, words, words.empty() ? 1 : words.size(), value);
+  return count_word(in, line, 0, value);
 }
 
 // The energies on a line of an output's orbital listing; lines holding
@@ -85,6 +79,10 @@ bool QChem::ParseChkFile(const std::string& name) {
     }
     if (contains(line, "Number of basis functions")) {
       if (!last_word_int(in, line, &count)) return false;
+      if (count > detail::kLargestSquareSide) {
+        in.report(std::to_string(count) + " basis functions are more than a matrix can hold");
+        return false;
+      }
       _basis_set_size = count;
       _has_basis_set_size = true;
       say("  Basis functions: " + std::to_string(count));
@@ -103,7 +101,7 @@ bool QChem::ParseChkFile(const std::string& name) {
       if (!last_word_int(in, line, &count) || !ReadCoefficients(in, line, count)) return false;
     }
     if (contains(line, "Overlap Matrix")) {
-      if (!detail::word_int(in, words_of(line), 5, &count) || !ReadOverlap(in, line, count))
+      if (!count_word(in, line, 5, &count) || !ReadOverlap(in, line, count))
         return false;
     }
   }
@@ -115,7 +113,7 @@ bool QChem::ReadEnergies(LineReader& in, std::string& line, int count, bool alph
   say("Reading Alpha Orbital Energies...");
   std::vector<double> energies;
   std::int64_t total = 0;
-  if (!read_array(in, line, count, true, detail::VectorSink{&energies}, &total)) return false;
+  if (!read_array(in, "Alpha Orbital Energies", line, count, true, detail::VectorSink{&energies}, &total)) return false;
   if (energies.empty()) {
     in.report("no alpha orbital energy");
     return false;
@@ -157,9 +155,9 @@ bool QChem::ReadCoefficients(LineReader& in, std::string& line, int count) {
   const std::int64_t square = static_cast<std::int64_t>(m) * m;
   std::int64_t total = 0;
   const auto read = [&](auto sink, std::int64_t* read_total) {
-    return read_array(in, line, count, true, sink, read_total);
+    return read_array(in, "Alpha MO coefficients", line, count, true, sink, read_total);
   };
-  if (!detail::read_square<detail::TransposedSink>(_mo_coefficients, m, count, square, in.file_size(), read, &total))
+  if (!detail::read_square<detail::TransposedSink>(_mo_coefficients, m, count, square, in, read, &total))
     return false;
   if (total != square) {
     say("ERROR: data readin is incomplete");
@@ -188,10 +186,10 @@ bool QChem::ReadOverlap(LineReader& in, std::string& line, int count) {
   const std::int64_t triangle = m * (m + 1) / 2;
   std::int64_t total = 0;
   const auto read = [&](auto sink, std::int64_t* read_total) {
-    return read_array(in, line, count, false, sink, read_total);
+    return read_array(in, "Overlap Matrix", line, count, false, sink, read_total);
   };
-  if (!detail::read_square<detail::LowerTriangleSink>(_ao_overlap, static_cast<int>(m), count, triangle,
-                                                       in.file_size(), read, &total))
+  if (!detail::read_square<detail::LowerTriangleSink>(_ao_overlap, static_cast<int>(m), count, triangle, in,
+                                                       read, &total))
     return false;
   if (total != triangle) {
     in.report_file("the overlap matrix holds " + std::to_string(total) + " values, expected " +

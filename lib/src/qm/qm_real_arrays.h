@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "clib/matrix.h"
@@ -213,19 +214,54 @@ ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool 
   return end;
 }
 
+// A counted real array after its key line `key`: ceil(count / 5) value
+// lines, handed to `sink` as read_real_lines does. Each fault is reported
+// through `in`, naming the key, and answered false: a negative count, a
+// count the rest of the file cannot hold (checked before anything is sized
+// by it), the file ending inside the array, a word that is no finite
+// number, and value lines that hold another number of values than the
+// count states. `file_ended` tells the caller that the file is spent.
+template <class Sink>
+bool read_counted_reals(LineReader& in, const char* key, std::int64_t count, bool d_exponents, Sink sink,
+                        std::int64_t* total, std::string* last_line, bool* file_ended) {
+  *total = 0;
+  *file_ended = false;
+  if (count < 0) {
+    in.report(std::string("negative count after \"") + key + "\"");
+    return false;
+  }
+  if (!room_or_report(in, key, count)) return false;
+  if (count == 0) return true;
+  if constexpr (std::is_same_v<Sink, VectorSink>) sink.values->reserve(sink.values->size() + static_cast<std::size_t>(count));
+  const std::int64_t lines = (count + 4) / 5;
+  const ArrayEnd end = read_real_lines(in, lines, 5, d_exponents, sink, total, last_line);
+  switch (end.kind) {
+    case ArrayEnd::kComplete:
+      break;
+    case ArrayEnd::kFileEnded:
+      *file_ended = true;
+      in.report(std::string("the file ends inside \"") + key + "\"");
+      return false;
+    case ArrayEnd::kNotANumber:
+      in.report_at(end.line, std::string("expected a number in \"") + key + "\", found \"" + end.word + "\"");
+      return false;
+  }
+  return as_stated_or_report(in, key, count, *total);
+}
+
 // An array meant to fill the n x n matrix `m`: `expected` values, placed by
 // `Sink` ({storage, n}). They go straight into m when the key's `count` is
-// the expected one, the file (of `file_size` bytes) can hold that many, and
-// m holds nothing yet, so that a failure can put it back as it was; else
-// they are collected first and placed once all are there. `read(sink,
+// the expected one, the rest of the file read by `in` can hold that many,
+// and m holds nothing yet, so that a failure can put it back as it was;
+// else they are collected first and placed once all are there. `read(sink,
 // &total)` reads the value lines into a sink and says whether it could. m
 // is n x n with the values when all `expected` were read and n >= 1;
 // otherwise it is as it was. Returns what `read` returned.
 template <class Sink, class Read>
-bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expected, std::uint64_t file_size,
+bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expected, const LineReader& in,
                  Read read, std::int64_t* total) {
-  const bool direct = n >= 1 && count == expected && 2 * static_cast<std::uint64_t>(expected) <= file_size &&
-                      m.get_rows() == 1 && m.get_cols() == 1 && m.get_shel() == 1;
+  const bool direct = n >= 1 && count == expected && in.can_hold(expected) && m.get_rows() == 1 &&
+                      m.get_cols() == 1 && m.get_shel() == 1;
   if (direct) {
     const double kept = m.get_elem(1, 1);
     const auto put_back = [&] {
@@ -244,7 +280,6 @@ bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expect
     return read_all;
   }
   std::vector<double> values;
-  values.reserve(static_cast<std::size_t>(std::clamp<std::int64_t>(count, 0, std::int64_t(1) << 26)));
   if (!read(VectorSink{&values}, total)) return false;
   if (*total == expected && n >= 1) {
     m.resize(n, n);

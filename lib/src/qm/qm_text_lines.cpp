@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "clib/clib_utils.h"
+#include "clib/tvutil_files.h"
 
 namespace qm::detail {
 
@@ -49,12 +50,20 @@ void find_feeds(const char* data, std::size_t from, std::size_t to, std::vector<
 }  // namespace
 
 LineReader::LineReader(const std::string& path, std::size_t buffer) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a pipe without a writer would block the open itself.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) return;
-  // A small file needs no more than its own size.
   struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    not_regular_ = true;
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  file_size_ = static_cast<std::uint64_t>(st.st_size);
+  // A small file needs no more than its own size.
   capacity_ = kLargestBuffer;
-  if (::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode)) file_size_ = static_cast<std::uint64_t>(st.st_size);
   if (buffer > 0)
     capacity_ = buffer;
   else if (file_size_ > 0 && file_size_ < capacity_)
@@ -96,6 +105,7 @@ bool LineReader::fill() {
     }
     find_feeds(buffer_.get(), end_, end_ + static_cast<std::size_t>(got), &feeds_);
     end_ += static_cast<std::size_t>(got);
+    bytes_read_ += static_cast<std::uint64_t>(got);
   }
   return end_ > before;
 }
@@ -160,8 +170,15 @@ std::int64_t LineReader::skip(std::int64_t count) {
   return done;
 }
 
+std::uint64_t LineReader::remaining_bytes() const {
+  const std::uint64_t handed_out = bytes_read_ - (end_ - begin_);
+  // A file that grew while it was read holds at least what was read.
+  return std::max(file_size_, bytes_read_) - handed_out;
+}
+
 void LineReader::rewind() {
   if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
+  bytes_read_ = 0;
   begin_ = end_ = 0;
   feeds_.clear();
   next_feed_ = 0;
@@ -185,15 +202,19 @@ void LineReader::report_at(int line, const std::string& what) const {
 
 void LineReader::report_file(const std::string& what) const { say("ERROR: " + path_ + ": " + what); }
 
+std::string unopened_reason(const std::string& path) {
+  return fileExist(path.c_str()) && !regular_file(path.c_str()) ? " (not a regular file)" : "";
+}
+
 bool opened_or_said(const LineReader& in, const char* program) {
   if (in.is_open()) return true;
-  say(std::string("Failed to open ") + program + " log file: " + in.path());
+  say(std::string("Failed to open ") + program + " log file: " + in.path() + unopened_reason(in.path()));
   return false;
 }
 
 bool opened_or_failed(const LineReader& in, const char* kind) {
   if (in.is_open()) return true;
-  say_err(std::string("ERROR: Failed to open ") + kind + " " + in.path());
+  say_err(std::string("ERROR: Failed to open ") + kind + " " + in.path() + unopened_reason(in.path()));
   return false;
 }
 
@@ -265,6 +286,24 @@ bool append_reals(const LineReader& in, const std::vector<std::string>& words,
     values->push_back(v);
   }
   return true;
+}
+
+bool room_or_report(const LineReader& in, const char* key, std::int64_t stated) {
+  if (in.can_hold(stated)) return true;
+  in.report(std::string("\"") + key + "\" states " + std::to_string(stated) +
+            " values, more than the rest of the file can hold");
+  return false;
+}
+
+std::string longer_than_the_file(const char* block, int n) {
+  return std::string("the ") + block + " of " + std::to_string(n) + " basis functions is longer than the rest of the file";
+}
+
+bool as_stated_or_report(const LineReader& in, const char* key, std::int64_t stated, std::int64_t read) {
+  if (stated == read) return true;
+  in.report(std::string("\"") + key + "\" states " + std::to_string(stated) + " values, its lines hold " +
+            std::to_string(read));
+  return false;
 }
 
 void set_row(clib::Matrix& row, const std::vector<double>& values) {

@@ -34,9 +34,21 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
+  // Only regular files are read: a device or a pipe could feed bytes
+  // without end or block for ever, and is refused as not opened.
   bool is_open() const { return fd_ >= 0; }
-  // The size of the file in bytes when it is a regular file, else 0.
+  // The path named something that is not a regular file.
+  bool not_regular() const { return not_regular_; }
+  // The size of the file in bytes.
   std::uint64_t file_size() const { return file_size_; }
+  // The bytes of the file not yet handed out as lines.
+  std::uint64_t remaining_bytes() const;
+  // Whether the rest of the file is long enough to hold `values` numbers
+  // (each at least a digit and a separator): a count stated in the file is
+  // checked so before storage is sized by it.
+  bool can_hold(std::int64_t values) const {
+    return values >= 0 && static_cast<std::uint64_t>(values) <= remaining_bytes() / 2;
+  }
   const std::string& path() const { return path_; }
   // Number of the line last read, from 1.
   int line_number() const { return line_number_; }
@@ -69,7 +81,9 @@ class LineReader {
 
   std::string path_;
   int fd_ = -1;
+  bool not_regular_ = false;
   std::uint64_t file_size_ = 0;
+  std::uint64_t bytes_read_ = 0;  // from the file into the buffer so far
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;  // first unread byte
@@ -130,6 +144,10 @@ inline bool contains(const std::string& line, const char* marker) {
 // "Failed to open <program> log file: <path>".
 bool has_line_containing(const std::string& path, const char* marker, const char* program,
                          bool* opened);
+// " (not a regular file)" when `path` names something other than a regular
+// file, else nothing: added to the messages of a file that is not opened.
+std::string unopened_reason(const std::string& path);
+
 // True when `in` is open; otherwise prints the message above.
 bool opened_or_said(const LineReader& in, const char* program);
 // True when `in` is open; otherwise "ERROR: Failed to open <kind> <path>" on
@@ -156,6 +174,16 @@ bool word_real(const LineReader& in, const std::vector<std::string>& words, std:
 // Appends every word as a real; reports the first that is none.
 bool append_reals(const LineReader& in, const std::vector<std::string>& words,
                   std::vector<double>* values);
+
+// The checks of a count stated in the file (after `key`): whether the rest
+// of the file can hold that many values, before anything is sized by it,
+// and whether the values read are as many as stated. Each reports through
+// `in` when it fails.
+bool room_or_report(const LineReader& in, const char* key, std::int64_t stated);
+// "the <block> of <n> basis functions is longer than the rest of the file":
+// a block sized by a basis-function count that the file cannot hold.
+std::string longer_than_the_file(const char* block, int n);
+bool as_stated_or_report(const LineReader& in, const char* key, std::int64_t stated, std::int64_t read);
 
 // `row` becomes the 1 x values.size() matrix of the values (at least one).
 void set_row(clib::Matrix& row, const std::vector<double>& values);

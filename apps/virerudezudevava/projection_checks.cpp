@@ -1,0 +1,54 @@
+#include "projection_checks.h"
+
+#include <cmath>
+
+#include "clib/tvutil_strings.h"
+#include "run_failure.h"
+
+namespace vv {
+
+namespace {
+
+double overlap_of(int n, const double* a, const double* b, double* const* S) {
+  double sum = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double* s = S[i];
+    double row = 0.0;
+    for (int j = 0; j < n; ++j) row += s[j] * b[j];
+    sum += a[i] * row;
+  }
+  return sum;
+}
+
+}  // namespace
+
+void check_orbital_norm(int n, const double* a, double* const* S, const char* orbital,
+                        const std::string& monomer, const std::string& dimer) {
+  const double norm = overlap_of(n, a, a, S);
+  // Written so that a NaN fails too.
+  if (!(std::fabs(norm - 1.0) <= kNormTolerance)) {
+    throw RunFailure(__LINE__, format_string("The %s (%s) has the norm %.6g in the AO overlap of the dimer "
+                                             "%s, not 1 within %g: the overlap or the orbital is damaged, or "
+                                             "they do not belong together\n",
+                                             orbital, monomer.c_str(), norm, dimer.c_str(), kNormTolerance));
+  }
+}
+
+void check_pair_overlap(int n, const double* a, const double* b, double* const* S, const char* pair,
+                        const std::string& dimer) {
+  const double s_ab = overlap_of(n, a, b, S);
+  if (!(std::fabs(s_ab) < 1.0)) {
+    throw RunFailure(__LINE__, format_string("The %s orbitals of the two monomers overlap by S_ab = %.6g in "
+                                             "the AO overlap of the dimer %s; |S_ab| must be below 1\n",
+                                             pair, s_ab, dimer.c_str()));
+  }
+}
+
+void check_coupling(double coupling, const char* pair, const std::string& dimer) {
+  if (!std::isfinite(coupling)) {
+    throw RunFailure(__LINE__, format_string("The %s coupling of the dimer %s is not a finite number\n", pair,
+                                             dimer.c_str()));
+  }
+}
+
+}  // namespace vv

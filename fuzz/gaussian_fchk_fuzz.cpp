@@ -1,0 +1,31 @@
+// The Gaussian formatted-checkpoint reader on arbitrary bytes: no crash, no
+// undefined behaviour, memory in proportion to the input (a stated count
+// sizes nothing the file cannot hold), and a checkpoint it accepts holds
+// finite values, the coefficients n x n.
+#include <cmath>
+#include <stdexcept>
+
+#include "fuzz_support.h"
+#include "qm/qm_gaussian.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tavro_fuzz::quiet();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string& path = tavro_fuzz::as_file(data, size, "in.fchk");
+  qm::Gaussian g;
+  if (!g.ParseChkFile(path)) return 0;
+  tavro_fuzz::require_finite(g._mo_energies, "the MO energies");
+  if (g._has_mo_coefficients) {
+    // n x n for the count read before it (a later count line may change that).
+    tavro_fuzz::require_square(g._mo_coefficients, g._mo_coefficients.get_rows(), "the MO coefficients");
+    tavro_fuzz::require_finite(g._mo_coefficients, "the MO coefficients");
+  }
+  if (g._unoccupied_levels < 0 && g._basis_set_size >= g._alpha_electrons)
+    tavro_fuzz::finding("a negative count of unoccupied levels");
+  for (const double v : g._atomic_coordinates)
+    if (!std::isfinite(v)) tavro_fuzz::finding("a coordinate that is not finite");
+  return 0;
+}
