@@ -1,0 +1,172 @@
+#include "fock/fock.h"
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "fock/overlap_tables.h"
+#include "fock/slater_pair.h"
+#include "fock/zindo_parameters.h"
+#include "molecule/mol_and_orb.h"
+
+bool Fock::_init_HASH = false;
+
+namespace {
+
+std::mutex& tables_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The driver advances one column per hydrogen and four per other atom, so
+// any other basis count would misalign the block and the coefficients.
+void check_basis_count(const mol_and_orb& m, const char* which) {
+  if (m.getOrb() == nullptr)
+    throw std::runtime_error(std::string("Fock block: molecule ") + which +
+                             " has no orbitals");
+  unsigned expected = 0;
+  for (unsigned i = 0; i < m.getN(); ++i)
+    expected += static_cast<unsigned>(slater::valence_count(m.getlbl(static_cast<int>(i))));
+  if (m.getNBasis() != expected) {
+    const std::string basis = m.getBS() ? m.getBS()->get_name() : std::string();
+    throw std::runtime_error(std::string("Fock block: basis set \"") + basis + "\" of molecule " +
+                             which + " has " + std::to_string(m.getNBasis()) +
+                             " functions, the block needs " + std::to_string(expected) +
+                             " (one per hydrogen, four per other atom, as \"INDO\")");
+  }
+}
+
+}  // namespace
+
+Fock::Fock() = default;
+
+Fock::~Fock() { clear(); }
+
+void Fock::init(const mol_and_orb& A, const mol_and_orb& B) {
+  clear();
+  _mols = {&A, &B};
+  {
+    std::lock_guard<std::mutex> lock(tables_mutex());
+    if (!_init_HASH) {
+      init_HASH();
+      _init_HASH = true;
+    }
+  }
+  SetParameters();
+  CheckParameters(A);
+  CheckParameters(B);
+  check_basis_count(A, "A");
+  check_basis_count(B, "B");
+  _nA = static_cast<int>(A.getNBasis());
+  _nB = static_cast<int>(B.getNBasis());
+  const std::size_t n = static_cast<std::size_t>(_nA) * static_cast<std::size_t>(_nB);
+  _block.reset(new double[n]());  // zeroed: nothing reads stale memory
+  _F.reset(new double*[static_cast<std::size_t>(_nA)]);
+  for (int j = 0; j < _nA; ++j) _F[j] = _block.get() + static_cast<std::size_t>(j) * _nB;
+}
+
+void Fock::SetParameters() {
+  _mu.insert(_mu.end(), Mu_zindo_s, Mu_zindo_s + kZindoElements);
+  _beta.insert(_beta.end(), Beta_zindo_s, Beta_zindo_s + kZindoElements);
+}
+
+void Fock::CheckParameters(const mol_and_orb& m) {
+  for (unsigned i = 0; i < m.getN(); ++i) {
+    const unsigned L = static_cast<unsigned>(m.getlbl(static_cast<int>(i)));
+    if (L >= _mu.size()) throw std::runtime_error("not enough specifications for mu ");
+    if (L >= _beta.size()) throw std::runtime_error("not enough specifications for beta ");
+    if (_mu[L] == 0.0)
+      throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no mu parameter");
+    if (_beta[L] == 0.0)
+      throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no beta parameter");
+  }
+}
+
+int Fock::init_HASH() {
+  slater::build_overlap_tables();
+  return 0;
+}
+
+void Fock::clear() {
+  _F.reset();
+  _block.reset();
+  _nA = _nB = 0;
+  _beta.clear();
+  _mu.clear();
+}
+
+void Fock::calc_F_el_with_HASH(const double& p, double& t, const double& beta, const double& dx,
+                               const double& dy, const double& dz, const int& r, const int& c,
+                               const int& La, const int& Lb) const {
+  slater::PairOverlaps S;
+  if (!slater::pair_overlaps(p, t, La, Lb, S)) {
+    std::fputs("ERROR: F function out of range, expecting only row 1, row 2 or row 3 elements\n",
+               stderr);
+    return;
+  }
+  const slater::SubBlock sub = slater::place_pair(S, beta, dx, dy, dz, slater::valence_count(La),
+                                                  slater::valence_count(Lb));
+  for (int i = 0; i < sub.rows; ++i)
+    for (int j = 0; j < sub.cols; ++j) _F[r + i][c + j] = sub.f[i][j];
+}
+
+void Fock::calc_F_lean() const {
+  const mol_and_orb& A = *_mols.first;
+  const mol_and_orb& B = *_mols.second;
+  const int nAtA = static_cast<int>(A.getN());
+  const int nAtB = static_cast<int>(B.getN());
+  int r = 0;
+  for (int i = 0; i < nAtA; ++i) {
+    const int La = A.getlbl(i);
+    int c = 0;
+    for (int j = 0; j < nAtB; ++j) {
+      const int Lb = B.getlbl(j);
+      const double vx = B.getx(j) - A.getx(i);
+      const double vy = B.gety(j) - A.gety(i);
+      const double vz = B.getz(j) - A.getz(i);
+      const double R = std::sqrt(vz * vz + (vx * vx + vy * vy));
+      if (R == 0.0)
+        throw std::runtime_error("Fock block: atom " + std::to_string(i + 1) + " (" +
+                                 A.getSymbol(i) + ") of molecule A and atom " +
+                                 std::to_string(j + 1) + " (" + B.getSymbol(j) +
+                                 ") of molecule B are at the same position");
+      const double dx = vx / R;
+      const double dy = vy / R;
+      const double dz = vz / R;
+      const double p = (_mu[Lb] + _mu[La]) * R / 2.0;
+      double t = (_mu[La] - _mu[Lb]) / (_mu[Lb] + _mu[La]);
+      const double beta = (_beta[Lb] + _beta[La]) / 2.0;
+      calc_F_el_with_HASH(p, t, beta, dx, dy, dz, r, c, La, Lb);
+      c += slater::valence_count(Lb);
+    }
+    r += slater::valence_count(La);
+  }
+}
+
+double Fock::contract(const double* cA, const double* cB) const {
+  double J = 0.0;
+  for (int j = 0; j < _nA; ++j) {
+    const double* row = _F[j];
+    for (int k = 0; k < _nB; ++k) J += (cA[j] * row[k]) * cB[k];
+  }
+  return J;
+}
+
+double Fock::calcJ(std::pair<int, int> orbitals) const {
+  if (!_F) throw std::logic_error("Fock::calcJ called before a successful init");
+  calc_F_lean();
+  return contract(_mols.first->getorb(static_cast<unsigned>(orbitals.first)),
+                  _mols.second->getorb(static_cast<unsigned>(orbitals.second)));
+}
+
+std::vector<double> Fock::calcJ(std::vector<std::pair<unsigned, unsigned>> pairs) const {
+  if (!_F) throw std::logic_error("Fock::calcJ called before a successful init");
+  calc_F_lean();
+  std::vector<double> J;
+  J.reserve(pairs.size());
+  for (const auto& ij : pairs)
+    J.push_back(contract(_mols.first->getorb(ij.first), _mols.second->getorb(ij.second)));
+  return J;
+}

@@ -1,0 +1,44 @@
+// Process-wide look-up tables of the Slater overlaps that dominate organic
+// pairs (H-H, H-C in both orders, C-C), over p = (mu_a + mu_b) R / 2.
+//
+// Grid: HASH_S intervals of width 0.01 over [PMIN, PMAX]; entry i holds the
+// overlap at the interval's midpoint p_i = 0.005 + 0.01 i (p accumulated by
+// repeated addition while building), entry HASH_S holds 0. A look-up takes
+// the entry of the interval containing p, without interpolation; p = PMAX
+// and beyond give the zero entry. Published couplings depend on this rule.
+//
+// The tables are static storage (zero until built). build_overlap_tables
+// fills them and is run once per process by the first Fock::init; after that
+// they are only read, from any thread.
+#pragma once
+
+namespace slater {
+
+constexpr int HASH_S = 100000;
+constexpr double PMAX = 1000.0;
+constexpr double PMIN = 0.0;
+
+// t = (mu_H - mu_C) / (mu_H + mu_C) of hydrogen first and carbon second, the
+// exponent ratio the two hydrogen-carbon tables were built at.
+constexpr double kHydrogenCarbonT = -0.15044247787610618;
+
+// Equal exponents.
+extern double _1S1S[HASH_S + 1];      // 1s - 1s
+extern double _2S2S[HASH_S + 1];      // 2s - 2s
+extern double _2S2Sig[HASH_S + 1];    // 2s - 2p sigma
+extern double _2Sig2Sig[HASH_S + 1];  // 2p sigma - 2p sigma
+extern double _2Pi2Pi[HASH_S + 1];    // 2p pi - 2p pi
+// Hydrogen 1s (first atom) against carbon 2s / 2p sigma (second atom).
+extern double _1S2S_hc[HASH_S + 1];
+extern double _1S2Sig_hc[HASH_S + 1];
+
+// Index of the table entry for p >= 0 (truncating conversion).
+inline int overlap_table_index(const double& p) {
+  if (p > PMAX) return HASH_S;
+  return static_cast<int>((p - PMIN) / (PMAX - PMIN) * HASH_S);
+}
+
+// Fills the seven tables. Not thread-safe by itself: Fock::init runs it once.
+void build_overlap_tables();
+
+}  // namespace slater

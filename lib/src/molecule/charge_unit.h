@@ -1,0 +1,64 @@
+// A placed molecule: an instance of a ChargeUnitType with a position (bohr),
+// a normal and an in-plane vector per bead. The type is not owned and must
+// outlive the unit.
+//
+// Placing needs a position, normal and in-plane vector for every bead of the
+// type; a unit with fewer is refused with a std::runtime_error naming the
+// type, as are the vector faults ChargeUnitType::rotate_each_bead refuses.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "molecule/charge_unit_type.h"
+#include "molecule/matrix33.h"
+#include "molecule/mol_and_orb.h"
+#include "molecule/vec3.h"
+
+class ChargeUnit {
+ public:
+  ChargeUnit(const unsigned& id, ChargeUnitType* type, const unsigned& id2);
+  // One bead per position; a normal or in-plane vector of length 1e-6 or
+  // less gives that bead the normal (1, 0, 0) and in-plane vector (0, 1, 0).
+  ChargeUnit(std::vector<vec3> positions, std::vector<vec3> normals, std::vector<vec3> planes,
+             const unsigned& id, ChargeUnitType* type, const unsigned& id2);
+  virtual ~ChargeUnit();
+
+  void copyChargeUnit(ChargeUnit& other);
+
+  // i beyond a list grows all three lists to i + 1 entries.
+  void SetPos(const unsigned& i, const vec3& v);
+  void SetNorm(const unsigned& i, const vec3& v);
+  void SetPlane(const unsigned& i, const vec3& v);
+  vec3 GetPos(const int& i) { return _positions[i]; }
+  vec3 GetNorm(const int& i) { return _normals[i]; }
+  vec3 GetPlane(const int& i) { return _planes[i]; }
+
+  const std::string& getName() const { return _name; }
+  const unsigned& getId() const { return _id; }
+  ChargeUnitType* getType() const { return _type; }
+
+  // Every normal, in-plane vector and position becomes R times itself.
+  void rotate(matrix33 R);
+  // A new molecule of the type, placed, owning its orbital set (the type's
+  // transfer orbitals, rotated); charge lists are not copied.
+  std::unique_ptr<mol_and_orb> rotate_translate_beads();
+  // Places this unit into molA and other into molB (working molecules of the
+  // two types holding at least their transfer orbitals).
+  void rot_two_mol(ChargeUnit& other, mol_and_orb& molA, mol_and_orb& molB);
+
+ private:
+  void place(mol_and_orb* target) const;
+
+  unsigned _id;
+  std::string _name;
+  std::vector<vec3> _positions;
+  std::vector<vec3> _normals;
+  std::vector<vec3> _planes;
+  ChargeUnitType* _type;
+  unsigned _id2;
+};
+
+// The rows of m become a, b, c.
+void get_orient(const vec3& a, const vec3& b, const vec3& c, matrix33& m);

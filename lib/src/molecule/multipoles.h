@@ -1,0 +1,17 @@
+// Per-atom charges of one molecule, in file order (elementary charges).
+#pragma once
+
+#include <vector>
+
+class multipoles {
+ public:
+  multipoles() = default;
+  // Appends every third word of the file, converted (a charge file has one
+  // line "symbol number charge" per atom). A file that cannot be opened adds
+  // nothing; a third word that is not a number is a std::runtime_error
+  // naming the file and the word. Returns 0.
+  int read_charge_eps(const char* file);
+  void cp_mpls(const multipoles& other);
+
+  std::vector<double> mpls;
+};
