@@ -62,8 +62,6 @@ vec3 matrix33::operator*(const vec3& v) const {
               _m[6] * v.getX() + _m[7] * v.getY() + _m[8] * v.getZ());
 }
 
-vec3 operator*(const matrix33& m, const vec3& v) { return m.operator*(v); }
-
 void matrix33::Invert() {
   const matrix33& a = *this;
   matrix33 inv;

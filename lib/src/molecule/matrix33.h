@@ -45,6 +45,7 @@ class matrix33 {
   matrix33& Transpose();
 
   matrix33 operator*(const matrix33& n) const;
+  // m * v; one operator only, as a free twin would make every m * v ambiguous.
   vec3 operator*(const vec3& v) const;
 
   // Replaces the matrix by its inverse (adjugate over determinant).
@@ -57,8 +58,6 @@ class matrix33 {
  private:
   double _m[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
 };
-
-vec3 operator*(const matrix33& m, const vec3& v);
 
 // Cyclic Jacobi solver for a symmetric a: on return the diagonal of a holds
 // the eigenvalues and column k of v the eigenvector of a(k, k). Returns 1

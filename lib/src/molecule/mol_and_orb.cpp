@@ -1,0 +1,155 @@
+#include "molecule/mol_and_orb.h"
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "clib/global_strings.h"
+#include "molecule/number_words.h"
+#include "molecule/periodic_table.h"
+#include "molecule/units.h"
+
+namespace {
+
+basis_set& linked(basis_set* bs) {
+  if (bs == nullptr) throw std::logic_error("molecule without a basis table (define_bs first)");
+  return *bs;
+}
+
+}  // namespace
+
+int mol_and_orb::init(const char* file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(std::string("Failed to open file ") + file);
+  const basis_set& table = linked(bs);
+  std::string line;
+  std::getline(in, line);
+  if (split_string(line).size() != 1) {
+    std::cout << "\nERROR: file " << file << " does not conform to xyz standards." << std::endl;
+    throw std::runtime_error("(see above, input error)");
+  }
+  std::getline(in, line);  // comment line
+
+  nel = 0;
+  std::size_t t = 0;
+  std::string symbol, coordinates[3];
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+      if (t % 4 == 0) {
+        if (word[0] == '#') break;  // a comment, where a symbol is expected
+        symbol = word;
+      } else {
+        coordinates[t % 4 - 1] = word;
+      }
+      if (t % 4 == 3) {
+        const std::size_t position = t / 4 + 1;
+        const auto found = periodic_table.find(symbol);
+        if (found == periodic_table.end()) {
+          std::cout << " Problem with atom type " << symbol << ":" << position << ":" << nel << std::endl;
+          throw std::runtime_error("Bad atom type, ");
+        }
+        const int element = found->second;
+        if (!table.has_element(element))
+          throw std::runtime_error(std::string(file) + ": element " + symbol + " (atom " + std::to_string(position) +
+                                   ") is not in the basis table " + table.table_name());
+        vec3 r;
+        for (std::size_t k = 0; k < 3; ++k)
+          if (!molecule_detail::whole_double(coordinates[k], &r[k]))
+            throw std::runtime_error(std::string(file) + ": coordinate \"" + coordinates[k] + "\" of atom " +
+                                     std::to_string(position) + " is not a number");
+        nel += table.get_nel_at(element);
+        atoms.push_back(atom_type{symbol, element});
+        positions.push_back(r / kAngstromPerBohr);
+      }
+      ++t;
+    }
+  }
+  N = static_cast<unsigned>(atoms.size());
+  return 0;
+}
+
+int mol_and_orb::init_charges(const char* neutral_file, const char* charged_file) {
+  neutral = std::make_unique<multipoles>();
+  charged = std::make_unique<multipoles>();
+  neutral->read_charge_eps(neutral_file);
+  charged->read_charge_eps(charged_file);
+  if (neutral->mpls.size() != N)
+    throw std::runtime_error("number of atoms and entries in neutral charges file does not match");
+  if (charged->mpls.size() != N)
+    throw std::runtime_error("number of atoms and entries in charged charges file does not match");
+  return 0;
+}
+
+int mol_and_orb::init_orbitals(Orb& set, const char* file) {
+  const basis_set& table = linked(bs);
+  std::vector<std::string> labels;
+  for (const atom_type& a : atoms)
+    for (int k = 0; k < table.get_nbasis_at(a.lbl); ++k) labels.push_back(table.get_basis_lbl_at(a.lbl, k));
+  set.init_orbitals(labels.data(), static_cast<int>(labels.size()), file);
+  orb = &set;
+  return 0;
+}
+
+void mol_and_orb::assign_orb(Orb* set) {
+  const basis_set& table = linked(bs);
+  orb = set;
+  nel = 0;
+  std::vector<std::pair<int, int>> ranges;
+  int first = 0;
+  for (const atom_type& a : atoms) {
+    const int n = table.get_nbasis_at(a.lbl);
+    ranges.emplace_back(first, n);
+    first += n;
+    nel += table.get_nel_at(a.lbl);
+  }
+  orb->assign_basis_set(bs, ranges);
+}
+
+void mol_and_orb::adopt_orb(std::unique_ptr<Orb> set) {
+  owned_orb = std::move(set);
+  assign_orb(owned_orb.get());
+}
+
+void mol_and_orb::cp_atompos(mol_and_orb& other) {
+  positions = other.positions;
+  N = other.N;
+}
+
+void mol_and_orb::cp_atoms(mol_and_orb& other) { atoms = other.atoms; }
+
+void mol_and_orb::cp_crg(const mol_and_orb& other) {
+  if (!other.neutral || !other.charged) return;
+  if (!neutral) neutral = std::make_unique<multipoles>();
+  if (!charged) charged = std::make_unique<multipoles>();
+  neutral->cp_mpls(*other.neutral);
+  charged->cp_mpls(*other.charged);
+}
+
+void mol_and_orb::rotate_someatoms(const std::vector<int>& list, const matrix33& R, const vec3& t, const vec3& c,
+                                   mol_and_orb* target) const {
+  for (const int a : list) {
+    const std::size_t k = static_cast<std::size_t>(a);
+    target->positions.at(k) = t + R * (positions.at(k) - c);
+  }
+}
+
+void mol_and_orb::print(std::ostream& out) const {
+  out << std::fixed;
+  for (std::size_t j = 0; j < atoms.size(); ++j)
+    out << atoms[j].symbol << '\t' << positions[j].getX() << '\t' << positions[j].getY() << '\t'
+        << positions[j].getZ() << '\t' << '\n';
+}
+
+void mol_and_orb::setAtomLabels(std::vector<std::string> types, std::vector<int> labels) {
+  const basis_set& table = linked(bs);
+  for (std::size_t i = 0; i < types.size() && i < labels.size(); ++i) {
+    atoms.push_back(atom_type{types[i], labels[i]});
+    const auto found = periodic_table.find(types[i]);
+    if (found == periodic_table.end()) throw std::runtime_error("Unkown atom type " + types[i]);
+    nel += table.get_nel_at(found->second);
+  }
+  std::cout << "Number e-" << nel << " --- Number atoms " << atoms.size() << std::endl;
+}

@@ -1,0 +1,27 @@
+#include "molecule/multipoles.h"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "molecule/number_words.h"
+
+int multipoles::read_charge_eps(const char* file) {
+  std::ifstream in(file);
+  std::string word;
+  for (unsigned long count = 1; in >> word; ++count) {
+    if (count % 3 != 0) continue;
+    double charge = 0.0;
+    if (!molecule_detail::whole_double(word, &charge))
+      throw std::runtime_error(std::string(file) + ": charge \"" + word + "\" of atom " + std::to_string(count / 3) +
+                               " is not a number");
+    mpls.push_back(charge);
+  }
+  return 0;
+}
+
+void multipoles::cp_mpls(const multipoles& other) {
+  if (mpls.size() != other.mpls.size()) mpls.resize(other.mpls.size());
+  std::copy(other.mpls.begin(), other.mpls.end(), mpls.begin());
+}
