@@ -7,12 +7,11 @@
 #include <stdexcept>
 
 #include "framework/globals.h"
+#include "molecule/units.h"
 #include "type_description.h"
 
 namespace {
 
-// Angstrom per bohr, as the molecular model converts its xyz files.
-constexpr double kBohrInAngstrom = 0.529189379;
 
 // The basis size of a type's geometry under its basis table, known before
 // the type is built so that its orbital numbers can be checked against it.
@@ -41,8 +40,8 @@ void write_atoms_angstrom(std::ostream& out, const mol_and_orb& molecule) {
   for (unsigned i = 0; i < molecule.getN(); ++i) {
     const int k = static_cast<int>(i);
     std::snprintf(line, sizeof line, "%s\t%.6f\t%.6f\t%.6f\t\n", molecule.getSymbol(k).c_str(),
-                  molecule.getx(k) * kBohrInAngstrom, molecule.gety(k) * kBohrInAngstrom,
-                  molecule.getz(k) * kBohrInAngstrom);
+                  molecule.getx(k) * kAngstromPerBohr, molecule.gety(k) * kAngstromPerBohr,
+                  molecule.getz(k) * kAngstromPerBohr);
     out << line;
   }
 }

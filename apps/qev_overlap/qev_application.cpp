@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/globals.h"
+#include "molecule/units.h"
 #include "jcalc.h"
 #include "position_file.h"
 #include "result_files.h"
@@ -15,8 +16,6 @@ namespace po = boost::program_options;
 
 namespace {
 
-// Angstrom per bohr of the molecular model.
-constexpr double kBohrInAngstrom = 0.529189379;
 
 void print_triple(const char* format, const std::array<double, 3>& v) {
   std::printf(format, v[0], v[1], v[2]);
@@ -42,7 +41,7 @@ void print_placed(const char* label, ChargeUnit& unit) {
 // Bead 0 at the translation (Angstrom in the file, bohr in the unit), with
 // row 3 as the normal and row 2 as the in-plane vector.
 void place(ChargeUnit& unit, const PositionRecord& r) {
-  unit.SetPos(0, vec3(r.translation.data()) / kBohrInAngstrom);
+  unit.SetPos(0, vec3(r.translation.data()) / kAngstromPerBohr);
   unit.SetNorm(0, vec3(r.rows[2].data()));
   unit.SetPlane(0, vec3(r.rows[1].data()));
 }
