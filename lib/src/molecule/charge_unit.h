@@ -59,6 +59,3 @@ class ChargeUnit {
   ChargeUnitType* _type;
   unsigned _id2;
 };
-
-// The rows of m become a, b, c.
-void get_orient(const vec3& a, const vec3& b, const vec3& c, matrix33& m);

@@ -73,3 +73,6 @@ class ChargeUnitType {
   std::vector<vec3> _centres;
   std::vector<matrix33> _frames;
 };
+
+// The rows of m become a, b, c.
+void get_orient(const vec3& a, const vec3& b, const vec3& c, matrix33& m);

@@ -25,10 +25,11 @@ class punch_reader {
     ++_number;
     return _line;
   }
-  [[noreturn]] void fail(const std::string& what) const {
-    throw std::runtime_error(std::string(_file) + (_number > 0 ? ", line " + std::to_string(_number) : "") +
-                             ": " + what);
+  [[noreturn]] void fail(const std::string& what) const { fail_at(_number, what); }
+  [[noreturn]] void fail_at(int line, const std::string& what) const {
+    throw std::runtime_error(std::string(_file) + (line > 0 ? ", line " + std::to_string(line) : "") + ": " + what);
   }
+  int line_number() const { return _number; }
 
  private:
   const char* _file;
@@ -95,6 +96,7 @@ int Orb::read_orb_gauss(const char* file) {
   energies.clear();
   std::vector<std::string> fields;
   std::vector<std::string> values;
+  std::vector<int> value_lines;
   for (unsigned i = 0; i < NBasis; ++i) {
     const std::string orbital = "orbital " + std::to_string(i + 1) + " of " + std::to_string(NBasis);
     std::string& header = in.next("the header of " + orbital);
@@ -106,13 +108,17 @@ int Orb::read_orb_gauss(const char* file) {
     energies.push_back(energy);
 
     values.clear();
+    value_lines.clear();
     for (unsigned l = 0; l < lines_per_orbital; ++l) {
       std::string& line = in.next("the coefficients of " + orbital);
       trimr(line);
       // Fixed columns: leading blanks stay in a field, and touching
       // negative numbers are cut apart by position.
       const std::size_t count = (line.size() + 1) / width;
-      for (std::size_t f = 0; f < count; ++f) values.push_back(line.substr(f * width, width));
+      for (std::size_t f = 0; f < count; ++f) {
+        values.push_back(line.substr(f * width, width));
+        value_lines.push_back(in.line_number());
+      }
     }
     if (values.size() != NBasis)
       clib::error_exit(1, "dezivu", "orbitals", 392, "I expect %d basis with this energy, but read %lu\n\n",
@@ -120,7 +126,7 @@ int Orb::read_orb_gauss(const char* file) {
     double* row = getorb(static_cast<int>(i));
     for (unsigned m = 0; m < NBasis; ++m)
       if (!molecule_detail::whole_double(values[m], &row[m], true))
-        in.fail("coefficient " + std::to_string(m + 1) + " of " + orbital + " is not a number: \"" + values[m] +
+        in.fail_at(value_lines[m], "coefficient " + std::to_string(m + 1) + " of " + orbital + " is not a number: \"" + values[m] +
                 "\"");
   }
   return 0;
