@@ -264,8 +264,10 @@ SubBlock place_pair(const PairOverlaps& S, double beta, double dx, double dy,
   if (rows == 4 && cols == 4) {
     const double sigma = f_sig * S.sigma * beta;
     const double pi = f_pi * S.pi * beta;
-    if (dz * dz == 1.0) {
-      // Bond along z: no rounding of the axis projection.
+    if (dx == 0.0 && dy == 0.0) {
+      // Bond exactly along z: sigma itself, not (sigma - pi) + pi. Testing
+      // dz * dz == 1 instead would also catch bonds within 1e-8 rad of the
+      // axis and drop their off-diagonal elements.
       F.f[1][1] = pi;
       F.f[2][2] = pi;
       F.f[3][3] = sigma;
