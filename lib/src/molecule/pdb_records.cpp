@@ -1,6 +1,8 @@
 // PDB atom records of a molecule, coordinates in Angstrom. Serial numbers
 // run on across the molecules of one file (the caller passes the atoms
-// already written) and wrap after 99999 to fit their five columns.
+// already written) and wrap after 99999 to fit their five columns; residue
+// numbers wrap after 9999 likewise, so that no record grows wider and shifts
+// the coordinate columns.
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -26,7 +28,7 @@ void mol_and_orb::write_pdb(std::string file, std::string resname, const int& of
   const unsigned first = static_cast<unsigned>(offset);
   for (unsigned j = 0; j < N; ++j) {
     const unsigned serial = (j + first + 1) % 100000u;
-    const unsigned residue = (first + 1) / N + 1;
+    const unsigned residue = ((first + 1) / N + 1) % 10000u;
     const vec3 r = positions[j] * kAngstromPerBohr;
     std::fprintf(f, "ATOM  %5u %4s %3s %1s%4u    %8.3f%8.3f%8.3f%6.2f%6.2f\n", serial,
                  atom_name(atoms[j].symbol).c_str(), resname.c_str(), " ", residue, r.getX(), r.getY(), r.getZ(),
