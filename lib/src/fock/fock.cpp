@@ -61,6 +61,8 @@ void Fock::init(const mol_and_orb& A, const mol_and_orb& B) {
   check_basis_count(B, "B");
   _nA = static_cast<int>(A.getNBasis());
   _nB = static_cast<int>(B.getNBasis());
+  _atomsA = A.getN();
+  _atomsB = B.getN();
   const std::size_t n = static_cast<std::size_t>(_nA) * static_cast<std::size_t>(_nB);
   _block.reset(new double[n]());  // zeroed: nothing reads stale memory
   _F.reset(new double*[static_cast<std::size_t>(_nA)]);
@@ -93,6 +95,7 @@ void Fock::clear() {
   _F.reset();
   _block.reset();
   _nA = _nB = 0;
+  _atomsA = _atomsB = 0;
   _beta.clear();
   _mu.clear();
 }
@@ -154,15 +157,25 @@ double Fock::contract(const double* cA, const double* cB) const {
   return J;
 }
 
-double Fock::calcJ(std::pair<int, int> orbitals) const {
+// The block was laid out for the molecules as init saw them; a molecule
+// that has since gained atoms would be written past the block's end.
+void Fock::check_bound() const {
   if (!_F) throw std::logic_error("Fock::calcJ called before a successful init");
+  if (_mols.first->getN() != _atomsA || _mols.second->getN() != _atomsB ||
+      _mols.first->getNBasis() != static_cast<unsigned>(_nA) ||
+      _mols.second->getNBasis() != static_cast<unsigned>(_nB))
+    throw std::logic_error("Fock::calcJ: the molecules changed their atoms after init");
+}
+
+double Fock::calcJ(std::pair<int, int> orbitals) const {
+  check_bound();
   calc_F_lean();
   return contract(_mols.first->getorb(static_cast<unsigned>(orbitals.first)),
                   _mols.second->getorb(static_cast<unsigned>(orbitals.second)));
 }
 
 std::vector<double> Fock::calcJ(std::vector<std::pair<unsigned, unsigned>> pairs) const {
-  if (!_F) throw std::logic_error("Fock::calcJ called before a successful init");
+  check_bound();
   calc_F_lean();
   std::vector<double> J;
   J.reserve(pairs.size());

@@ -69,6 +69,7 @@ class Fock {
 
  private:
   double contract(const double* cA, const double* cB) const;
+  void check_bound() const;
 
   std::pair<const mol_and_orb*, const mol_and_orb*> _mols{nullptr, nullptr};
   std::vector<double> _beta;
@@ -77,6 +78,8 @@ class Fock {
   std::unique_ptr<double[]> _block;     // nA * nB, row-major
   int _nA = 0;
   int _nB = 0;
+  unsigned _atomsA = 0;  // atom counts at init: the block's layout
+  unsigned _atomsB = 0;
 
   static bool _init_HASH;
 };

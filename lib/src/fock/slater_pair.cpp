@@ -20,6 +20,11 @@ bool hydrogen_carbon_ratio(const double& t) {
   return Abs(t + 0.1504424778761062) < TOLL;
 }
 
+using AFn = double (*)(const double*, const double&);
+using BFn = double (*)(const double&, const double&, const double*);
+constexpr AFn kA[7] = {A0, A1, A2, A3, A4, A5, A6};
+constexpr BFn kB[7] = {B0, B1, B2, B3, B4, B5, B6};
+
 // Auxiliary integrals A_0..A_n(p) and B_0..B_n(x), x = p t, with the
 // exchanged-centre values Bbar_k = B_k(-x), all from one exp, cosh, sinh.
 struct Aux {
@@ -28,8 +33,9 @@ struct Aux {
   double Bbar[7];
 };
 
-// False when the pair's overlaps vanish to double precision.
-bool unequal_aux(const double& p, const double& t, int n, Aux& X) {
+// False when the pair's overlaps vanish to double precision. Bbar is
+// filled only when asked for (the pairs of two atoms of the same row).
+bool unequal_aux(const double& p, const double& t, int n, bool exchanged, Aux& X) {
   const double EXP = std::exp(-p);
   const double pt = p * t;
   if (EXP == 0.0 || Abs(pt) > kMaxPt) return false;
@@ -42,14 +48,10 @@ bool unequal_aux(const double& p, const double& t, int n, Aux& X) {
   double qbar[7];
   for (int m = 0; m <= n; ++m) qbar[m] = (m % 2 == 0) ? -qx[m] : qx[m];
   const double sin_hbar = -sin_h;  // sinh(-x); cosh(-x) = cos_h
-  using AFn = double (*)(const double*, const double&);
-  using BFn = double (*)(const double&, const double&, const double*);
-  static constexpr AFn kA[7] = {A0, A1, A2, A3, A4, A5, A6};
-  static constexpr BFn kB[7] = {B0, B1, B2, B3, B4, B5, B6};
   for (int k = 0; k <= n; ++k) {
     X.A[k] = kA[k](q, EXP);
     X.B[k] = kB[k](cos_h, sin_h, qx);
-    X.Bbar[k] = kB[k](cos_h, sin_hbar, qbar);
+    if (exchanged) X.Bbar[k] = kB[k](cos_h, sin_hbar, qbar);
   }
   return true;
 }
@@ -60,8 +62,6 @@ bool equal_aux(const double& p, int n, double* A) {
   if (EXP == 0.0) return false;
   double q[7];
   reciprocal_powers(p, n, q);
-  using AFn = double (*)(const double*, const double&);
-  static constexpr AFn kA[7] = {A0, A1, A2, A3, A4, A5, A6};
   for (int k = 0; k <= n; ++k) A[k] = kA[k](q, EXP);
   return true;
 }
@@ -75,7 +75,7 @@ void first_second(const double& p, const double& t, int P, double& IsIIs,
     return;
   }
   Aux X;
-  if (!unequal_aux(p, t, 3, X)) {
+  if (!unequal_aux(p, t, 3, false, X)) {
     IsIIs = IsIIsig = 0.0;
     return;
   }
@@ -92,7 +92,7 @@ void first_second(const double& p, const double& t, int P, double& IsIIs,
 void first_third(const double& p, const double& t, double& IsIIIs,
                  double& IsIIIsig) {
   Aux X;
-  if (!unequal_aux(p, t, 4, X)) {
+  if (!unequal_aux(p, t, 4, false, X)) {
     IsIIIs = IsIIIsig = 0.0;
     return;
   }
@@ -129,7 +129,7 @@ void second_second(const double& p, const double& t, int P, int La,
     return;
   }
   Aux X;
-  if (!unequal_aux(p, t, 4, X)) return;
+  if (!unequal_aux(p, t, 4, true, X)) return;
   const double* A = X.A;
   const double* B = X.B;
   const double* Bb = X.Bbar;
@@ -153,7 +153,7 @@ void second_second(const double& p, const double& t, int P, int La,
 void second_third(const double& p, const double& t, double& ss, double& s_sig,
                   double& sig_s, double& sigma, double& pi) {
   Aux X;
-  if (!unequal_aux(p, t, 5, X)) return;
+  if (!unequal_aux(p, t, 5, false, X)) return;
   const double* A = X.A;
   const double* B = X.B;
   const double w =
@@ -191,7 +191,7 @@ void third_third(const double& p, const double& t, PairOverlaps& S) {
     return;
   }
   Aux X;
-  if (!unequal_aux(p, t, 6, X)) return;
+  if (!unequal_aux(p, t, 6, true, X)) return;
   const double* A = X.A;
   const double* B = X.B;
   const double* Bb = X.Bbar;
