@@ -79,12 +79,20 @@ void place(ChargeUnit& unit, const PositionRecord& r) {
 Phases time_phases(const qev_bench::Case& c) {
   Phases t;
   JCalc jcalc(c.description);
+  // Parsing as the program does it (one record at a time), then once more
+  // into memory, untimed, for the loop below.
   Clock::time_point start = Clock::now();
+  {
+    PositionFile fa(c.pos1), fb(c.pos2);
+    PositionRecord r;
+    while (fa.next(r) && fb.next(r)) {
+    }
+  }
+  t.parse = seconds_since(start);
   std::vector<PositionRecord> a, b;
   PositionFile fa(c.pos1), fb(c.pos2);
   for (PositionRecord r; fa.next(r);) a.push_back(r);
   for (PositionRecord r; fb.next(r);) b.push_back(r);
-  t.parse = seconds_since(start);
 
   std::vector<double> first, last;
   int offset = 0;
