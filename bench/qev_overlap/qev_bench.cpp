@@ -3,7 +3,8 @@
 // each:
 //  - the whole run (a child process, median of several runs) against the
 //    time to write the same PDB and result bytes, measured in the same run.
-//    Target for the ethylene pair: at most 3 times the writing.
+//    Target for the ethylene pair: at most 3 times the writing. Beside it,
+//    the same PDB bytes written with one open and close per molecule.
 //  - where the time of a run goes (in-process, the program's loop taken
 //    apart): reading the position files, placing the molecules (units, the
 //    PDB copies and the working pair), the Fock block with its
@@ -59,6 +60,22 @@ double write_bytes(const std::string& dir, const std::vector<std::string>& texts
     const std::string path = dir + "/copy" + std::to_string(k);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f || std::fwrite(texts[k].data(), 1, texts[k].size(), f) != texts[k].size())
+      throw std::runtime_error("cannot write " + path);
+    std::fclose(f);
+  }
+  return seconds_since(start);
+}
+
+// The PDB bytes written molecule by molecule, each with its own fopen (the
+// first "w", then "a"), fwrite and fclose, as a writer that reopens the file
+// per molecule must: the file handling's share of the PDB output.
+double write_reopening(const std::string& dir, const std::string& pdb, std::size_t molecules) {
+  const std::size_t chunk = pdb.size() / molecules;
+  const std::string path = dir + "/reopened.pdb";
+  const Clock::time_point start = Clock::now();
+  for (std::size_t k = 0; k < molecules; ++k) {
+    std::FILE* f = std::fopen(path.c_str(), k == 0 ? "w" : "a");
+    if (!f || std::fwrite(pdb.data() + k * chunk, 1, chunk, f) != chunk)
       throw std::runtime_error("cannot write " + path);
     std::fclose(f);
   }
@@ -150,13 +167,16 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
   const std::vector<std::string> texts = {read_all(dir + "/mol1_dipole.pdb"),
                                           read_all(dir + "/VH1.dat"), read_all(dir + "/VL1.dat")};
   for (int k = 0; k < kRuns; ++k) writes.push_back(write_bytes(dir, texts));
+  std::vector<double> reopened;
+  for (int k = 0; k < kRuns; ++k) reopened.push_back(write_reopening(dir, texts[0], 2 * records));
   const double run = median(runs), write = median(writes);
   const double bytes = static_cast<double>(texts[0].size() + texts[1].size() + texts[2].size());
   std::printf("%-9s %ld records: run %.3f s (%.0f records/s); writing its %.1f MB of output %.3f s; "
               "ratio %.2f",
               c.name.c_str(), records, run, records / run, bytes / 1e6, write, run / write);
   if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, run / write <= kTarget ? "met" : "MISSED");
-  std::printf("\n");
+  std::printf("\n          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
+              median(reopened));
 
   if (chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
   const Phases p = time_phases(c);
