@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -175,6 +176,36 @@ TEST(QevProgram, SingleAtomsOfSeveralElements) {
     EXPECT_EQ(j[0], j[1]) << e.symbol;  // C-X and X-C: the same pair
     std::remove(f.dir.file("VH1.dat").c_str());
   }
+}
+
+// The bundled example (five placed ethylene pairs, INDO orbitals), as the
+// README shows it: regression figures, of which the crossed pair's LUMO-LUMO
+// and the distant pair's couplings are zeros that symmetry and distance
+// demand.
+TEST(QevProgram, EthylenePairGoldenFiles) {
+  TempDir dir;
+  const std::string example = TAVRO_SOURCE_DIR "/examples/qev_overlap/";
+  for (const char* name : {"types.xml", "A.pos", "B.pos", "ethylene.xyz", "ethylene.orb"})
+    write_file(dir.file(name), read_file(example + name));
+  const RunResult r =
+      run_qev(dir.path(), {"--mols", "types.xml", "--pos1", "A.pos", "--pos2", "B.pos", "--postfix", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(read_file(dir.file("VH1.dat")),
+            "5\n     723.553 meV\n     268.710 meV\n     594.769 meV\n     683.840 meV\n"
+            "       0.000 meV\n");
+  EXPECT_EQ(read_file(dir.file("VL1.dat")),
+            "5\n     222.757 meV\n      74.087 meV\n      65.663 meV\n       0.000 meV\n"
+            "       0.000 meV\n");
+  const std::string pdb = read_file(dir.file("mol1_dipole.pdb"));
+  EXPECT_EQ(std::count(pdb.begin(), pdb.end(), '\n'), 60);
+  // The first pair: the C=C bond along the record's normal (z), the
+  // second molecule 3.5 Angstrom away along the plane normal (x).
+  EXPECT_EQ(pdb.substr(0, 67 * 2),
+            "ATOM      1    C  m1     1       0.000   0.000   0.667  1.00 20.00\n"
+            "ATOM      2    C  m1     1       0.000   0.000  -0.667  1.00 20.00\n");
+  EXPECT_EQ(pdb.substr(67 * 6, 67),
+            "ATOM      7    C  m2     2       3.500   0.000   0.667  1.00 20.00\n");
 }
 
 TEST(QevProgram, VerboseBlocks) {
