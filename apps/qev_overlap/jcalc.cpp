@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "framework/globals.h"
 #include "molecule/units.h"
@@ -170,7 +171,7 @@ std::vector<double> JCalc::CalcJ(ChargeUnit& a, ChargeUnit& b) {
   pairs.reserve(data->_orblabels.first.size() * data->_orblabels.second.size());
   for (unsigned i : data->_orblabels.first)
     for (unsigned j : data->_orblabels.second) pairs.emplace_back(i, j);
-  std::vector<double> result = data->_fock.calcJ(pairs);
+  std::vector<double> result = data->_fock.calcJ(std::move(pairs));
 
   if (globals::verbose) {
     std::cout << "  id1:id2 [J] \n"
