@@ -1,3 +1,5 @@
+#include "molecule/basis_set.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "molecule/basis_set.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 

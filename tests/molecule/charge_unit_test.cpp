@@ -1,6 +1,8 @@
 // Molecule types and placed molecules: bead frames against closed forms,
 // placement invariants (distances, centres, orbitals turning with the
 // atoms), the normal convention of later beads, and every refused input.
+#include "molecule/charge_unit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "molecule/charge_unit.h"
 #include "molecule/charge_unit_type.h"
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -44,8 +45,8 @@ std::string write_xyz(const tavro_test::TempDir& dir, const std::vector<vec3>& r
   std::string text = std::to_string(r.size()) + "\ncomment\n";
   char line[128];
   for (std::size_t k = 0; k < r.size(); ++k) {
-    std::snprintf(line, sizeof line, "%s %.12f %.12f %.12f\n", symbols.empty() ? "C" : symbols[k].c_str(),
-                  r[k].getX(), r[k].getY(), r[k].getZ());
+    std::snprintf(line, sizeof line, "%s %.12f %.12f %.12f\n", symbols.empty() ? "C" : symbols[k].c_str(), r[k].getX(),
+                  r[k].getY(), r[k].getZ());
     text += line;
   }
   const std::string file = dir.file("mol" + std::to_string(r.size()) + ".xyz");
@@ -112,6 +113,58 @@ TEST(ChargeUnitTypeFrames, SmallBeadsHaveTheUnitFrameLargerOnesTheirAxes) {
   }
 }
 
+TEST(ChargeUnitTypeFrames, FramesAreDescendingEigenvectorsOfTheTensorAlsoWhenDegenerate) {
+  // Beads in a general orientation: random, a regular tetrahedron (all
+  // three eigenvalues equal, off-diagonals only rounding), linear and
+  // planar (two equal). Each frame row must be a unit eigenvector of the
+  // tensor, eigenvalues descending, and the solver must converge.
+  double m[9] = {0.36, 0.48, -0.8, -0.8, 0.6, 0.0, 0.48, 0.64, 0.6};
+  const matrix33 turn(m);
+  const std::vector<std::pair<const char*, std::vector<vec3>>> beads = {
+      {"random", {{0.3, 1.2, -0.7}, {1.9, -0.4, 0.2}, {-1.1, 0.8, 1.5}, {0.2, -1.6, -0.9}, {0.7, 0.1, 0.4}}},
+      {"tetrahedron", {{1, 1, 1}, {1, -1, -1}, {-1, 1, -1}, {-1, -1, 1}}},
+      {"linear", {{0, 0, 0}, {1, 0, 0}, {2.5, 0, 0}, {4, 0, 0}}},
+      {"square", {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}}},
+  };
+  tavro_test::TempDir dir;
+  for (const auto& [name, raw] : beads) {
+    SCOPED_TRACE(name);
+    std::vector<vec3> atoms;
+    for (const vec3& r : raw) atoms.push_back(turn * r + vec3(0.5, -2, 3));
+    type_args args;
+    args.xyz = write_xyz(dir, atoms);
+    args.beads = {all_atoms(static_cast<int>(atoms.size()))};
+    args.weights = {std::vector<double>(atoms.size(), 1.5)};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    auto type = make_type(args);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the solver converged";
+    testing::internal::GetCapturedStderr();
+    const mol_and_orb& mol = type->GetChargeUnit();
+    const vec3 c = type->getBeadCentre(0);
+    double t[3][3] = {};
+    for (std::size_t k = 0; k < atoms.size(); ++k) {
+      const vec3 d = mol.GetPos(static_cast<int>(k)) - c;
+      for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t j = 0; j < 3; ++j) t[i][j] += 1.5 * (i == j ? d * d - d[i] * d[i] : d[i] * d[j]);
+    }
+    const matrix33& f = type->getBeadFrame(0);
+    double previous = HUGE_VAL;
+    for (int row = 0; row < 3; ++row) {
+      const vec3 v(f[row][0], f[row][1], f[row][2]);
+      EXPECT_NEAR(abs(v), 1.0, 1e-12);
+      vec3 tv;
+      for (std::size_t i = 0; i < 3; ++i) tv[i] = t[i][0] * v[0] + t[i][1] * v[1] + t[i][2] * v[2];
+      const double lambda = tv * v;
+      expect_vec(tv, v * lambda, 1e-9);
+      EXPECT_LE(lambda, previous + 1e-9);
+      previous = lambda;
+      for (int other = 0; other < row; ++other)
+        EXPECT_NEAR(v * vec3(f[other][0], f[other][1], f[other][2]), 0.0, 1e-12);
+    }
+  }
+}
+
 TEST(ChargeUnitTypeFrames, WeightsMoveTheCentreAndZeroWeightsStayOutOfTheFrame) {
   tavro_test::TempDir dir;
   // Four atoms on the x axis make a tensor of rank one about x... plus one
@@ -141,10 +194,17 @@ TEST(ChargeUnitPlacement, UnitFrameBeadIsOnlyTranslatedOntoItsPosition) {
   args.xyz = write_xyz(dir, atoms);
   args.beads = {all_atoms(3)};
   args.weights = {{1, 2, 3}};
+  tavro_test::write_file(dir.file("n.q"), "C 1 0.1\nC 2 0.2\nC 3 -0.3\n");
+  tavro_test::write_file(dir.file("c.q"), "C 1 0.5\nC 2 0.2\nC 3 0.3\n");
+  args.neutral = dir.file("n.q");
+  args.charged = dir.file("c.q");
   auto type = make_type(args);
+  EXPECT_EQ(type->GetChargeUnit().getCharged()->mpls, (std::vector<double>{0.5, 0.2, 0.3}));
+  EXPECT_TRUE(type->GetTransOrbs().empty());
   const vec3 P(5, -6, 7);
   // Lengths of normal and in-plane vector do not matter.
-  for (const auto& [n, q] : {std::pair<vec3, vec3>{{0, 0, 1}, {0, 1, 0}}, std::pair<vec3, vec3>{{0, 0, 2}, {0, 3, 0}}}) {
+  for (const auto& [n, q] :
+       {std::pair<vec3, vec3>{{0, 0, 1}, {0, 1, 0}}, std::pair<vec3, vec3>{{0, 0, 2}, {0, 3, 0}}}) {
     ChargeUnit u = one_bead(type.get(), P, n, q);
     const auto placed = u.rotate_translate_beads();
     const vec3 shift = P - type->getBeadCentre(0);
@@ -193,8 +253,9 @@ TEST(ChargeUnitPlacement, EthyleneKeepsItsShapeAndItsOrbitalsTurnWithIt) {
   const vec3 bond = placed->GetPos(0) - placed->GetPos(1);
   EXPECT_NEAR(abs(bond ^ n_unit), 0.0, 1e-12);
   for (int a = 1; a < 6; ++a) EXPECT_NEAR((placed->GetPos(a) - placed->GetPos(0)) * x_unit, 0.0, 1e-12);
-  EXPECT_EQ(warning, "WARNING: molecule type mol: the frame of bead 1 is left-handed; its placed copies are mirror "
-                     "images of the reference\n");
+  EXPECT_EQ(warning,
+            "WARNING: molecule type mol: the frame of bead 1 is left-handed; its placed copies are mirror "
+            "images of the reference\n");
 
   // Orbitals: the pi orbital (6) points along Q x N on both carbons, the
   // same way on both.
@@ -235,8 +296,9 @@ TEST(ChargeUnitPlacement, LaterBeadWithTheSameNormalTurnsItsOrbitalsTheOtherWay)
   const std::string xyz = write_xyz(dir, {{0, 0, 0}, {0, 0, 3.5}});
   std::string pun = "(5D15.8)\n";
   for (int i = 0; i < 8; ++i)
-    pun += " 1 Alpha 0.0\n 0.50000000D+00 0.10000000D+00 0.20000000D+00 0.30000000D+00 0.50000000D+00\n"
-           " 0.10000000D+00 0.20000000D+00 0.30000000D+00\n";
+    pun +=
+        " 1 Alpha 0.0\n 0.50000000D+00 0.10000000D+00 0.20000000D+00 0.30000000D+00 0.50000000D+00\n"
+        " 0.10000000D+00 0.20000000D+00 0.30000000D+00\n";
   tavro_test::write_file(dir.file("c2.pun"), pun);
   type_args args;
   args.xyz = xyz;
@@ -247,8 +309,7 @@ TEST(ChargeUnitPlacement, LaterBeadWithTheSameNormalTurnsItsOrbitalsTheOtherWay)
   auto type = make_type(args);
   for (const double second_normal : {1.0, -1.0}) {
     SCOPED_TRACE(second_normal);
-    ChargeUnit u({{0, 0, 0}, {0, 0, 10}}, {{0, 0, 1}, {0, 0, second_normal}}, {{0, 1, 0}, {0, 1, 0}}, 0, type.get(),
-                 0);
+    ChargeUnit u({{0, 0, 0}, {0, 0, 10}}, {{0, 0, 1}, {0, 0, second_normal}}, {{0, 1, 0}, {0, 1, 0}}, 0, type.get(), 0);
     const auto placed = u.rotate_translate_beads();
     expect_vec(p_of(placed->getorb(0), 1), vec3(0.1, 0.2, 0.3), 1e-15);
     // Same direction as bead 0: the orbital frame's normal is negated, so
@@ -330,13 +391,21 @@ TEST(ChargeUnitTypeErrors, FaultyDescriptionsAreRefusedNamingTheTypeOrFile) {
   const std::vector<row> rows = {
       {"groups differ", {{0, 1}}, {{1, 1}, {1}}, {}, mismatch, true},
       {"counts differ", {{0, 1}}, {{1}}, {}, mismatch, true},
-      {"atom number above the atoms", {{0, 3}}, {{1, 1}}, {}, "molecule type mol, bead 1: atom number 4 is outside 1..3",
+      {"atom number above the atoms",
+       {{0, 3}},
+       {{1, 1}},
+       {},
+       "molecule type mol, bead 1: atom number 4 is outside 1..3",
        false},
       {"atom number 0", {{0}, {-1}}, {{1}, {1}}, {}, "molecule type mol, bead 2: atom number 0 is outside 1..3", false},
       {"empty bead", {{0}, {}}, {{1}, {}}, {}, "molecule type mol, bead 2: no atoms", false},
       {"weights summing to zero", {{0, 1}}, {{1, -1}}, {}, "molecule type mol, bead 1: the weights sum to zero", false},
-      {"transfer orbital without orbitals", {{0}}, {{1}}, {0},
-       "molecule type mol: transfer orbital 1 is outside the orbitals 1..0", false},
+      {"transfer orbital without orbitals",
+       {{0}},
+       {{1}},
+       {0},
+       "molecule type mol: transfer orbital 1 is outside the orbitals 1..0",
+       false},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -383,7 +452,9 @@ TEST(ChargeUnitPlacementErrors, VectorsThatGiveNoFrameAndMissingBeadsAreRefused)
       {"zero normal", {0, 0, 0}, {0, 1, 0}, "molecule type mol, bead 2: the normal has no direction"},
       {"zero in-plane vector", {0, 0, 1}, {0, 0, 0}, "molecule type mol, bead 2: the in-plane vector has no direction"},
       {"parallel", {0, 0, 1}, {0, 0, -2}, "molecule type mol, bead 2: normal and in-plane vector are not orthogonal"},
-      {"clearly not orthogonal", {0, 0, 1}, {0, std::sqrt(1 - too_much * too_much), too_much},
+      {"clearly not orthogonal",
+       {0, 0, 1},
+       {0, std::sqrt(1 - too_much * too_much), too_much},
        "molecule type mol, bead 2: normal and in-plane vector are not orthogonal"},
       {"nearly orthogonal", {0, 0, 1}, {0, std::sqrt(1 - tilt * tilt), tilt}, ""},
       {"not a number", {0, 0, std::nan("")}, {0, 1, 0}, "molecule type mol, bead 2: the normal has no direction"},

@@ -1,12 +1,13 @@
 // Molecules: xyz geometries and their malformed forms, charge files, basis
 // ranges, placement of atoms, and PDB records read back by fixed columns.
+#include "molecule/mol_and_orb.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "molecule/mol_and_orb.h"
 #include "molecule/periodic_table.h"
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -91,8 +92,8 @@ TEST(XyzReader, MalformedFilesAreRefusedWithTheirMessage) {
       {"empty file", "", "INDO", "(see above, input error)", "\nERROR: file FILE does not conform to xyz standards.\n"},
       {"symbol in capitals", "2\nc\nC 0 0 0\nCL 0 0 1\n", "INDO", "Bad atom type, ",
        " Problem with atom type CL:2:4\n"},
-      {"element beyond INDO", "1\nc\nCa 0 0 0\n", "INDO",
-       "FILE: element Ca (atom 1) is not in the basis table INDO", ""},
+      {"element beyond INDO", "1\nc\nCa 0 0 0\n", "INDO", "FILE: element Ca (atom 1) is not in the basis table INDO",
+       ""},
       {"element beyond STO", "2\nc\nH 0 0 0\nK 0 0 0\n", "STO",
        "FILE: element K (atom 2) is not in the basis table STO", ""},
       {"coordinate not a number", "1\nc\nH 0 1,5 0\n", "INDO", "FILE: coordinate \"1,5\" of atom 1 is not a number",
@@ -168,11 +169,12 @@ TEST(MolAndOrb, BasisRangesElectronsAndOrbitalsFollowTheAtoms) {
   EXPECT_EQ(f.mol.getNel(), 6);
 
   // The molecule's labels, read through its orbital file.
-  const std::string pun = f.write("ch2.pun", "(6D2.0)\n" + [] {
-    std::string t;
-    for (int i = 0; i < 6; ++i) t += "1 Alpha 0\n 1 2 3 4 5 6\n";
-    return t;
-  }());
+  const std::string pun = f.write(
+      "ch2.pun", "(6D2.0)\n" + [] {
+        std::string t;
+        for (int i = 0; i < 6; ++i) t += "1 Alpha 0\n 1 2 3 4 5 6\n";
+        return t;
+      }());
   Orb read;
   f.mol.init_orbitals(read, pun.c_str());
   EXPECT_EQ(read.getLabels(), (std::vector<std::string>{"s", "x", "y", "z", "s", "s"}));

@@ -76,8 +76,8 @@ TEST(OrbStrip, IndicesOutsideTheSetAreRefused) {
       orb.strip_orbitals(list);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), "transfer orbital " + std::to_string(list.back() + 1) +
-                                           " is outside the orbitals 1..4");
+      EXPECT_EQ(std::string(e.what()),
+                "transfer orbital " + std::to_string(list.back() + 1) + " is outside the orbitals 1..4");
     }
     EXPECT_EQ(orb.getNRows(), 4u) << "the set is unchanged";
   }
@@ -93,6 +93,12 @@ TEST(OrbStrippedCopy, TakesTheFirstRowsAllLabelsAndTheirEnergies) {
   EXPECT_EQ(copy.getLabels(), src.getLabels());
   EXPECT_EQ(copy.getEnergies(), (std::vector<double>{0.5, -1.5}));
   for (int m = 0; m < 4; ++m) EXPECT_EQ(copy.getorb(1)[m], src.getorb(1)[m]);
+  Orb full;
+  full.init_orbitals(src);
+  EXPECT_EQ(full.getNRows(), 4u);
+  for (int i = 0; i < 4; ++i)
+    for (int m = 0; m < 4; ++m) EXPECT_EQ(full.getorb(i)[m], src.getorb(i)[m]);
+  EXPECT_THROW(full.init_orbitals(copy), std::invalid_argument) << "a stripped set is no source of a full copy";
   Orb none;
   none.init_orbitals_stripped(src, 0);
   EXPECT_EQ(none.getNRows(), 0u);

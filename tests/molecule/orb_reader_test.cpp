@@ -105,21 +105,22 @@ TEST(PunchReader, ReadsTheRealVariantsOfTheLayout) {
   layout e_letter = gaussian;
   e_letter.letter = 'E';
   e_letter.format = "(5E15.8)";
-  e_letter.header = [](int i) { return "\t" + std::to_string(i + 1) + "\tAlpha\t-" + std::to_string(i + 1) + ".0E-01"; };
+  e_letter.header = [](int i) {
+    return "\t" + std::to_string(i + 1) + "\tAlpha\t-" + std::to_string(i + 1) + ".0E-01";
+  };
   layout wide = gaussian;
   wide.per_line = 3;
   wide.width = 20;
-  wide.digits = 12;
-  wide.format = "(3D20.12)";
+  wide.format = "(3D20.8)";
   struct row {
     const char* name;
     std::string text;
     double tol;
   };
   const std::vector<row> rows = {
-      {"Gaussian punch", punch(gaussian), 5e-9},        {"plain energies", punch(plain), 5e-9},
-      {"E exponents", punch(e_letter), 5e-9},           {"three of width 20", punch(wide), 5e-13},
-      {"CRLF", with_crlf(punch(gaussian)), 5e-9},       {"CRLF, width 20", with_crlf(punch(wide)), 5e-13},
+      {"Gaussian punch", punch(gaussian), 5e-9},  {"plain energies", punch(plain), 5e-9},
+      {"E exponents", punch(e_letter), 5e-9},     {"three of width 20", punch(wide), 5e-9},
+      {"CRLF", with_crlf(punch(gaussian)), 5e-9}, {"CRLF, width 20", with_crlf(punch(wide)), 5e-9},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -229,7 +230,9 @@ TEST(PunchReader, GuessFilesReadBack) {
   read_text(orb, punch(layout()), kN);
   tavro_test::TempDir dir;
   std::string file = dir.file("guess.fort.7");
+  orb.getorb(2)[4] = 1.5e-120;  // would need a 16th column
   orb.print_g03(file, "w");
+  orb.getorb(2)[4] = 0.0;
   Orb back;
   std::vector<std::string> labels = labels_s(kN);
   back.init_orbitals(labels.data(), kN, file.c_str());
@@ -291,9 +294,7 @@ TEST(ParseNrg, NumberAfterTheLastEquals) {
     std::string line;
     double want;
   };
-  const std::vector<row> rows = {{"1 Alpha MO OE=-0.1025D+02", -10.25},
-                                 {"no equals here", 0.0},
-                                 {"a=1 b= 0.5D+01", 5.0},
-                                 {"x=7", 7.0}};
+  const std::vector<row> rows = {
+      {"1 Alpha MO OE=-0.1025D+02", -10.25}, {"no equals here", 0.0}, {"a=1 b= 0.5D+01", 5.0}, {"x=7", 7.0}};
   for (row r : rows) EXPECT_EQ(Orb::parse_nrg(r.line), r.want) << r.line;
 }

@@ -36,16 +36,13 @@ void basis_set::read_basisset_info(const std::string& filename) {
   std::cout << "To Do: read_basisset_info(" << filename << ")" << std::endl;
 }
 
-bool basis_set::has_element(const int& i) const {
-  return i >= 0 && static_cast<std::size_t>(i) < table->nel.size();
-}
+bool basis_set::has_element(const int& i) const { return i >= 0 && static_cast<std::size_t>(i) < table->nel.size(); }
 
 namespace {
 
 std::size_t checked_element(const basis_set& bs, const int& i) {
   if (!bs.has_element(i))
-    throw std::out_of_range("element index " + std::to_string(i) + " is outside the basis table " +
-                            bs.table_name());
+    throw std::out_of_range("element index " + std::to_string(i) + " is outside the basis table " + bs.table_name());
   return static_cast<std::size_t>(i);
 }
 

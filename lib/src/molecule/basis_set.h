@@ -49,10 +49,11 @@ class basis_set {
   static constexpr int kPrimUnopened = 1;
   static constexpr int kPrimPositionBack = 2;
   static constexpr int kPrimShellType = 3;
-  static constexpr int kPrimShortLine = 4;   // a primitive line of two to four fields
-  static constexpr int kPrimTruncated = 5;   // the file ends inside an element entry
+  static constexpr int kPrimShortLine = 4;  // a primitive line of two to four fields
+  static constexpr int kPrimTruncated = 5;  // the file ends inside an element entry
 
   basis_set();
+  // A copy shares the (immutable) table and takes name and primitive shells.
   basis_set(const basis_set&) = default;
   // Takes an own 18-entry copy (H to Ar) of the source's table; the name and
   // the primitive shells are not copied.

@@ -21,8 +21,8 @@ class ChargeUnit {
   ChargeUnit(const unsigned& id, ChargeUnitType* type, const unsigned& id2);
   // One bead per position; a normal or in-plane vector of length 1e-6 or
   // less gives that bead the normal (1, 0, 0) and in-plane vector (0, 1, 0).
-  ChargeUnit(std::vector<vec3> positions, std::vector<vec3> normals, std::vector<vec3> planes,
-             const unsigned& id, ChargeUnitType* type, const unsigned& id2);
+  ChargeUnit(std::vector<vec3> positions, std::vector<vec3> normals, std::vector<vec3> planes, const unsigned& id,
+             ChargeUnitType* type, const unsigned& id2);
   virtual ~ChargeUnit();
 
   void copyChargeUnit(ChargeUnit& other);
@@ -31,9 +31,10 @@ class ChargeUnit {
   void SetPos(const unsigned& i, const vec3& v);
   void SetNorm(const unsigned& i, const vec3& v);
   void SetPlane(const unsigned& i, const vec3& v);
-  vec3 GetPos(const int& i) { return _positions[i]; }
-  vec3 GetNorm(const int& i) { return _normals[i]; }
-  vec3 GetPlane(const int& i) { return _planes[i]; }
+  vec3 GetPos(const int& i) const { return _positions[i]; }
+  vec3 GetNorm(const int& i) const { return _normals[i]; }
+  vec3 GetPlane(const int& i) const { return _planes[i]; }
+  std::size_t getNBeads() const { return _positions.size(); }
 
   const std::string& getName() const { return _name; }
   const unsigned& getId() const { return _id; }

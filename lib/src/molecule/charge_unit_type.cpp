@@ -61,9 +61,9 @@ void get_orient(const vec3& a, const vec3& b, const vec3& c, matrix33& m) {
   }
 }
 
-ChargeUnitType::ChargeUnitType(const char* coordinates, const char* orbitals, const char* neutral,
-                               const char* charged, std::string& basis, const std::vector<int>& transorbs,
-                               const unsigned& id, std::string name, std::vector<std::vector<int>> beads,
+ChargeUnitType::ChargeUnitType(const char* coordinates, const char* orbitals, const char* neutral, const char* charged,
+                               std::string& basis, const std::vector<int>& transorbs, const unsigned& id,
+                               std::string name, std::vector<std::vector<int>> beads,
                                std::vector<std::vector<double>> weights) {
   _bs.set_basis_set(basis);
   _mol.define_bs(_bs);
@@ -128,9 +128,8 @@ ChargeUnitType::~ChargeUnitType() = default;
 void ChargeUnitType::rotate_each_bead(std::vector<vec3>::const_iterator pos, std::vector<vec3>::const_iterator norm,
                                       std::vector<vec3>::const_iterator plane, mol_and_orb* target) const {
   const unsigned n = static_cast<unsigned>(_transorbs.size());
-  if (target->getN() != _mol.getN() ||
-      (n > 0 && (target->getOrb() == nullptr || target->getOrb()->getNRows() < n ||
-                 target->getOrb()->getNBasis() != _orb.getNBasis())))
+  if (target->getN() != _mol.getN() || (n > 0 && (target->getOrb() == nullptr || target->getOrb()->getNRows() < n ||
+                                                  target->getOrb()->getNBasis() != _orb.getNBasis())))
     throw std::logic_error("molecule type " + _name + ": the target molecule is not a copy of the type");
   vec3 previous;
   for (std::size_t i = 0; i < _beads.size(); ++i, ++pos, ++norm, ++plane) {

@@ -139,8 +139,8 @@ void mol_and_orb::rotate_someatoms(const std::vector<int>& list, const matrix33&
 void mol_and_orb::print(std::ostream& out) const {
   out << std::fixed;
   for (std::size_t j = 0; j < atoms.size(); ++j)
-    out << atoms[j].symbol << '\t' << positions[j].getX() << '\t' << positions[j].getY() << '\t'
-        << positions[j].getZ() << '\t' << '\n';
+    out << atoms[j].symbol << '\t' << positions[j].getX() << '\t' << positions[j].getY() << '\t' << positions[j].getZ()
+        << '\t' << '\n';
 }
 
 void mol_and_orb::setAtomLabels(std::vector<std::string> types, std::vector<int> labels) {

@@ -42,6 +42,7 @@ void Orb::init_orbitals(std::string* new_labels, const int& n, const char* file)
 }
 
 void Orb::init_orbitals(const Orb& src) {
+  if (src.rows < src.NBasis) throw std::invalid_argument("a full copy needs a full orbital set");
   NBasis = src.NBasis;
   labels = src.labels;
   energies = src.energies;
@@ -85,8 +86,9 @@ void Orb::dimerise_orbs(const Orb& A, const Orb& B, const int& nelA, const int& 
   const unsigned nA = A.NBasis, nB = B.NBasis;
   const unsigned oA = static_cast<unsigned>(nelA / 2), oB = static_cast<unsigned>(nelB / 2);
   if (A.rows < nA || B.rows < nB || oA > nA || oB > nB)
-    throw std::invalid_argument("dimer orbitals need two full monomer sets with at most one occupied orbital per "
-                                "basis function");
+    throw std::invalid_argument(
+        "dimer orbitals need two full monomer sets with at most one occupied orbital per "
+        "basis function");
   clear();
   NBasis = nA + nB;
   labels = A.labels;

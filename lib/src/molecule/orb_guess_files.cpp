@@ -2,6 +2,7 @@
 // header "<n> Alpha" and its coefficients five to a line (read back by
 // read_orb_gauss), and the alpha and beta file of a dimer.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -23,6 +24,11 @@ file_ptr open_for_writing(const std::string& file, const std::string& mode) {
   return f;
 }
 
+// "% 15.8E" of a value below 1e-99 needs a three-digit exponent and a 16th
+// column, which would shift every later field of a fixed-width line; such
+// values are written as the zero they are for any orbital.
+double field_value(double c) { return std::fabs(c) < 1e-99 ? 0.0 : c; }
+
 void finish(file_ptr f, const std::string& file) {
   const bool written = std::ferror(f.get()) == 0;
   if (std::fclose(f.release()) != 0 || !written) throw std::runtime_error("Failed to write file " + file);
@@ -38,7 +44,7 @@ void Orb::print_g03(std::string& file, std::string mode) const {
     std::fprintf(f.get(), "\t%d Alpha\n", static_cast<int>(j + 1));
     const double* c = getorb(static_cast<int>(j));
     for (unsigned m = 0; m < NBasis; ++m) {
-      std::fprintf(f.get(), "% 15.8E", c[m]);
+      std::fprintf(f.get(), "% 15.8E", field_value(c[m]));
       if ((m + 1) % 5 == 0 || m + 1 == NBasis) std::fprintf(f.get(), "\n");
     }
   }
@@ -58,7 +64,7 @@ void Orb::print_uhf_g03(const int& nelA, const int& nelB, const unsigned& nbasis
     for (long r = std::max(first, 0L); r <= last && r < static_cast<long>(rows); ++r) {
       std::fprintf(f.get(), "\t%d %s", ++counter, spin);
       const double* c = getorb(static_cast<int>(r));
-      for (unsigned m = 0; m < NBasis; ++m) std::fprintf(f.get(), "% 15.8E\n", c[m]);
+      for (unsigned m = 0; m < NBasis; ++m) std::fprintf(f.get(), "% 15.8E\n", field_value(c[m]));
     }
   };
   const long hA = nelA / 2, hB = nelB / 2, nA = nbasisA, n = NBasis;

@@ -126,8 +126,8 @@ int Orb::read_orb_gauss(const char* file) {
     double* row = getorb(static_cast<int>(i));
     for (unsigned m = 0; m < NBasis; ++m)
       if (!molecule_detail::whole_double(values[m], &row[m], true))
-        in.fail_at(value_lines[m], "coefficient " + std::to_string(m + 1) + " of " + orbital + " is not a number: \"" + values[m] +
-                "\"");
+        in.fail_at(value_lines[m], "coefficient " + std::to_string(m + 1) + " of " + orbital + " is not a number: \"" +
+                                       values[m] + "\"");
   }
   return 0;
 }
@@ -151,7 +151,8 @@ int Orb::read_orb_gamess(const char* file) {
                                    std::to_string(i + 1) + ")");
         // As a "%lf" scan: the number at the start of the word.
         if (std::sscanf(word.c_str(), "%lf", &row[m]) != 1)
-          throw std::runtime_error(std::string(file) + ": \"" + word + "\" in a block of orbital vectors is not a number");
+          throw std::runtime_error(std::string(file) + ": \"" + word +
+                                   "\" in a block of orbital vectors is not a number");
       }
     }
   }

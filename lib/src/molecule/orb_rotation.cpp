@@ -25,8 +25,7 @@ void Orb::rot_orb(const unsigned& i, unsigned* j, double* out, const matrix33& R
       const auto first = labels.begin() + at;
       return at + static_cast<unsigned>(std::find(first, first + 6, name) - first);
     };
-    const unsigned xx = find("xx"), xy = find("xy"), xz = find("xz"), yy = find("yy"), yz = find("yz"),
-                   zz = find("zz");
+    const unsigned xx = find("xx"), xy = find("xy"), xz = find("xz"), yy = find("yy"), yz = find("yz"), zz = find("zz");
     if (std::max({xx, xy, xz, yy, yz, zz}) >= at + 6) {
       std::cerr << " Error in rot about axis" << std::endl;
       *j += 1;

@@ -31,8 +31,8 @@ void mol_and_orb::write_pdb(std::string file, std::string resname, const int& of
     const unsigned residue = ((first + 1) / N + 1) % 10000u;
     const vec3 r = positions[j] * kAngstromPerBohr;
     std::fprintf(f, "ATOM  %5u %4s %3s %1s%4u    %8.3f%8.3f%8.3f%6.2f%6.2f\n", serial,
-                 atom_name(atoms[j].symbol).c_str(), resname.c_str(), " ", residue, r.getX(), r.getY(), r.getZ(),
-                 1.0, 20.0);
+                 atom_name(atoms[j].symbol).c_str(), resname.c_str(), " ", residue, r.getX(), r.getY(), r.getZ(), 1.0,
+                 20.0);
   }
   const bool written = std::ferror(f) == 0;
   if (std::fclose(f) != 0 || !written) throw std::runtime_error("Failed to write PDB file " + file);
