@@ -194,6 +194,8 @@ TEST(Fock, BlockLayoutContractionAndMovedMolecules) {
   F.init(A.mol(), B.mol());
   ASSERT_EQ(F.rows(), 9);
   ASSERT_EQ(F.cols(), 13);
+  for (int j = 0; j < F.rows(); ++j)
+    for (int k = 0; k < F.cols(); ++k) ASSERT_EQ(F.F(j, k), 0.0) << "unbuilt block not zero";
   const double J = F.calcJ({5, 7});
   expect_block_matches_pairs(F, A.mol(), B.mol());
   EXPECT_EQ(J, F.F(5, 7));

@@ -22,8 +22,10 @@
 // no mu parameter", "... beta parameter"; A's atoms before B's, the first
 // failure only), a basis count other than the convention's (the message
 // names the molecule's basis); at calcJ, two atoms of A and B at the same
-// point. The process-wide overlap tables are built by the first init.
-// One object is used by one thread at a time.
+// point. std::logic_error: calcJ without a successful init, or after a
+// molecule's atom or basis count changed. The process-wide overlap tables
+// are built by the first init (under a lock) and only read afterwards; one
+// object is used by one thread at a time.
 #pragma once
 
 #include <memory>
@@ -62,7 +64,8 @@ class Fock {
   static int init_HASH();
   void clear();
 
-  // Element (j, k) of the block as last built.
+  // Element (j, k) of the block as last built (0 before the first build);
+  // needs a successful init.
   double F(int j, int k) const { return _F[j][k]; }
   int rows() const { return _nA; }
   int cols() const { return _nB; }

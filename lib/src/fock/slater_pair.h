@@ -9,12 +9,7 @@
 // Orbitals are normalised Slater functions
 //   chi = (2 mu)^(n+1/2) / sqrt((2n)!) r^(n-1) exp(-mu r) Y_lm.
 //
-// Sign convention of the bond-frame overlaps (PairOverlaps):
-//   ss     s of a with s of b
-//   ps     p of a pointing towards b, with s of b
-//   sp     s of a with p of b pointing towards a
-//   sigma  p of a and p of b, both pointing from a towards b
-//   pi     two parallel p orbitals perpendicular to the bond
+// The bond-frame overlaps and their signs: PairOverlaps (fock/slater_formulas.h).
 // Kinds a row pair does not have (p of hydrogen) are 0.
 //
 // The sub-block (SubBlock) has rows s, px, py, pz of a (one row for
@@ -22,6 +17,8 @@
 // pair's beta (eV); the p-p part weights sigma by 1.267 and pi by 0.585.
 // Pure and thread-safe once the overlap tables are built.
 #pragma once
+
+#include "fock/slater_formulas.h"
 
 namespace slater {
 
@@ -37,14 +34,6 @@ inline Row row_of(int label) {
 
 // Valence functions of an atom in the block: one for hydrogen, else four.
 inline int valence_count(int label) { return label == 0 ? 1 : 4; }
-
-struct PairOverlaps {
-  double ss = 0.0;
-  double ps = 0.0;
-  double sp = 0.0;
-  double sigma = 0.0;
-  double pi = 0.0;
-};
 
 // Overlaps of the pair. For a pair whose first atom in the formulas is b
 // (a of a higher row than b), t is replaced by -t, the ratio of b against
