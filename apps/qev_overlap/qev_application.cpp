@@ -60,6 +60,18 @@ void warn_lengths(const PositionFile& shorter, PositionFile& longer) {
                longer.records() - shorter.records(), longer.path().c_str());
 }
 
+// The pairs end with the first file that has no further record: a file
+// without any record is an error, and the surplus of the longer file is
+// counted for the warning.
+void end_of_pairs(PositionFile& a, bool got_a, PositionFile& b, bool got_b) {
+  if (!got_a && a.records() == 0)
+    throw std::runtime_error("position file " + a.path() + " holds no record");
+  if (!got_b && b.records() == 0)
+    throw std::runtime_error("position file " + b.path() + " holds no record");
+  if (got_b) warn_lengths(a, b);
+  if (got_a) warn_lengths(b, a);
+}
+
 }  // namespace
 
 void QEVApplication::Initialize() {
@@ -96,12 +108,7 @@ void QEVApplication::Run() {
     const bool got_a = file_a.next(ra);
     const bool got_b = file_b.next(rb);
     if (!got_a || !got_b) {
-      for (const PositionFile* f : {&file_a, &file_b}) {
-        if (f->records() == 0 && !(f == &file_a ? got_a : got_b))
-          throw std::runtime_error("position file " + f->path() + " holds no record");
-      }
-      if (got_b) warn_lengths(file_a, file_b);
-      if (got_a) warn_lengths(file_b, file_a);
+      end_of_pairs(file_a, got_a, file_b, got_b);
       break;
     }
 
