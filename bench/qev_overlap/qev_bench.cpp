@@ -1,0 +1,208 @@
+// Speed of qev_overlap on 1e5 records (QEV_BENCH_RECORDS overrides), for an
+// ethylene pair and a pair of 36-atom molecules with two transfer orbitals
+// each:
+//  - the whole run (a child process, median of several runs) against the
+//    time to write the same PDB and result bytes, measured in the same run.
+//    Target for the ethylene pair: at most 3 times the writing. Beside it,
+//    the same PDB bytes written with one open and close per molecule.
+//  - where the time of a run goes (in-process, the program's loop taken
+//    apart): reading the position files, placing the molecules (units, the
+//    PDB copies and the working pair), the Fock block with its
+//    contraction, and the output (PDB records and result files).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench_inputs.h"
+#include "child_process.h"
+#include "jcalc.h"
+#include "molecule/units.h"
+#include "position_file.h"
+#include "result_files.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRuns = 3;
+constexpr double kTarget = 3.0;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string read_all(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw std::runtime_error("cannot read " + path);
+  std::string text;
+  char buffer[1 << 16];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, got);
+  std::fclose(f);
+  return text;
+}
+
+// One fopen, one fwrite of the whole text and one fclose per file.
+double write_bytes(const std::string& dir, const std::vector<std::string>& texts) {
+  const Clock::time_point start = Clock::now();
+  for (std::size_t k = 0; k < texts.size(); ++k) {
+    const std::string path = dir + "/copy" + std::to_string(k);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(texts[k].data(), 1, texts[k].size(), f) != texts[k].size())
+      throw std::runtime_error("cannot write " + path);
+    std::fclose(f);
+  }
+  return seconds_since(start);
+}
+
+// The PDB bytes written molecule by molecule, each with its own fopen (the
+// first "w", then "a"), fwrite and fclose, as a writer that reopens the file
+// per molecule must: the file handling's share of the PDB output.
+double write_reopening(const std::string& dir, const std::string& pdb, std::size_t molecules) {
+  const std::size_t chunk = pdb.size() / molecules;
+  const std::string path = dir + "/reopened.pdb";
+  const Clock::time_point start = Clock::now();
+  for (std::size_t k = 0; k < molecules; ++k) {
+    std::FILE* f = std::fopen(path.c_str(), k == 0 ? "w" : "a");
+    if (!f || std::fwrite(pdb.data() + k * chunk, 1, chunk, f) != chunk)
+      throw std::runtime_error("cannot write " + path);
+    std::fclose(f);
+  }
+  return seconds_since(start);
+}
+
+struct Phases {
+  double parse = 0, placement = 0, fock = 0, output = 0;
+};
+
+void place(ChargeUnit& unit, const PositionRecord& r) {
+  unit.SetPos(0, vec3(r.translation.data()) / kAngstromPerBohr);
+  unit.SetNorm(0, vec3(r.rows[2].data()));
+  unit.SetPlane(0, vec3(r.rows[1].data()));
+}
+
+// The program's loop, timed part by part (run in the case's directory).
+Phases time_phases(const qev_bench::Case& c) {
+  Phases t;
+  JCalc jcalc(c.description);
+  // Parsing as the program does it (one record at a time), then once more
+  // into memory, untimed, for the loop below.
+  Clock::time_point start = Clock::now();
+  {
+    PositionFile fa(c.pos1), fb(c.pos2);
+    PositionRecord r;
+    while (fa.next(r) && fb.next(r)) {
+    }
+  }
+  t.parse = seconds_since(start);
+  std::vector<PositionRecord> a, b;
+  PositionFile fa(c.pos1), fb(c.pos2);
+  for (PositionRecord r; fa.next(r);) a.push_back(r);
+  for (PositionRecord r; fb.next(r);) b.push_back(r);
+
+  std::vector<double> first, last;
+  int offset = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    start = Clock::now();
+    std::unique_ptr<ChargeUnit> ua(jcalc.CreateChargeUnit(0, a[k].name, -1));
+    std::unique_ptr<ChargeUnit> ub(jcalc.CreateChargeUnit(1, b[k].name, -1));
+    place(*ua, a[k]);
+    place(*ub, b[k]);
+    std::unique_ptr<mol_and_orb> ma = ua->rotate_translate_beads();
+    std::unique_ptr<mol_and_orb> mb = ub->rotate_translate_beads();
+    JCalc::JCalcData* data = jcalc.getJCalcData(*ua, *ub);
+    ua->rot_two_mol(*ub, data->_mol1, data->_mol2);
+    t.placement += seconds_since(start);
+
+    start = Clock::now();
+    std::vector<std::pair<unsigned, unsigned>> pairs;
+    for (unsigned i : data->_orblabels.first)
+      for (unsigned j : data->_orblabels.second) pairs.emplace_back(i, j);
+    const std::vector<double> j = data->_fock.calcJ(pairs);
+    first.push_back(j.front());
+    last.push_back(j.back());
+    t.fock += seconds_since(start);
+
+    start = Clock::now();
+    ma->write_pdb("phases.pdb", "m1", offset);
+    offset += static_cast<int>(ma->getN());
+    mb->write_pdb("phases.pdb", "m2", offset);
+    offset += static_cast<int>(mb->getN());
+    t.output += seconds_since(start);
+  }
+  start = Clock::now();
+  write_result_file("phases_VH.dat", first);
+  write_result_file("phases_VL.dat", last);
+  t.output += seconds_since(start);
+  return t;
+}
+
+std::string scratch(const std::string& name) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/qev-bench-" + name + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch directory");
+  return pattern;
+}
+
+void bench(const qev_bench::Case& c, const std::string& dir, long records, bool with_target) {
+  const std::vector<std::string> args = {"--mols", c.description, "--pos1", c.pos1,
+                                         "--pos2", c.pos2, "--postfix", "1"};
+  std::vector<double> runs, writes;
+  for (int k = 0; k < kRuns; ++k) {
+    const tavro_bench::ChildRun r = tavro_bench::run_child(QEV_EXE, dir, args, 0, false);
+    if (r.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
+    runs.push_back(r.seconds);
+  }
+  const std::vector<std::string> texts = {read_all(dir + "/mol1_dipole.pdb"),
+                                          read_all(dir + "/VH1.dat"), read_all(dir + "/VL1.dat")};
+  for (int k = 0; k < kRuns; ++k) writes.push_back(write_bytes(dir, texts));
+  std::vector<double> reopened;
+  for (int k = 0; k < kRuns; ++k) reopened.push_back(write_reopening(dir, texts[0], 2 * records));
+  const double run = median(runs), write = median(writes);
+  const double bytes = static_cast<double>(texts[0].size() + texts[1].size() + texts[2].size());
+  std::printf("%-9s %ld records: run %.3f s (%.0f records/s); writing its %.1f MB of output %.3f s; "
+              "ratio %.2f",
+              c.name.c_str(), records, run, records / run, bytes / 1e6, write, run / write);
+  if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, run / write <= kTarget ? "met" : "MISSED");
+  std::printf("\n          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
+              median(reopened));
+
+  if (chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
+  const Phases p = time_phases(c);
+  const double sum = p.parse + p.placement + p.fock + p.output;
+  std::printf("          where the time goes: parsing %.3f s (%.0f%%), placement %.3f s (%.0f%%), "
+              "Fock block %.3f s (%.0f%%), output %.3f s (%.0f%%)\n",
+              p.parse, 100 * p.parse / sum, p.placement, 100 * p.placement / sum, p.fock,
+              100 * p.fock / sum, p.output, 100 * p.output / sum);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  const char* env = std::getenv("QEV_BENCH_RECORDS");
+  const long records = env && *env ? std::atol(env) : 100000;
+  try {
+    const std::string eth = scratch("ethylene");
+    bench(qev_bench::write_ethylene_case(eth, records), eth, records, true);
+    const std::string big = scratch("36");
+    bench(qev_bench::write_36_atom_case(big, records), big, records, false);
+    std::filesystem::remove_all(eth);
+    std::filesystem::remove_all(big);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "qev_overlap_bench: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,61 @@
+#include "result_files.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "run_capture.h"
+#include "temp_dir.h"
+
+namespace {
+
+using tavro_test::file_exists;
+using tavro_test::read_file;
+using tavro_test::TempDir;
+
+TEST(ResultFiles, NamesOfAnyLength) {
+  EXPECT_EQ(pdb_output_name(3, "dipole.pdb"), "mol3_dipole.pdb");
+  EXPECT_EQ(pdb_output_name(-12, "x"), "mol-12_x");
+  const std::string long_name(400, 'p');
+  EXPECT_EQ(pdb_output_name(7, long_name), "mol7_" + long_name);
+  EXPECT_EQ(hole_result_name(3), "VH3.dat");
+  EXPECT_EQ(electron_result_name(-1), "VL-1.dat");
+}
+
+TEST(ResultFiles, CountLineThenRightAlignedMilliElectronVolts) {
+  TempDir dir;
+  write_result_file(dir.file("VH1.dat"), {0.0123456, -0.5, 0.0, 12.3456789});
+  EXPECT_EQ(read_file(dir.file("VH1.dat")),
+            "4\n      12.346 meV\n    -500.000 meV\n       0.000 meV\n   12345.679 meV\n");
+  write_result_file(dir.file("VH0.dat"), {});
+  EXPECT_EQ(read_file(dir.file("VH0.dat")), "0\n");
+}
+
+TEST(ResultFiles, UnwritableFilesAreNamedAndPartialOnesRemoved) {
+  TempDir dir;
+  const std::string missing_dir = dir.file("no/VH1.dat");
+  try {
+    write_result_file(missing_dir, {1.0});
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot create result file " + missing_dir + ": No such file or directory");
+  }
+
+  // A file size limit makes the writes fail part way, as a full disk would.
+  const std::string path = dir.file("VL1.dat");
+  const tavro_test::RunResult r = tavro_test::run_in_child([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      write_result_file(path, std::vector<double>(10000, 1.0));
+    } catch (const std::runtime_error& e) {
+      std::printf("%s", e.what());
+    }
+  });
+  EXPECT_EQ(r.out, "cannot write result file " + path + ": File too large");
+  EXPECT_FALSE(file_exists(path));
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include "type_description.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/property.h"
+#include "run_capture.h"
+#include "temp_dir.h"
+
+namespace {
+
+using tavro_test::TempDir;
+
+// The description of the first "molecule" element of `body`.
+TypeDescription read(const std::string& body) {
+  TempDir dir;
+  tavro_test::write_file(dir.file("d.xml"), "<molecules><molecule>" + body + "</molecule></molecules>");
+  Property root;
+  load_property_from_xml(root, dir.file("d.xml"));
+  return read_type_description(*root.get("molecules").Select("molecule").front());
+}
+
+std::string read_error(const std::string& body) {
+  try {
+    read(body);
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+const std::string kMinimal =
+    "<coordinates>a.xyz</coordinates><name>A</name><map>1</map><weights>1</weights>";
+
+TEST(TypeDescription, ReadsEveryKeyTrimmedAndZeroBased) {
+  const TypeDescription d = read(
+      "<name>\n   ethylene\t\n</name>\n"
+      "<coordinates>\n  files/eth.xyz\n</coordinates>\n"
+      "<orbitals> eth.orb </orbitals><torbital>8, 9\n7\t1</torbital>"
+      "<qneutral>n.q</qneutral><qcharged>\nc.q\n</qcharged><basisset> STO </basisset>"
+      "<map>1 2\n3\t4 5 6 :</map><weights>12 12\n1 1\t1 1</weights>");
+  EXPECT_EQ(d.name, "ethylene");
+  EXPECT_EQ(d.coordinates, "files/eth.xyz");
+  EXPECT_EQ(d.orbitals, "eth.orb");
+  EXPECT_EQ(d.qneutral, "n.q");
+  EXPECT_EQ(d.qcharged, "c.q");
+  EXPECT_EQ(d.basisset, "STO");
+  EXPECT_EQ(d.transfer_orbitals, (std::vector<int>{7, 8, 6, 0}));
+  EXPECT_EQ(d.bead_atoms, (std::vector<std::vector<int>>{{0, 1, 2, 3, 4, 5}}));
+  EXPECT_EQ(d.bead_weights, (std::vector<std::vector<double>>{{12, 12, 1, 1, 1, 1}}));
+}
+
+TEST(TypeDescription, OptionalKeysHaveTheirDefaults) {
+  const TypeDescription d = read(kMinimal);
+  EXPECT_EQ(d.basisset, "INDO");
+  EXPECT_TRUE(d.transfer_orbitals.empty());
+  EXPECT_EQ(d.orbitals, "");  // not required without transfer orbitals
+  EXPECT_EQ(d.qneutral, "");
+  EXPECT_EQ(d.qcharged, "");
+  // An empty torbital lists nothing, so no orbital file is needed either.
+  EXPECT_TRUE(read(kMinimal + "<torbital> </torbital>").transfer_orbitals.empty());
+  // A first number of 0 or below selects the whole set and stays below 0.
+  EXPECT_EQ(read(kMinimal + "<torbital>0 5</torbital><orbitals>o</orbitals>").transfer_orbitals,
+            (std::vector<int>{-1, 4}));
+}
+
+// Keys are read in a fixed order; the first missing one is reported.
+TEST(TypeDescription, ReportsTheFirstMissingKeyInReadOrder) {
+  const struct {
+    std::string body, message;
+  } cases[] = {
+      {"", "property not found: coordinates"},
+      {"<name>A</name><map>1</map>", "property not found: coordinates"},
+      {"<coordinates>a</coordinates><qneutral>n</qneutral>", "property not found: qcharged"},
+      {"<coordinates>a</coordinates><torbital>3</torbital>", "property not found: orbitals"},
+      {"<coordinates>a</coordinates><map>1</map><weights>1</weights>", "property not found: name"},
+      {"<coordinates>a</coordinates><name>A</name><weights>1</weights>", "property not found: map"},
+      {"<coordinates>a</coordinates><name>A</name><map>1</map>", "property not found: weights"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_error(c.body), c.message) << c.body;
+}
+
+TEST(TypeDescription, RefusesBadNumbersAndSeveralBeads) {
+  const std::string bad_cast = "bad lexical cast: source type value could not be interpreted as target";
+  const std::string head = "<coordinates>a</coordinates><name>A</name><orbitals>o</orbitals>";
+  const struct {
+    std::string body, message;
+  } cases[] = {
+      {head + "<torbital>7 0</torbital><map>1</map><weights>1</weights>",
+       "molecule type A, key torbital: orbital number 0 after the first (orbital numbers count from 1)"},
+      {head + "<torbital>7 -2</torbital><map>1</map><weights>1</weights>",
+       "molecule type A, key torbital: orbital number -2 after the first (orbital numbers count from 1)"},
+      {head + "<torbital>7 x</torbital><map>1</map><weights>1</weights>", bad_cast},
+      {head + "<map>1 2.5</map><weights>1 1</weights>", bad_cast},
+      {head + "<map>1 2</map><weights>1 w</weights>", bad_cast},
+      {head + "<map>2 0</map><weights>1 1</weights>",
+       "An atom with index=0 was specified in listcharges. Counting starts at 1!"},
+      {head + "<map>1 2 : 3</map><weights>1 1 : 1</weights>",
+       "molecule type A, key map: 2 beads given; qev_overlap places one bead per molecule"},
+      // A group of blanks only between two ":" is a bead of its own.
+      {head + "<map>1 2 : : 3</map><weights>1 1 : : 1</weights>",
+       "molecule type A, key map: 3 beads given; qev_overlap places one bead per molecule"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_error(c.body), c.message) << c.body;
+  // A trailing ":" adds no bead.
+  EXPECT_EQ(read(head + "<map>1 2 :</map><weights>1 1:</weights>").bead_atoms.size(), 1u);
+}
+
+TEST(TypeDescription, OrbitalNumbersMustLieInsideTheBasis) {
+  TypeDescription d;
+  d.name = "eth";
+  d.transfer_orbitals = {6, 11};  // 7 and 12, 1-based
+  EXPECT_NO_THROW(check_transfer_orbitals(d, 12));
+  try {
+    check_transfer_orbitals(d, 11);
+    FAIL() << "orbital 12 of 11 accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "molecule type eth, key torbital: orbital number 12 is above the 11 basis "
+                 "functions of the type");
+  }
+  d.transfer_orbitals = {-1, 4};  // the whole set
+  EXPECT_NO_THROW(check_transfer_orbitals(d, 2));
+}
+
+}  // namespace
