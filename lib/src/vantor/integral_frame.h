@@ -73,6 +73,20 @@ enum class PairSymmetry { Symmetric, Antisymmetric };
 int integral_threads();
 void set_integral_threads(int n);
 
+// The pair (k, l) of the records as the block routines of the run see it:
+// AB from rmoleculed.vab (R of k's atom minus R of l's atom, set by atomdis)
+// and ab2 from rmoleculed.ab2, roles assigned.
+ShellPair shell_pair_from_records(int k, int l);
+
+// Copies a block (A-side rows) into blk_kl, ncmax x ncmax per component,
+// column-major, rows = k: transposed back when swapped (and negated for an
+// antisymmetric operator); entries beyond the shells' components are 0.
+void orient_block(const ShellPair& pair, const double* blk, int ncomp, PairSymmetry sym, int ncmax, double* blk_kl);
+
+// A zeroed work array of n reals, or the run stops with `failure` (one
+// free-format record, such as "BLDOVER: ALLOCATION FAILED").
+std::vector<double> work_array(std::size_t n, const char* failure);
+
 // The shell pairs of the molecule in frame order (atom pairs i <= j, shell
 // pairs k <= l), roles assigned.
 std::vector<ShellPair> shell_pairs();
