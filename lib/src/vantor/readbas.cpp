@@ -12,9 +12,7 @@
 namespace vantor {
 namespace {
 
-[[noreturn]] void scan_error(long n) {
-  fail(recio::Line().a("ERROR READING BASIS SET INPUT LINE").i(n, 5).str());
-}
+[[noreturn]] void scan_error(long n) { fail(recio::Line().a("ERROR READING BASIS SET INPUT LINE").i(n, 5).str()); }
 
 [[noreturn]] void shell_error(long n) {
   fail({"", recio::Line().a(" READSHGF: ERROR READING BASIS SET INPUT LINE").i(n, 5).str()});
@@ -150,8 +148,7 @@ void readbas() {
         header[i] = n;
         break;
       }
-      if (finstr(line, "END"))
-        fail({"", " READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT " + ucc(sym, 2)});
+      if (finstr(line, "END")) fail({"", " READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT " + ucc(sym, 2)});
     }
   }
 
