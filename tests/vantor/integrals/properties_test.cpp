@@ -130,12 +130,12 @@ TEST(IntegralInvariances, SpinOrbitIsAntisymmetricAndLinearInTheCharges) {
       EXPECT_EQ(a.S(j, i), a.S(i, j));
       for (int c = 2; c <= 20; ++c) EXPECT_EQ(a.M(j, i, c), a.M(i, j, c));
     }
-  // Scaling one charge by f adds (f - 1) times that centre's matrices;
-  // scaling all by f scales H.
+  // Scaling every charge by f scales H.
   for (double& q : mol.qsoc) q *= 2.5;
   const Matrices b = compute(mol);
   for (std::size_t e = 0; e < a.h.size(); ++e) EXPECT_NEAR(b.h[e], 2.5 * a.h[e], 1e-12 * (1 + std::fabs(a.h[e])));
-  // A centre with charge 0 contributes nothing.
+  // A centre with charge 0 contributes nothing: H is the charge-weighted
+  // sum of the other centres' matrices.
   mol.qsoc = {0.0, 5.0, 2.0};
   const Matrices z = compute(mol);
   load_into_records(mol);
