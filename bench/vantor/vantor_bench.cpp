@@ -106,13 +106,12 @@ std::vector<libint2::Shell> libint_shells() {
   std::vector<libint2::Shell> shells;
   for (int k = 1; k <= imoleculed.nshell; ++k) {
     const int p1 = imoleculed.shpr1(k), p2 = imoleculed.shpr2(k), a = imoleculed.shatom(k);
-    std::vector<double> alpha, coef;
+    libint2::svector<double> alpha, coef;
     for (int p = p1; p <= p2; ++p) {
       alpha.push_back(rmoleculed.expo(p));
       coef.push_back(1.0);  // the coefficients matter not for the timing
     }
-    shells.push_back(libint2::Shell(libint2::svector<double>(alpha.begin(), alpha.end()),
-                                    {{imoleculed.shl(k), false, libint2::svector<double>(coef.begin(), coef.end())}},
+    shells.push_back(libint2::Shell(alpha, {{imoleculed.shl(k), false, coef}},
                                     {{rmolecule.coord(1, a), rmolecule.coord(2, a), rmolecule.coord(3, a)}}));
   }
   return shells;
