@@ -302,6 +302,8 @@ TEST(VantorBasis, FailuresReportTheirMessage) {
        "\n NORSTO: SHELL    1 OF ATOM    1 HAS NO POSITIVE NORM\n"},
       {"too many shells", many("S 1 1.0\n 1.0 1.0\n", 1001),
        "\n NUMBER OF SHELLS EXCEEDED.\n INCREASE THE PARAMETER MXSH IN parameter AND\n RECOMPILE AGAIN\n"},
+      {"SP primitives beyond the limit, counted without overflow", "H 0\nSP 2000000000 1.0\n 1.0 1.0 1.0\nEND\n",
+       "\n NUMBER OF GTFs EXCEEDED.\n INCREASE THE PARAMETER MXGTF IN parameter AND\n RECOMPILE AGAIN\n"},
       {"too many AOs within the shell limit", many("D 1 1.0\n 1.0 1.0\n", 834),
        "\n NUMBER OF AOs EXCEEDED.\n INCREASE THE PARAMETER MXAO IN parameter AND\n RECOMPILE AGAIN\n"},
   };

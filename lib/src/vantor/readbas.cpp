@@ -121,7 +121,7 @@ void readshgf(int iat, long& nline) {
     d.shnpr(k) = np;
   }
   d.nao += 4;
-  if (im.ngtf + 2 * np > MXGTF) limit_error("GTFs", "MXGTF");
+  if (im.ngtf + 2LL * np > MXGTF) limit_error("GTFs", "MXGTF");
   for (int p = 1; p <= np; ++p) {
     const int ks = im.ngtf + p, kp = im.ngtf + np + p;
     read_items({rmoleculed.expo(ks), rmolecule.ccoef(ks), rmolecule.ccoef(kp)}, nline);
