@@ -46,7 +46,7 @@ std::string file_message(std::string_view head, const std::string& name, std::st
   return recio::Line().x(1).a(head).a(name).a(" (").a(unit_word).i(unit, 5).a(")").a(tail).str();
 }
 
-void create(int unit, const std::string& name, int n) {
+void create(int unit, const std::string& name, const std::string& path, int n) {
   ScratchFile& f = scratch_of(unit);
   static bool handler = false;
   if (!handler) {
@@ -54,10 +54,11 @@ void create(int unit, const std::string& name, int n) {
   }
   const long long recl = 8LL * n;
   if (recl > 2147483647LL ||
-      recio::try_open(unit, name, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Replace)) != recio::Iostat::Ok)
+      path.empty() ||
+      recio::try_open(unit, path, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Replace)) != recio::Iostat::Ok)
     fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit));
   f.created = true;
-  f.path = name;
+  f.path = path;
   f.written.clear();
 }
 
@@ -66,7 +67,9 @@ void create(int unit, const std::string& name, int n) {
 void ioscr(double* a, int n, std::string_view mode, std::string_view key, int irec) {
   const int unit = unit_of(key);
   if (unit == 0) fail(recio::Line().x(1).a("IOSCR:UNKNOWN KEYWORD ").a(key).str());
+  // Messages show the name with its ten columns; the file has no trailing blanks.
   const std::string name = cfileio.fname(unit).str();
+  const std::string path = cfileio.fname(unit).trimmed();
   ScratchFile& f = scratch_of(unit);
 
   if (const auto info = recio::inquire(unit)) {
@@ -78,7 +81,7 @@ void ioscr(double* a, int n, std::string_view mode, std::string_view key, int ir
 
   if (same_word(mode, "WRITE")) {
     if (n < 1 || irec < 1) fail(file_message("ERROR TRYING TO WRITE IN THE FILE ", name, "Unit", unit));
-    if (!f.created) create(unit, name, n);
+    if (!f.created) create(unit, name, path, n);
     if (recio::try_write_direct(unit, irec, a, 8 * std::size_t(n)) != recio::Iostat::Ok)
       fail(file_message("ERROR TRYING TO WRITE IN THE FILE ", name, "Unit", unit));
     if (f.written.size() <= std::size_t(irec)) f.written.resize(std::size_t(irec) + 1, false);
@@ -88,7 +91,7 @@ void ioscr(double* a, int n, std::string_view mode, std::string_view key, int ir
   if (same_word(mode, "READ")) {
     if (!f.created) {
       // A file left by an earlier or foreign run is no data of this run.
-      if (!recio::inquire_file(name).exists)
+      if (!recio::inquire_file(path).exists)
         fail(file_message("THE FILE ", name, "UNIT", unit, " CANNOT BE FOUND TO BE READ"));
     }
     if (!f.created || irec < 1 || std::size_t(irec) >= f.written.size() || !f.written[std::size_t(irec)])

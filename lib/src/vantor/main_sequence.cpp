@@ -1,10 +1,17 @@
 #include "vantor/main_sequence.h"
 
 #include "vantor/banner.h"
+#include "vantor/basis_tables.h"
+#include "vantor/boys.h"
 #include "vantor/fileio.h"
 #include "vantor/initialize.h"
 #include "vantor/keywords.h"
+#include "vantor/labels.h"
+#include "vantor/math_tables.h"
+#include "vantor/normalisation.h"
+#include "vantor/readbas.h"
 #include "vantor/readinp.h"
+#include "vantor/writout.h"
 
 namespace vantor {
 
@@ -13,9 +20,23 @@ void main_sequence() {
   copyr();
   getdate();
   initialize();
+  pointer();
   readinp();
   wrthead();
   fileio("OPEN MOS PERMANENT FILES");
+  readbas();
+  shellop();
+  finnel();
+  sdist();
+  mathcon();
+  transc();
+  crftable();
+  genop();
+  writout();
+  norgtf();
+  norsto();
+  orbsym();
+  momesym();
   getdate();
   fileio("CLOSE ALL FILES");
 }

@@ -30,7 +30,8 @@ std::string failure_line(std::initializer_list<std::string_view> lines) {
 void fail(std::initializer_list<std::string_view> lines) {
   for (std::string_view l : lines) report(l);
   recio::flush_all();
-  std::fprintf(stderr, "%s\n", failure_line(lines).c_str());
+  const std::string line = failure_line(lines);
+  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
   remove_scratch_files();
   recio::stop(kFailureStatus);

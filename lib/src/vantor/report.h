@@ -10,8 +10,9 @@
 //
 // `fail` is the one exit for every failure the program detects: its lines
 // go to the report exactly as given, the non-empty ones (trimmed, joined
-// by one blank) as one line on standard error, the scratch files of the run
-// are removed, every unit is flushed, and the process ends with status 1.
+// by one blank) as one line on standard error (none when all are blank),
+// the scratch files of the run are removed, every unit is flushed, and the
+// process ends with status 1.
 #pragma once
 
 #include <initializer_list>

@@ -1,0 +1,174 @@
+#include "vantor/readbas.h"
+
+#include <string>
+
+#include "recio/format.h"
+#include "recio/recio.h"
+#include "vantor/basis_tables.h"
+#include "vantor/records.h"
+#include "vantor/report.h"
+#include "vantor/text_words.h"
+
+namespace vantor {
+namespace {
+
+[[noreturn]] void scan_error(long n) {
+  fail(recio::Line().a("ERROR READING BASIS SET INPUT LINE").i(n, 5).str());
+}
+
+[[noreturn]] void shell_error(long n) {
+  fail({"", recio::Line().a(" READSHGF: ERROR READING BASIS SET INPUT LINE").i(n, 5).str()});
+}
+
+[[noreturn]] void limit_error(const char* what, const char* parameter) {
+  fail({"", std::string(" NUMBER OF ") + what + " EXCEEDED.",
+        std::string(" INCREASE THE PARAMETER ") + parameter + " IN parameter AND", " RECOMPILE AGAIN"});
+}
+
+// The next record; n becomes its record number.
+std::string next_record(long& n) {
+  std::string line(kRecordLength, ' ');
+  const recio::Iostat st = recio::try_read_record(kBasisUnit, line);
+  if (st == recio::Iostat::End) recio::error_stop(kBasisUnit, "end of file");
+  if (st != recio::Iostat::Ok) scan_error(recio::records_passed(kBasisUnit) + 1);
+  n = recio::records_passed(kBasisUnit);
+  return line;
+}
+
+// A free-format read over 80-column records starting at the next record;
+// failures are reported as the record on which the read began.
+void read_items(recio::Items items, long& nline) {
+  const long begin = recio::records_passed(kBasisUnit) + 1;
+  const recio::Iostat st = recio::try_read_free(kBasisUnit, items, kRecordLength);
+  if (st == recio::Iostat::End) recio::error_stop(kBasisUnit, "end of file");
+  if (st != recio::Iostat::Ok) shell_error(begin);
+  nline = recio::records_passed(kBasisUnit);
+}
+
+bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+bool finele(std::string_view line, std::string_view sym, std::vector<int>& list, int iat, long nline) {
+  if (line.find('.') != std::string_view::npos) return false;
+  const auto words = record_words(line);
+  if (words.empty()) return false;  // a blank record ends the search; it names no atom
+  bool found = false;
+  bool number_list = true;
+  for (char c : line)
+    if (is_letter(c) || c == '#' || c == '?' || c == '!' || c == '*') number_list = false;
+  if (number_list) {
+    // One more value per attempt, until the value just read is the closing 0.
+    for (std::size_t k = 1;; ++k) {
+      if (list.size() < k) list.resize(k);
+      if (recio::try_read_free(line, {recio::Item::integers(list.data(), k)}) != recio::Iostat::Ok)
+        fail({"", recio::Line().a(" FINELE: ERROR READING BASIS SET INPUT LINE").i(nline, 5).str()});
+      if (list[k - 1] == 0) break;
+    }
+    for (int number : list) {
+      if (number == 0) break;
+      if (number == iat) found = true;
+    }
+  }
+  const std::string want = ucc(sym, sym.size());
+  const std::string wanted(want.substr(0, want.find_last_not_of(' ') + 1));
+  for (std::string_view w : words)
+    if (!wanted.empty() && ucc(w, w.size()) == wanted) found = true;
+  return found;
+}
+
+void readshgf(int iat, long& nline) {
+  auto& im = imolecule;
+  auto& d = imoleculed;
+  std::string type(2, ' ');
+  int np = 0;
+  double scale = 0.0;
+  const long header = recio::records_passed(kBasisUnit) + 1;
+  read_items({type, np, scale}, nline);
+  if (np < 1) shell_error(header);
+  const std::string t = ucc(type, 2);
+  int l = -1;
+  if (t == "S ") l = 0;
+  if (t == "P ") l = 1;
+  if (t == "D ") l = 2;
+  if (t == "F ") l = 3;
+  const bool sp = t == "SP";
+  if (l < 0 && !sp) fail({"", " MAXIMUM L QUANTUM NUMBER FOR ORBITAL BASIS CANNOT BE LARGER THAN 3"});
+
+  if (d.nshell + (sp ? 2 : 1) > MXSH) limit_error("SHELLS", "MXSH");
+  const int ncart = sp ? 4 : cartesian_count(l);
+  if (d.nao + ncart > MXAO) limit_error("AOs", "MXAO");
+  const double s2 = scale * scale;
+
+  if (!sp) {
+    d.nshell += 1;
+    d.shatom(d.nshell) = iat;
+    d.shl(d.nshell) = l;
+    d.shnpr(d.nshell) = np;
+    d.nao += ncart;
+    for (int p = 1; p <= np; ++p) {
+      if (im.ngtf + 1 > MXGTF) limit_error("GTFs", "MXGTF");
+      im.ngtf += 1;
+      read_items({rmoleculed.expo(im.ngtf), rmolecule.ccoef(im.ngtf)}, nline);
+      rmoleculed.expo(im.ngtf) *= s2;
+    }
+    return;
+  }
+
+  d.nshell += 2;
+  for (int s = 0; s < 2; ++s) {
+    const int k = d.nshell - 1 + s;
+    d.shatom(k) = iat;
+    d.shl(k) = s;
+    d.shnpr(k) = np;
+  }
+  d.nao += 4;
+  if (im.ngtf + 2 * np > MXGTF) limit_error("GTFs", "MXGTF");
+  for (int p = 1; p <= np; ++p) {
+    const int ks = im.ngtf + p, kp = im.ngtf + np + p;
+    read_items({rmoleculed.expo(ks), rmolecule.ccoef(ks), rmolecule.ccoef(kp)}, nline);
+    rmoleculed.expo(ks) *= s2;
+    rmoleculed.expo(kp) = rmoleculed.expo(ks);
+  }
+  im.ngtf += 2 * np;
+}
+
+void readbas() {
+  const int natom = imoleculed.natom;
+  std::vector<long> header(std::size_t(natom) + 1, 0);
+  std::vector<int> list;
+
+  // Pass 1: the header record of every atom.
+  for (int i = 1; i <= natom; ++i) {
+    recio::rewind(kBasisUnit);
+    const std::string sym = cmolecule.atsym(i).str();
+    long n = 0;
+    while (header[i] == 0) {
+      const std::string line = next_record(n);
+      if (line[0] == '#') continue;
+      if (finele(line, sym, list, i, n)) {
+        header[i] = n;
+        break;
+      }
+      if (finstr(line, "END"))
+        fail({"", " READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT " + ucc(sym, 2)});
+    }
+  }
+
+  // Pass 2: the shells of every block, atom by atom.
+  for (int i = 1; i <= imolecule.natin; ++i) {
+    recio::rewind(kBasisUnit);
+    long n = 0;
+    while (n < header[i]) next_record(n);
+    for (;;) {
+      readshgf(i, n);
+      const std::string line = next_record(n);
+      if (finstr(line, "***") || finstr(line, "END")) break;
+      recio::backspace(kBasisUnit);
+      n = recio::records_passed(kBasisUnit);
+    }
+  }
+  recio::rewind(kBasisUnit);
+}
+
+}  // namespace vantor

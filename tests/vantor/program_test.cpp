@@ -1,0 +1,155 @@
+// The program end to end: report start, the water report against its
+// golden file, exit statuses and messages of the failures it detects, the
+// files it never creates and the scratch files it leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vantor_fixture.h"
+
+namespace {
+
+using tavro_test::file_exists;
+using vantor_test::RunDir;
+
+const char* const kBasisCH =
+    "C 0\n"
+    "S 1 1.0\n"
+    " 1.0 1.0\n"
+    "****\n"
+    "H 0\n"
+    "S 1 1.0\n"
+    " 0.5 1.0\n"
+    "****\n";
+
+const char* const kBanner =
+    "    ----------------------------------------------\n"
+    "    -                                            -\n"
+    "    -               PROGRAM Vantor               -\n"
+    "    -                Version 0.1                 -\n"
+    "    -                                            -\n"
+    "    ----------------------------------------------\n"
+    "\n"
+    "\n"
+    "<date>\n";
+
+TEST(VantorProgram, WaterReportMatchesGoldenFile) {
+  RunDir run(vantor_test::data_file("water/vantor.inp").c_str(), vantor_test::data_file("water/vantor_basis").c_str());
+  const auto r = run.run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string report = run.report();
+  EXPECT_EQ(report.substr(0, std::string(kBanner).size()), kBanner);
+  EXPECT_EQ(report, vantor_test::data_file("water/vantor.out.golden"));
+  // Scratch files are gone after a complete run; the report and soint stay.
+  EXPECT_FALSE(file_exists(run.file("ioso.scr")));
+  EXPECT_FALSE(file_exists(run.file("iomom.scr")));
+  EXPECT_TRUE(file_exists(run.file("soint")));
+}
+
+TEST(VantorProgram, MissingInputFilesAreNotCreated) {
+  for (const bool input_present : {false, true}) {
+    RunDir run(input_present ? "C 0 0 0 1\nEND\n" : nullptr, input_present ? nullptr : kBasisCH);
+    const auto r = run.run();
+    const std::string missing = input_present ? "vantor_basis" : "vantor.inp";
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "THE FILE " + missing + " CANNOT BE FOUND\n");
+    EXPECT_EQ(run.report(), " THE FILE " + missing + " CANNOT BE FOUND\n");
+    EXPECT_FALSE(file_exists(run.file(missing)));
+  }
+}
+
+// Every failure the program detects: its lines at the end of the report,
+// the same message as one stderr line, status 1.
+TEST(VantorProgram, DetectedFailuresReportAndExitWithStatusOne) {
+  struct Case {
+    const char* name;
+    const char* input;
+    const char* basis;
+    const char* report_tail;
+  };
+  const Case cases[] = {
+      {"bad coordinate, comments counted", "BOHR\n# one\n# two\nC 0 0 0 1.0\nH 0 0 x 1.0\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     5\n"},
+      {"unknown symbol", "Xx 0 0 0 1.0\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     1\n ATOMDATA: NO ATOMIC NUMBER FOUND\n"},
+      {"effective charge not available", "ZEF\nTi 0 0 0 1.0\nEND\n", kBasisCH,
+       "\n SOZEFF: SOZEFF IS NOT AVAILABLE FOR ATOMIC NUMBER   22\n"},
+      {"four items, next record not a number", "C 0 0 0\nH 0 0 1 1\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     1\n"},
+      // The read of record 2 takes its factor from record 3: record 4 is
+      // the fourth record, not the third.
+      {"record count after a continued read", "BOHR\nC 0 0 0\n0.5\nH 0 0 x 1\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     4\n"},
+      {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
+      {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n", "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunDir run(c.input, c.basis);
+    const auto r = run.run();
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    const std::string report = run.report();
+    const std::string tail = c.report_tail;
+    ASSERT_GE(report.size(), tail.size());
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+    std::string line;  // the report lines, trimmed and joined
+    for (std::size_t b = 0, e; b < tail.size(); b = e + 1) {
+      e = tail.find('\n', b);
+      std::string l = tail.substr(b, e - b);
+      l.erase(0, l.find_first_not_of(' '));
+      l.erase(l.find_last_not_of(' ') + 1);
+      if (l.empty()) continue;
+      line += (line.empty() ? "" : " ") + l;
+    }
+    EXPECT_EQ(r.err, line + "\n");
+  }
+}
+
+TEST(VantorProgram, MoreAtomsThanMxatmStops) {
+  std::string input = "BOHR\n";
+  for (int i = 0; i < 501; ++i) input += "H 0 0 " + std::to_string(i) + " 1.0\n";
+  input += "END\n";
+  RunDir run(input.c_str(), kBasisCH);
+  const auto r = run.run();
+  EXPECT_EQ(r.status, 1);
+  const std::string tail =
+      " NUMBER OF ATOMS EXCEEDED.\n INCREASE THE PARAMETER MXATM IN parameter AND\n RECOMPILE AGAIN\n";
+  const std::string report = run.report();
+  EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+}
+
+// An end of file where a record is required is the I/O layer's stop: its
+// own status, a line naming the unit and the file.
+TEST(VantorProgram, EndOfFileIsTheIoLayersStop) {
+  const char* inputs[] = {"BOHR\nC 0 0 0 1.0\n", "# only a comment\n"};
+  for (const char* input : inputs) {
+    RunDir run(input, kBasisCH);
+    const auto r = run.run();
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unit 1 (file 'vantor.inp')"), std::string::npos) << r.err;
+  }
+  RunDir run("C 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n");
+  const auto r = run.run();
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("unit 2 (file 'vantor_basis')"), std::string::npos) << r.err;
+}
+
+TEST(VantorProgram, GeometryWithoutKeywordRecordKeepsDefaults) {
+  RunDir run("C 0.0 0.0 0.0 1.0\nH 0.0 0.0 2.0 1.0\nEND\n", kBasisCH);
+  ASSERT_EQ(run.run().status, 0);
+  EXPECT_EQ(vantor_test::lines_from(run.report(), " *** SPIN-ORBIT CALCULATIONS ***", 6),
+            " *** SPIN-ORBIT CALCULATIONS ***\n"
+            "\n"
+            " GEOMETRY IN BOHR\n"
+            " RESTRICTED MOs\n"
+            " COEFFICIENTS OF SPHERICAL MOs\n"
+            " ONE AND TWO-ELECTRON SOC CALCULATIONS\n");
+}
+
+}  // namespace

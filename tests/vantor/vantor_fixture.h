@@ -1,0 +1,52 @@
+// Helpers for the Vantor tests: a run directory holding the two input
+// files, the program run in it, and in-process units for the steps that
+// read the input or basis file and write the report.
+#pragma once
+
+#include <string>
+
+#include "run_capture.h"
+#include "temp_dir.h"
+
+namespace vantor_test {
+
+// A fresh directory with "vantor.inp" and "vantor_basis" holding the texts
+// given (nothing written for a null pointer).
+class RunDir {
+ public:
+  RunDir(const char* input, const char* basis);
+  const std::string& path() const { return dir_.path(); }
+  std::string file(const std::string& name) const { return dir_.file(name); }
+  // Runs the program here.
+  tavro_test::RunResult run() const;
+  // The report with the date lines replaced by "<date>".
+  std::string report() const;
+
+ private:
+  tavro_test::TempDir dir_;
+};
+
+// Connects units 1 (input), 2 (basis) and 3 (report) to files of a
+// temporary directory for a test that calls the steps directly, and sets
+// the records to their start-up values; disconnects on destruction.
+class InProcess {
+ public:
+  InProcess(const std::string& input, const std::string& basis = "");
+  ~InProcess();
+  std::string report() const;
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  tavro_test::TempDir dir_;
+};
+
+// Masks the date lines (" *** dd Mon yyyy - hh:mm:ss ***") of a report.
+std::string mask_dates(const std::string& report);
+
+// The text of a file under tests/data/vantor.
+std::string data_file(const std::string& name);
+
+// A stretch of lines of a report, from the first line equal to `first`.
+std::string lines_from(const std::string& report, const std::string& first, int count);
+
+}  // namespace vantor_test
