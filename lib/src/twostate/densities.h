@@ -12,9 +12,10 @@
 // `mos(c1, c2, r, n)`: r = c1^T S c2 (two dgemm).
 //
 // `ortho(s, m, n, ncol)`: modified Gram-Schmidt of columns 1..ncol of m in
-// the metric s. A column whose S-norm after projection is not positive
-// (linearly dependent on the earlier ones) stops the run with a message
-// naming the column (and the state, through `ortho_context`).
+// the metric s. A column whose S-norm after projection is not above 1e-12
+// of its S-norm before (linearly dependent on the earlier ones, to
+// rounding) stops the run with a message naming the column (and the set,
+// through `ortho_context`).
 //
 // `muldens(m, n, nocc, w, title)`: under lgs orthonormalises m first (ncol
 // = nsph); writes the set's electron count (title "FIRST" or "SECOND" adds

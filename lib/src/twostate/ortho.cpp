@@ -10,6 +10,10 @@ namespace {
 
 std::string context;
 
+// Relative S-norm left after projection below which a column counts as
+// linearly dependent on the earlier ones.
+constexpr double kDependent = 1.0e-12;
+
 // x^T S y over the AOs.
 double metric_product(const MoMatrix& s, const double* x, const double* y) {
   const int n = s.n();
@@ -30,6 +34,7 @@ void ortho_context(std::string_view set) { context = std::string(set); }
 void ortho(const MoMatrix& s, MoMatrix& m, int n, int ncol) {
   for (int i = 1; i <= ncol; ++i) {
     double* mi = m.column(i);
+    const double start = metric_product(s, mi, mi);
     for (int j = 1; j < i; ++j) {
       const double* mj = m.column(j);
       const double p = metric_product(s, mj, mi);
@@ -37,8 +42,8 @@ void ortho(const MoMatrix& s, MoMatrix& m, int n, int ncol) {
     }
     const double norm2 = metric_product(s, mi, mi);
     // A column that depends linearly on the earlier ones has no direction
-    // left to normalise.
-    if (!(norm2 > 0))
+    // left to normalise: what remains after the projections is rounding.
+    if (!(norm2 > kDependent * start))
       vantor::fail({"", recio::Line()
                             .a(" ORTHO: MO")
                             .i(i, 5)
