@@ -22,7 +22,8 @@ using tavro_test::RunResult;
 
 namespace {
 
-const double kOcc[8] = {1, 1, 1, 0, 0, 0, 0, 0};
+// Occupations of at least nao entries, as the readers require.
+const double kOcc[16] = {1, 1, 1};
 
 struct Permutation {
   twostate::MoSource source;
