@@ -9,7 +9,8 @@
 //
 // `parse_command_line` returns false with a message (and the usage text)
 // for anything else: unknown options, missing or non-integer values, a
-// selector other than 0 or 2, not exactly two MO files.
+// selector other than 0 or 2, not exactly two MO files. `--help` alone
+// prints the usage text (main).
 #pragma once
 
 #include <string>

@@ -9,6 +9,10 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::fputs(kTwoStateUsage, stdout);
+    return 0;
+  }
   TwoStateSettings settings;
   std::string message;
   if (!parse_command_line(args, settings, message)) {

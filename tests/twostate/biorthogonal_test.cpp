@@ -269,3 +269,17 @@ TEST_F(Biorthogonal, MomentsFromDensitiesAndNuclei) {
                      line("X", 4 * k, 0) + line("Y", 0, 0) + line("Z", -12 * k, -(2.25 + 3) * k));
   EXPECT_DOUBLE_EQ(twostate::traatb(d.data(), d.data(), kN, 2), 1 + 9 + 0.0625);
 }
+
+TEST_F(Biorthogonal, AFailedDecompositionStopsTheRun) {
+  // A NaN coefficient keeps dgesvd from converging.
+  const auto r = tavro_test::run_in_child([&] {
+    MoMatrix c1 = mos_of(1), c2 = mos_of(2);
+    c1(2, 2) = std::nan("");
+    twostate::overfs(c1, c2, 3, 3, kN, 5);
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("DGESVD DID NOT CONVERGE"), std::string::npos) << r.err;
+  const std::string rep = report_text();
+  EXPECT_NE(rep.find("\n ORTSVDLAP:"), std::string::npos);
+  EXPECT_EQ(rep.find("BIORTHOGONALIZATION PERFORMED"), std::string::npos);
+}

@@ -129,6 +129,10 @@ TEST(VantorTwostate, RefusesBadCommandLinesBeforeAnyFile) {
     EXPECT_NE(r.err.find("usage: vantor_twostate"), std::string::npos);
     EXPECT_FALSE(tavro_test::file_exists(dir.file("vantor.out")));
   }
+  tavro_test::TempDir dir;
+  const tavro_test::RunResult help = run(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: vantor_twostate", 0), 0u);
 }
 
 TEST(VantorTwostate, RefusesStatesAndFilesThatDoNotFit) {
