@@ -83,9 +83,9 @@ TEST(VantorProgram, DetectedFailuresReportAndExitWithStatusOne) {
       // the fourth record, not the third.
       {"record count after a continued read", "BOHR\nC 0 0 0\n0.5\nH 0 0 x 1\nEND\n", kBasisCH,
        "\n ERROR READING INPUT LINE     4\n"},
-      {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
-      {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n", "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
+      {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH, "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
+      {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n",
+       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
