@@ -1,19 +1,24 @@
 // mat_mat_mul_nxn: the product of two n x n matrices held as row pointers.
 //
-// Every element must come out bitwise as the plain loop gives it: r cleared,
-// then a[i][k] * b[k][j] added for k = 0, 1, ..., n-1, each product rounded
-// before it is added. The blocked scheme below keeps that: the depth blocks
-// are taken in increasing k, and each register tile loads its part of r,
-// adds its block's products in increasing k and stores it back. Only the
-// order in which *different* elements are computed changes. Floating-point
-// contraction (fused multiply-add) would change the rounding, so it is off
-// for this file.
+// Every element comes out bitwise as the plain loop written with std::fma
+// gives it: r cleared, then r[i][j] = fma(a[i][k], b[k][j], r[i][j]) for
+// k = 0, 1, ..., n-1 in increasing order. The blocked scheme below keeps
+// that: the depth blocks are taken in increasing k, and each register tile
+// loads its part of r, adds its block's products in increasing k with one
+// fused multiply-add each and stores it back. Only the order in which
+// *different* elements are computed changes. The fused step halves the
+// instructions per product and keeps the whole computation at one rounding
+// per step, the same on every processor: kernels without hardware FMA use
+// std::fma, which rounds identically. Compiler contraction stays off for the
+// file so that no other expression silently changes its rounding.
 #include "clib/tvutil_algebra.h"
 #include "clib/tvutil_algebra_matmul.h"
 
+#include <immintrin.h>
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -25,6 +30,9 @@ namespace {
 #pragma GCC push_options
 #pragma GCC target("avx512f")
 namespace k512 {
+typedef double vd __attribute__((vector_size(64)));
+inline vd splat(double x) { return _mm512_set1_pd(x); }
+inline vd madd(vd x, vd y, vd z) { return _mm512_fmadd_pd(x, y, z); }
 #define MM_W 8
 #define MM_MR 8
 #define MM_NV 3
@@ -36,8 +44,11 @@ namespace k512 {
 #pragma GCC pop_options
 
 #pragma GCC push_options
-#pragma GCC target("avx")
+#pragma GCC target("avx2,fma")
 namespace k256 {
+typedef double vd __attribute__((vector_size(32)));
+inline vd splat(double x) { return _mm256_set1_pd(x); }
+inline vd madd(vd x, vd y, vd z) { return _mm256_fmadd_pd(x, y, z); }
 #define MM_W 4
 #define MM_MR 6
 #define MM_NV 2
@@ -48,7 +59,12 @@ namespace k256 {
 }  // namespace k256
 #pragma GCC pop_options
 
+// Processors without FMA instructions: std::fma in software, slow but
+// rounding exactly as the vector kernels do.
 namespace k128 {
+typedef double vd __attribute__((vector_size(16)));
+inline vd splat(double x) { return vd{x, x}; }
+inline vd madd(vd x, vd y, vd z) { return vd{std::fma(x[0], y[0], z[0]), std::fma(x[1], y[1], z[1])}; }
 #define MM_W 2
 #define MM_MR 4
 #define MM_NV 2
@@ -73,7 +89,7 @@ TileKernel tile_kernel(Kernel k) {
   switch (k) {
     case Kernel::avx512:
       return {k512::kMR, k512::kNR, k512::tile};
-    case Kernel::avx:
+    case Kernel::avx2_fma:
       return {k256::kMR, k256::kNR, k256::tile};
     case Kernel::generic:
       break;
@@ -238,7 +254,7 @@ void small_product(const double* const* a, const double* const* b, double* const
     for (int k = 0; k < n; ++k) {
       const double aik = a[i][k];
       const double* bk = b[k];
-      for (int j = 0; j < n; ++j) ri[j] += aik * bk[j];
+      for (int j = 0; j < n; ++j) ri[j] = std::fma(aik, bk[j], ri[j]);
     }
   }
 }
@@ -251,7 +267,7 @@ constexpr int kThreadedMinN = 192;
 std::vector<Kernel> supported_kernels() {
   __builtin_cpu_init();  // harmless when already done; needed if called from a static constructor
   std::vector<Kernel> ks{Kernel::generic};
-  if (__builtin_cpu_supports("avx")) ks.push_back(Kernel::avx);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) ks.push_back(Kernel::avx2_fma);
   if (__builtin_cpu_supports("avx512f")) ks.push_back(Kernel::avx512);
   return ks;
 }
