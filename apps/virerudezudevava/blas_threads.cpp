@@ -3,8 +3,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+
+#include "core_load.h"
 
 // OpenBLAS's controls; weak, so that other BLAS libraries link as well.
 extern "C" {
@@ -17,6 +20,8 @@ int blas_thread_shutdown_(void) __attribute__((weak));
 namespace vv {
 
 namespace {
+
+constexpr int kThreadedLuMinN = 768;
 
 // OpenBLAS reports 0 for a sequential build, 1 for POSIX threads, 2 for OpenMP.
 bool blas_has_own_thread_pool() {
@@ -45,15 +50,15 @@ SingleThreadedBlas::~SingleThreadedBlas() {
   if (previous_ > 1) openblas_set_num_threads(previous_);
 }
 
-HalfCoreBlas::HalfCoreBlas() {
+LuBlasThreads::LuBlasThreads(int n) {
   if (!blas_has_own_thread_pool() || thread_count_from_environment()) return;
   const int all = openblas_get_num_threads();
-  if (all < 2) return;
+  const int wanted = n < kThreadedLuMinN ? 1 : std::clamp(idle_cores(), 1, std::max(1, online_cores() / 2));
   previous_ = all;
-  openblas_set_num_threads((all + 1) / 2);
+  openblas_set_num_threads(std::min(all, wanted));
 }
 
-HalfCoreBlas::~HalfCoreBlas() {
+LuBlasThreads::~LuBlasThreads() {
   if (previous_ > 0) openblas_set_num_threads(previous_);
 }
 
