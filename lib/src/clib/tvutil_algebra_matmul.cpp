@@ -4,8 +4,9 @@
 // gives it: r cleared, then r[i][j] = fma(a[i][k], b[k][j], r[i][j]) for
 // k = 0, 1, ..., n-1 in increasing order. The blocked scheme below keeps
 // that: the depth blocks are taken in increasing k, and each register tile
-// loads its part of r, adds its block's products in increasing k with one
-// fused multiply-add each and stores it back. Only the order in which
+// starts from zero (first depth block) or loads its part of r, adds its
+// block's products in increasing k with one fused multiply-add each and
+// stores it back. Only the order in which
 // *different* elements are computed changes. The fused step halves the
 // instructions per product and keeps the whole computation at one rounding
 // per step, the same on every processor: kernels without hardware FMA use
@@ -74,7 +75,7 @@ inline vd madd(vd x, vd y, vd z) { return vd{std::fma(x[0], y[0], z[0]), std::fm
 #undef MM_NV
 }  // namespace k128
 
-using TileFn = void (*)(int, const double*, const double*, double* const*);
+using TileFn = void (*)(int, const double*, const double*, double* const*, bool);
 
 struct TileKernel {
   int mr;
@@ -147,32 +148,35 @@ void pack_a_block(const double* const* a, int row, int mc, int col, int kc, int 
 
 // One tile of r at (row, col) of h x w (at most mr x nr). Partial tiles at
 // the borders go through a local copy so the kernel always sees a full one.
+// The first depth block starts from zero instead of reading r, which is
+// what clearing r first and adding to it would give, without the pass.
 void run_tile(const TileKernel& k, int kc, const double* ap, const double* bp, double* const* r, int row,
-              int col, int h, int w) {
+              int col, int h, int w, bool accumulate) {
   double* rows[kMaxMR];
   if (h == k.mr && w == k.nr) {
     for (int i = 0; i < h; ++i) rows[i] = r[row + i] + col;
-    k.tile(kc, ap, bp, rows);
+    k.tile(kc, ap, bp, rows, accumulate);
     return;
   }
   double local[kMaxMR * kMaxNR] = {};
   for (int i = 0; i < k.mr; ++i) rows[i] = local + i * k.nr;
-  for (int i = 0; i < h; ++i) std::memcpy(rows[i], r[row + i] + col, sizeof(double) * w);
-  k.tile(kc, ap, bp, rows);
+  if (accumulate)
+    for (int i = 0; i < h; ++i) std::memcpy(rows[i], r[row + i] + col, sizeof(double) * w);
+  k.tile(kc, ap, bp, rows, accumulate);
   for (int i = 0; i < h; ++i) std::memcpy(r[row + i] + col, rows[i], sizeof(double) * w);
 }
 
 // The tiles of one block of rows of r (ic .. ic+mc-1) for the depth block
 // packed in `ap` and the column panels of b packed in `bp`.
 void row_block_tiles(const TileKernel& k, int kc, const double* ap, const double* bp, int panels, int col0,
-                     int ncols, double* const* r, int ic, int mc) {
+                     int ncols, double* const* r, int ic, int mc, bool accumulate) {
   const std::size_t panel_size = static_cast<std::size_t>(kc) * k.nr;
   for (int q = 0; q < panels; ++q) {
     const int col = col0 + q * k.nr;
     const int w = std::min(k.nr, ncols - q * k.nr);
     for (int ir = 0; ir < mc; ir += k.mr)
       run_tile(k, kc, ap + static_cast<std::size_t>(ir) * kc, bp + q * panel_size, r, ic + ir, col,
-               std::min(k.mr, mc - ir), w);
+               std::min(k.mr, mc - ir), w, accumulate);
   }
 }
 
@@ -194,7 +198,7 @@ void serial_product(const TileKernel& k, const double* const* a, const double* c
       for (int ic = 0; ic < n; ic += mc_block) {
         const int mc = std::min(mc_block, n - ic);
         pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
-        row_block_tiles(k, kc, apack.get(), bpack.get(), panels, jc, nc, r, ic, mc);
+        row_block_tiles(k, kc, apack.get(), bpack.get(), panels, jc, nc, r, ic, mc, pc > 0);
       }
     }
   }
@@ -232,7 +236,7 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
         const int pc = d * kKC;
         const int kc = std::min(kKC, n - pc);
         pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
-        row_block_tiles(k, kc, apack.get(), bpack.get() + d * depth_stride, panels, 0, n, r, ic, mc);
+        row_block_tiles(k, kc, apack.get(), bpack.get() + d * depth_stride, panels, 0, n, r, ic, mc, d > 0);
       }
     }
   }
@@ -274,7 +278,6 @@ std::vector<Kernel> supported_kernels() {
 
 void multiply(Kernel kernel, bool threaded, const double* const* a, const double* const* b, double* const* r,
               int n) {
-  for (int i = 0; i < n; ++i) std::fill(r[i], r[i] + n, 0.0);
   blocked_product(tile_kernel(kernel), threaded, a, b, r, n);
 }
 
