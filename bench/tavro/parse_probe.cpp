@@ -1,5 +1,5 @@
 // Reading a dimer's two files as tavro_virerudezudevava does (same readers,
-// same runtime defaults), next to reading their bytes from the page cache.
+// same runtime defaults, same thread count), next to reading their bytes from the page cache.
 // Usage: parse_probe <dir> <pairs>; prints one line "read_s parse_s" per
 // pair, read first, so that both work on cached files.
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core_load.h"
 #include "qm_loading.h"
 
 namespace {
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     const size_t bytes = read_bytes({log, fchk});
     const double read_s = seconds_since(start);
     start = Clock::now();
+    const vv::IdleCoreTeam team;  // as single mode sizes its threads
     const vv::QMData d = vv::load_qm_data(log, fchk, 1, vv::Part::kDimer, "dimer", false);
     const double parse_s = seconds_since(start);
     if (d.n <= 0 || bytes == 0) return 1;
