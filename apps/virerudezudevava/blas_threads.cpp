@@ -53,7 +53,10 @@ SingleThreadedBlas::~SingleThreadedBlas() {
 LuBlasThreads::LuBlasThreads(int n) {
   if (!blas_has_own_thread_pool() || thread_count_from_environment()) return;
   const int all = openblas_get_num_threads();
-  const int wanted = n < kThreadedLuMinN ? 1 : std::clamp(idle_cores(), 1, std::max(1, online_cores() / 2));
+  // One idle core is left as a margin: the factorisation stalls as soon as
+  // any of its threads has to wait for a core.
+  const int wanted =
+      n < kThreadedLuMinN ? 1 : std::clamp(idle_cores() - 1, 1, std::max(1, online_cores() / 2));
   previous_ = all;
   openblas_set_num_threads(std::min(all, wanted));
 }

@@ -29,7 +29,8 @@ class SingleThreadedBlas {
 // core taken by another process stalls the whole team (at n = 500, 84 ms on
 // 4 threads on a loaded node against 6.5 ms on one). Below n = 768 the
 // library runs on one thread (the gain is a few milliseconds at best); from
-// there on on the idle cores, at most half of them (idle_cores()), unless
+// there on on the idle cores but one, at most half of all cores
+// (idle_cores()), unless
 // the user set its thread count in the environment. Restores the count
 // afterwards. Nothing for OpenBLAS on OpenMP (its count is OpenMP's own) or
 // other libraries.
