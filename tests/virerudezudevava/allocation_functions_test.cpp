@@ -1,10 +1,14 @@
 // The program's replacement of the global allocation functions, linked into
 // this test as into the program: every form of new must hand out usable,
 // suitably aligned storage that the matching delete takes back, on both
-// sides of the size from which blocks get mappings of their own.
+// sides of the size from which blocks get mappings of their own; and
+// malloc's heap, where the smaller blocks live, is marked for huge pages.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,7 +25,39 @@ struct alignas(64) Line {
   double v[8];
 };
 
+// Whether part of malloc's heap is marked for huge pages ("hg" among the
+// VmFlags of a [heap] mapping in /proc/self/smaps).
+bool heap_has_huge_page_part() {
+  std::ifstream smaps("/proc/self/smaps");
+  bool in_heap = false;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.rfind("VmFlags:", 0) == 0) {
+      if (in_heap && line.find(" hg") != std::string::npos) return true;
+    } else if (line.find('-') < line.find(' ') && line.find(':') > line.find(' ')) {
+      in_heap = line.find("[heap]") != std::string::npos;  // the head line of a mapping
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+TEST(AllocationFunctions, SmallBlocksComeFromAHeapOnHugePages) {
+  std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string setting;
+  std::getline(enabled, setting);
+  if (setting.empty() || setting.find("[never]") != std::string::npos)
+    GTEST_SKIP() << "no transparent huge pages here";
+  // 600 KiB: above malloc's usual threshold for a mapping of its own.
+  std::unique_ptr<char[]> block(new char[600 << 10]);
+  void* small = std::malloc(64);
+  const auto brk = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const bool heap_is_malloc = reinterpret_cast<std::uintptr_t>(small) < brk;
+  std::free(small);
+  if (!heap_is_malloc) GTEST_SKIP() << "malloc does not use the program break (a sanitizer's malloc)";
+  EXPECT_LT(reinterpret_cast<std::uintptr_t>(block.get()), brk) << "a mapping of its own";
+  EXPECT_TRUE(heap_has_huge_page_part());
+}
 
 TEST(AllocationFunctions, EveryFormGivesUsableAlignedStorage) {
   for (std::size_t n : kSizes) {
