@@ -5,6 +5,7 @@
 // the program only; the libraries and their tests keep the standard ones.
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -44,6 +45,26 @@ __attribute__((constructor)) void heap_on_huge_pages() {
   const std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(after) & ~(kHugePage - 1);
   if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
 }
+
+// Libraries that map their own large work buffers (OpenBLAS: some 35 MB per
+// thread that calls it, of which the packing of every product and
+// factorisation touches a few megabytes, one 4 KiB fault at a time) get them
+// marked for huge pages as well. Their calls to mmap reach this definition
+// (the executable's comes first); the C library's own mappings (thread
+// stacks, malloc's) do not pass here.
+constexpr std::size_t kLibraryBufferFrom = std::size_t{16} << 20;
+
+}  // namespace
+
+extern "C" void* mmap(void* addr, std::size_t length, int prot, int flags, int fd, off_t offset) {
+  void* p = reinterpret_cast<void*>(syscall(SYS_mmap, addr, length, prot, flags, fd, offset));
+  if (p != MAP_FAILED && (flags & MAP_ANONYMOUS) && (flags & MAP_PRIVATE) && length >= kLibraryBufferFrom &&
+      clib::huge_pages_offered())
+    madvise(p, length, MADV_HUGEPAGE);  // only a hint
+  return p;
+}
+
+namespace {
 
 void* allocate_or_throw(std::size_t bytes, std::size_t alignment) {
   for (;;) {
