@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "core_load.h"
+#include "user_environment.h"
 
 // OpenBLAS's controls; weak, so that other BLAS libraries link as well.
 extern "C" {
@@ -29,11 +29,10 @@ bool blas_has_own_thread_pool() {
          openblas_set_num_threads;
 }
 
+// The user's own settings, not the program's defaults (runtime_defaults.cpp).
 bool thread_count_from_environment() {
-  for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
+  for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"})
+    if (user_set(name)) return true;
   return false;
 }
 
@@ -52,13 +51,13 @@ SingleThreadedBlas::~SingleThreadedBlas() {
 
 LuBlasThreads::LuBlasThreads(int n) {
   if (!blas_has_own_thread_pool() || thread_count_from_environment()) return;
-  const int all = openblas_get_num_threads();
   // One idle core is left as a margin: the factorisation stalls as soon as
   // any of its threads has to wait for a core.
   const int wanted =
       n < kThreadedLuMinN ? 1 : std::clamp(idle_cores() - 1, 1, std::max(1, online_cores() / 2));
-  previous_ = all;
-  openblas_set_num_threads(std::min(all, wanted));
+  previous_ = openblas_get_num_threads();
+  // The library starts its workers when the count rises above its pool.
+  openblas_set_num_threads(wanted);
 }
 
 LuBlasThreads::~LuBlasThreads() {

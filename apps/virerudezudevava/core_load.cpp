@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
+
+#include "user_environment.h"
 
 namespace vv {
 
@@ -28,8 +29,7 @@ int idle_cores() {
 }
 
 IdleCoreTeam::IdleCoreTeam() {
-  const char* set = std::getenv("OMP_NUM_THREADS");
-  if (set && *set) return;
+  if (user_set("OMP_NUM_THREADS")) return;
   previous_ = omp_get_max_threads();
   omp_set_num_threads(std::min(previous_, idle_cores()));
 }

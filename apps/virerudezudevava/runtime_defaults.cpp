@@ -15,31 +15,36 @@
 //    tenth of a second after starting and after every threaded call (the
 //    "thread timeout", 2^28 cycles); 2^4 makes them sleep almost at once.
 //    Workers that are needed again are woken, which costs microseconds.
+//  - OpenBLAS starts on one thread: its pool of workers (one per core) would
+//    be created at load time and joined at exit, each of them having to get
+//    a core on a busy node, while most runs never use it; the program raises
+//    the count where it wants threads (blas_threads.h). Unless the user set
+//    OPENBLAS_NUM_THREADS, GOTO_NUM_THREADS or OMP_NUM_THREADS.
 //
 // Linked into the program only (the libraries' tests run with the runtimes'
 // own defaults).
 #include <cstring>
 
-extern char** environ;
+#include "user_environment.h"
 
 namespace {
 
-char* lookup(const char* name) {
-  const std::size_t length = std::strlen(name);
-  for (char** e = environ; e && *e; ++e)
-    if (std::strncmp(*e, name, length) == 0 && (*e)[length] == '=') return *e + length + 1;
-  return nullptr;
-}
+using vv::user_environment;
+using vv::user_set;
 
 char kPassive[] = "PASSIVE";
 char kShortTimeout[] = "4";
+char kOneThread[] = "1";
 
 }  // namespace
 
 extern "C" char* getenv(const char* name) {
-  if (char* set = lookup(name)) return set;
+  if (char* set = user_environment(name)) return set;
   // A spin count of the user's own choice stands in for a wait policy.
-  if (std::strcmp(name, "OMP_WAIT_POLICY") == 0 && !lookup("GOMP_SPINCOUNT")) return kPassive;
+  if (std::strcmp(name, "OMP_WAIT_POLICY") == 0 && !user_environment("GOMP_SPINCOUNT")) return kPassive;
   if (std::strcmp(name, "OPENBLAS_THREAD_TIMEOUT") == 0) return kShortTimeout;
+  if (std::strcmp(name, "OPENBLAS_NUM_THREADS") == 0 && !user_set("GOTO_NUM_THREADS") &&
+      !user_set("OMP_NUM_THREADS"))
+    return kOneThread;
   return nullptr;
 }
