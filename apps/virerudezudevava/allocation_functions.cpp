@@ -3,10 +3,66 @@
 // product allocate besides the matrices (tens of megabytes for a real dimer)
 // also land on huge pages and go back to the system when freed. Linked into
 // the program only; the libraries and their tests keep the standard ones.
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 
 #include "clib/matrix.h"
+
+namespace {
+
+// The blocks below the matrices' own mappings (the readers' line tables,
+// strings, small vectors) come from malloc's heap, which grows in 4 KiB
+// pages; a run of the program faults in thousands of them, and on virtual
+// machines a fault costs tens of microseconds. The heap is grown once, at
+// start, by a large step that is marked for transparent huge pages, and is
+// not trimmed afterwards; blocks from 128 KiB up to the mapped ones stay in
+// it instead of getting mappings of their own. Touched memory grows in 2 MiB
+// steps, a few steps for the whole run. Nothing is done where the system
+// offers no huge pages or malloc is not the C library's (a sanitizer's).
+constexpr std::size_t kHeapStep = std::size_t{24} << 20;
+constexpr int kLargestMallocThreshold = 32 << 20;  // what mallopt accepts
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+__attribute__((constructor)) void heap_on_huge_pages() {
+  if (!clib::huge_pages_offered()) return;
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kHeapStep));
+  mallopt(M_MMAP_THRESHOLD, kLargestMallocThreshold);  // the step itself from the heap
+  char* const before = static_cast<char*>(sbrk(0));
+  void* volatile step = std::malloc(kHeapStep);  // volatile: the pair must not be optimised away
+  char* const after = static_cast<char*>(sbrk(0));
+  std::free(step);
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);  // where the mapped blocks start
+  // The step begins in the heap's old free top, below the old break.
+  if (before == reinterpret_cast<char*>(-1) || after <= before) return;
+  const std::uintptr_t lo = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(after) & ~(kHugePage - 1);
+  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+}
+
+// Libraries that map their own large work buffers (OpenBLAS: some 35 MB per
+// thread that calls it, of which the packing of every product and
+// factorisation touches a few megabytes, one 4 KiB fault at a time) get them
+// marked for huge pages as well. Their calls to mmap reach this definition
+// (the executable's comes first); the C library's own mappings (thread
+// stacks, malloc's) do not pass here.
+constexpr std::size_t kLibraryBufferFrom = std::size_t{16} << 20;
+
+}  // namespace
+
+extern "C" void* mmap(void* addr, std::size_t length, int prot, int flags, int fd, off_t offset) {
+  void* p = reinterpret_cast<void*>(syscall(SYS_mmap, addr, length, prot, flags, fd, offset));
+  if (p != MAP_FAILED && (flags & MAP_ANONYMOUS) && (flags & MAP_PRIVATE) && length >= kLibraryBufferFrom &&
+      clib::huge_pages_offered())
+    madvise(p, length, MADV_HUGEPAGE);  // only a hint
+  return p;
+}
 
 namespace {
 

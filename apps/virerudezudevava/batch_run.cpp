@@ -47,7 +47,11 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
   {
     // One calculation per thread already fills the cores.
     SingleThreadedBlas blas_guard;
-#pragma omp parallel for schedule(static)
+    // Entries differ in size and threads in how much of a shared node they
+    // get, so each thread takes the next entry when it is free. Every entry
+    // is computed alone on its thread, so the results do not depend on
+    // which thread ran it.
+#pragma omp parallel for schedule(dynamic, 1)
     for (int k = 0; k < count; ++k) {
       if (k > first_failure.load(std::memory_order_relaxed)) continue;
       const size_t i = static_cast<size_t>(k);

@@ -24,19 +24,22 @@ class SingleThreadedBlas {
   int previous_ = 0;
 };
 
-// For a single calculation: OpenBLAS's threaded LU factorisation waits for
-// all of its workers at every step, so one core taken by another process
-// stalls the whole team (at n = 1000, 0.12 to 0.35 s on 8 threads beside one
-// busy process, against 0.006 s on 4). Limits the library to half the cores
-// for the lifetime of the object, unless the user set its thread count in
-// the environment; restores the count afterwards. Nothing for OpenBLAS on
-// OpenMP (its count is OpenMP's own) or other libraries.
-class HalfCoreBlas {
+// For the LU inversion of one calculation off the batch loop: OpenBLAS's
+// threaded factorisation waits for all of its workers at every step, so one
+// core taken by another process stalls the whole team (at n = 500, 84 ms on
+// 4 threads on a loaded node against 6.5 ms on one). Below n = 768 the
+// library runs on one thread (the gain is a few milliseconds at best); from
+// there on on the idle cores but one, at most half of all cores
+// (idle_cores()), unless
+// the user set its thread count in the environment. Restores the count
+// afterwards. Nothing for OpenBLAS on OpenMP (its count is OpenMP's own) or
+// other libraries.
+class LuBlasThreads {
  public:
-  HalfCoreBlas();
-  ~HalfCoreBlas();
-  HalfCoreBlas(const HalfCoreBlas&) = delete;
-  HalfCoreBlas& operator=(const HalfCoreBlas&) = delete;
+  explicit LuBlasThreads(int n);
+  ~LuBlasThreads();
+  LuBlasThreads(const LuBlasThreads&) = delete;
+  LuBlasThreads& operator=(const LuBlasThreads&) = delete;
 
  private:
   int previous_ = 0;

@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "blas_threads.h"
@@ -20,6 +21,9 @@ namespace {
 // row-major C; the inverse of the transpose is the transpose of the inverse,
 // so the row-major storage holds C^-1 afterwards.
 void invert_in_place(int n, double* C) {
+  // Batch workers have the library on one thread already.
+  std::optional<LuBlasThreads> threads;
+  if (!omp_in_parallel()) threads.emplace(n);
   std::vector<int> pivots(static_cast<size_t>(n));
   int info = 0;
   dgetrf_(&n, &n, C, &n, pivots.data(), &info);

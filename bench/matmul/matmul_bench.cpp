@@ -1,11 +1,25 @@
-// mat_mat_mul_nxn next to BLAS dgemm on the same matrices, at the sizes of a
-// dimer Fock matrix. After the timings it prints, per size, how many times
-// slower than single-threaded dgemm the product is.
-#include <benchmark/benchmark.h>
+// mat_mat_mul_nxn on one thread next to single-threaded OpenBLAS dgemm on
+// the same matrices, at the sizes of a dimer Fock matrix. Target: at most
+// 1.2 x dgemm at n = 1000 and 2000.
+//
+// The dgemm reference runs in a child process of this program with
+// OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE removed from its environment: some
+// machines set them, and OpenBLAS then runs an older, slower kernel; the
+// ratio is against the processor's best one. Child and parent take turns
+// (one round: the child times dgemm, then the parent times the product),
+// and each figure is the median of the rounds' ratios with the smallest and
+// largest in brackets. Each side of a round is the best of a few products.
+// The threaded figure (for information) runs with the program's runtime
+// defaults, linked in, as the program runs the product.
 #include <omp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,11 +31,14 @@ extern "C" {
 void dgemm_(const char* transa, const char* transb, const int* m, const int* n, const int* k,
             const double* alpha, const double* a, const int* lda, const double* b, const int* ldb,
             const double* beta, double* c, const int* ldc);
-// OpenBLAS's thread control; absent with another BLAS.
+// OpenBLAS's own; absent with another BLAS.
 void openblas_set_num_threads(int) __attribute__((weak));
+char* openblas_get_corename(void) __attribute__((weak));
 }
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 struct Square {
   int n;
@@ -35,115 +52,113 @@ struct Square {
   }
 };
 
-struct Operands {
-  Square a, b, r;
-  explicit Operands(int n) : a(n, 1), b(n, 2), r(n, 3) {}
-};
-
-Operands& operands(int n) {
-  static std::map<int, Operands> cache;
-  auto it = cache.find(n);
-  if (it == cache.end()) it = cache.emplace(n, Operands(n)).first;
-  return it->second;
-}
-
-void set_blas_threads(int t) {
-  if (openblas_set_num_threads) openblas_set_num_threads(t);
-}
-
-void BM_mat_mat_mul_nxn_1thread(benchmark::State& state) {
-  Operands& o = operands(static_cast<int>(state.range(0)));
-  const int saved = omp_get_max_threads();
-  omp_set_num_threads(1);
-  for (auto _ : state) {
-    mat_mat_mul_nxn(o.a.rows.data(), o.b.rows.data(), o.r.rows.data(), o.a.n);
-    benchmark::ClobberMemory();
+template <typename F>
+double best_of(int reps, F f) {
+  double best = 1e30;
+  for (int r = 0; r < reps; ++r) {
+    const Clock::time_point start = Clock::now();
+    f();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
   }
-  omp_set_num_threads(saved);
+  return best;
 }
 
-void BM_mat_mat_mul_nxn_threads(benchmark::State& state) {
-  Operands& o = operands(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    mat_mat_mul_nxn(o.a.rows.data(), o.b.rows.data(), o.r.rows.data(), o.a.n);
-    benchmark::ClobberMemory();
-  }
-  state.counters["threads"] = omp_get_max_threads();
-}
+int reps_for(int n) { return n <= 500 ? 20 : n <= 1000 ? 5 : 2; }
 
-void BM_dgemm_1thread(benchmark::State& state) {
-  Operands& o = operands(static_cast<int>(state.range(0)));
-  set_blas_threads(1);
-  const int n = o.a.n;
+// In the child: "<kernel> <seconds>" for single-threaded dgemm at n.
+int dgemm_reference(int n) {
+  if (openblas_set_num_threads) openblas_set_num_threads(1);
+  Square a(n, 1), b(n, 2), r(n, 3);
   const double one = 1.0, zero = 0.0;
-  for (auto _ : state) {
+  const double s = best_of(reps_for(n), [&] {
     // Row-major r = a b is column-major r^T = b^T a^T.
-    dgemm_("N", "N", &n, &n, &n, &one, o.b.store.data(), &n, o.a.store.data(), &n, &zero, o.r.store.data(), &n);
-    benchmark::ClobberMemory();
-  }
+    dgemm_("N", "N", &n, &n, &n, &one, b.store.data(), &n, a.store.data(), &n, &zero, r.store.data(), &n);
+  });
+  std::printf("%s %.6f\n", openblas_get_corename ? openblas_get_corename() : "not-OpenBLAS", s);
+  return 0;
 }
 
-// The plain triple loop, for scale.
-void BM_naive_loop(benchmark::State& state) {
-  Operands& o = operands(static_cast<int>(state.range(0)));
-  const int n = o.a.n;
-  for (auto _ : state) {
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        double s = 0.0;
-        for (int k = 0; k < n; ++k) s += o.a.rows[i][k] * o.b.rows[k][j];
-        o.r.rows[i][j] = s;
-      }
-    benchmark::ClobberMemory();
+// Runs this program as the dgemm reference for n; false when it failed.
+bool run_reference(int n, std::string* kernel, double* seconds) {
+  int out[2];
+  if (pipe(out) != 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    unsetenv("OPENBLAS_CORETYPE");
+    unsetenv("OPENBLAS_L2_SIZE");
+    setenv("OPENBLAS_NUM_THREADS", "1", 1);
+    const std::string size = std::to_string(n);
+    execl("/proc/self/exe", "matmul_bench", "--dgemm-reference", size.c_str(), nullptr);
+    _exit(127);
   }
+  close(out[1]);
+  std::string text;
+  char buffer[256];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  char name[128] = {};
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(text.c_str(), "%127s %lf", name, seconds) != 2)
+    return false;
+  *kernel = name;
+  return true;
 }
 
-BENCHMARK(BM_mat_mat_mul_nxn_1thread)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_mat_mat_mul_nxn_threads)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_dgemm_1thread)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_naive_loop)->Arg(500)->Unit(benchmark::kMillisecond);
-
-// Console output as usual, and the mean time per iteration of every run kept.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        seconds_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
+struct Figure {
+  std::vector<double> v;
+  double median() const {
+    std::vector<double> s = v;
+    std::sort(s.begin(), s.end());
+    return s.empty() ? 0 : s.size() % 2 ? s[s.size() / 2] : 0.5 * (s[s.size() / 2 - 1] + s[s.size() / 2]);
   }
-  void print_ratios() const {
-    std::printf("\nTime ratio to single-threaded dgemm (lower is better):\n");
-    for (int n : {500, 1000, 2000}) {
-      const std::string sn = "/" + std::to_string(n);
-      const double blas = lookup("BM_dgemm_1thread" + sn);
-      if (blas <= 0.0) continue;
-      const double one = lookup("BM_mat_mat_mul_nxn_1thread" + sn);
-      const double many = lookup("BM_mat_mat_mul_nxn_threads" + sn);
-      const double naive = lookup("BM_naive_loop" + sn);
-      std::printf("  n = %4d: mat_mat_mul_nxn 1 thread %.2fx", n, one / blas);
-      if (many > 0.0) std::printf(", %d threads %.2fx", omp_get_max_threads(), many / blas);
-      if (naive > 0.0) std::printf(", naive loop %.1fx", naive / blas);
-      std::printf("\n");
-    }
-  }
-
- private:
-  double lookup(const std::string& name) const {
-    auto it = seconds_.find(name);
-    return it == seconds_.end() ? -1.0 : it->second;
-  }
-  std::map<std::string, double> seconds_;
+  double low() const { return *std::min_element(v.begin(), v.end()); }
+  double high() const { return *std::max_element(v.begin(), v.end()); }
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
-  benchmark::Shutdown();
+  if (argc == 3 && std::strcmp(argv[1], "--dgemm-reference") == 0) return dgemm_reference(std::atoi(argv[2]));
+
+  const char* coretype = std::getenv("OPENBLAS_CORETYPE");
+  std::printf("mat_mat_mul_nxn / single-threaded dgemm (OpenBLAS with OPENBLAS_CORETYPE and\n"
+              "OPENBLAS_L2_SIZE unset; this environment: OPENBLAS_CORETYPE %s, kernel %s)\n",
+              coretype ? coretype : "unset", openblas_get_corename ? openblas_get_corename() : "not OpenBLAS");
+  std::printf("median of paired rounds [smallest - largest]\n");
+  for (int n : {500, 1000, 2000}) {
+    Square a(n, 1), b(n, 2), r(n, 3);
+    const int rounds = n <= 1000 ? 7 : 5;
+    Figure one, threaded;
+    std::string kernel;
+    double dgemm_s = 0, one_s = 0;
+    for (int round = 0; round < rounds; ++round) {
+      if (!run_reference(n, &kernel, &dgemm_s)) {
+        std::printf("the dgemm reference failed\n");
+        return 1;
+      }
+      const int saved = omp_get_max_threads();
+      omp_set_num_threads(1);
+      one_s = best_of(reps_for(n), [&] { mat_mat_mul_nxn(a.rows.data(), b.rows.data(), r.rows.data(), n); });
+      omp_set_num_threads(saved);
+      const double many_s =
+          best_of(reps_for(n), [&] { mat_mat_mul_nxn(a.rows.data(), b.rows.data(), r.rows.data(), n); });
+      one.v.push_back(one_s / dgemm_s);
+      threaded.v.push_back(many_s / dgemm_s);
+    }
+    const bool targeted = n >= 1000;
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "n = %4d: 1 thread %.2f [%.2f - %.2f]%s; %d threads %.2f [%.2f - %.2f] "
+                  "(dgemm %s %.1f ms, product %.1f ms)",
+                  n, one.median(), one.low(), one.high(),
+                  targeted ? (one.median() <= 1.2 ? " target <= 1.2 met" : " target <= 1.2 MISSED") : "",
+                  omp_get_max_threads(), threaded.median(), threaded.low(), threaded.high(), kernel.c_str(),
+                  1e3 * dgemm_s, 1e3 * one_s);
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+  }
   return 0;
 }

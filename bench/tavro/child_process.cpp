@@ -45,34 +45,58 @@ int follow_to_exit(pid_t pid, long* peak_kb) {
 }  // namespace
 
 ChildRun run_child(const std::string& exe, const std::string& dir,
-                   const std::vector<std::string>& args, int threads, bool measure_peak) {
+                   const std::vector<std::string>& args, const ChildOptions& options) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(exe.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const std::string thread_count = std::to_string(threads);
+  const std::string thread_count = std::to_string(options.threads);
 
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     const int null_fd = open("/dev/null", O_WRONLY);
-    dup2(null_fd, STDOUT_FILENO);
+    const int out_fd = options.output.empty()
+                           ? null_fd
+                           : open(options.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out_fd, STDOUT_FILENO);
     dup2(null_fd, STDERR_FILENO);
-    if (threads > 0) setenv("OMP_NUM_THREADS", thread_count.c_str(), 1);
-    if (measure_peak) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    for (const std::string& name : options.unset) unsetenv(name.c_str());
+    if (options.threads > 0) setenv("OMP_NUM_THREADS", thread_count.c_str(), 1);
+    if (options.one_thread) {
+      setenv("OMP_NUM_THREADS", "1", 1);
+      setenv("OPENBLAS_NUM_THREADS", "1", 1);
+    }
+    if (options.measure_peak) ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     execv(exe.c_str(), argv.data());
     _exit(127);
   }
   ChildRun r;
   int status = 0;
-  if (measure_peak)
+  if (options.measure_peak)
     status = follow_to_exit(pid, &r.peak_kb);
   else
     waitpid(pid, &status, 0);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+BusyProcesses::BusyProcesses(int count) {
+  for (int i = 0; i < count; ++i) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      volatile unsigned long spin = 0;
+      for (;;) spin = spin + 1;
+    }
+    if (pid > 0) pids_.push_back(pid);
+  }
+}
+
+BusyProcesses::~BusyProcesses() {
+  for (int pid : pids_) kill(pid, SIGKILL);
+  for (int pid : pids_) waitpid(pid, nullptr, 0);
 }
 
 }  // namespace tavro_bench

@@ -1,5 +1,5 @@
-// Running tavro_virerudezudevava as a child process, for its wall time or
-// for its peak memory.
+// Running a program (tavro_virerudezudevava, perf, a probe) as a child
+// process, for its wall time, its peak memory or its output.
 #pragma once
 
 #include <string>
@@ -13,12 +13,32 @@ struct ChildRun {
   long peak_kb = 0;    // the program's own peak resident memory, when asked for
 };
 
-// Runs `exe` with `args` in `dir`, output discarded. `threads` > 0 sets
-// OMP_NUM_THREADS for it. With `measure_peak` the child is stopped as it
-// ends to read its high-water mark of resident memory (VmHWM): the figure
-// the kernel reports to a waiting parent would also count the memory of
-// the forked parent image that the program replaced.
+struct ChildOptions {
+  int threads = 0;                 // > 0: OMP_NUM_THREADS for the child
+  bool one_thread = false;         // OMP_NUM_THREADS=1 and OPENBLAS_NUM_THREADS=1
+  bool measure_peak = false;       // see run_child
+  std::vector<std::string> unset;  // variables removed from the child's environment
+  std::string output;              // file for its standard output (empty: discarded)
+};
+
+// Runs `exe` with `args` in `dir`. With `measure_peak` the child is stopped
+// as it ends to read its high-water mark of resident memory (VmHWM): the
+// figure the kernel reports to a waiting parent would also count the memory
+// of the forked parent image that the program replaced.
 ChildRun run_child(const std::string& exe, const std::string& dir,
-                   const std::vector<std::string>& args, int threads, bool measure_peak);
+                   const std::vector<std::string>& args, const ChildOptions& options = {});
+
+// Processes that keep one core each busy until they are stopped, standing in
+// for other jobs on a shared node.
+class BusyProcesses {
+ public:
+  explicit BusyProcesses(int count);
+  ~BusyProcesses();
+  BusyProcesses(const BusyProcesses&) = delete;
+  BusyProcesses& operator=(const BusyProcesses&) = delete;
+
+ private:
+  std::vector<int> pids_;
+};
 
 }  // namespace tavro_bench

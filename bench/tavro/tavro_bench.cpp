@@ -1,19 +1,30 @@
 // Speed and memory of tavro_virerudezudevava on synthetic dimers in Gaussian
-// layout (n = 1000 and 2000), each figure beside its target:
-//  - a single-mode run against what it cannot do without, measured in the
-//    same run: reading its six input files from the page cache plus the
-//    OpenBLAS work of the Fock build (two n x n products and one LU
-//    inversion), timed on all cores and on half of them, the faster of the
-//    two counting (OpenBLAS's threaded LU stalls when another process holds
-//    one of its cores). Target: at most 3 times that sum.
-//  - the peak resident memory of that run above the program's own (the
-//    peak of a "--version" run), in units of one n x n array of doubles
-//    (8 n^2 bytes). Target: at most 8.
-//  - a batch of 8 entries at n = 1000 on 1 thread and on all cores.
-//    Target: a speedup of at least 0.7 x the number of cores.
-// Every time is the median of several runs (the best in brackets), since
-// other work on the machine disturbs single runs.
-#include <benchmark/benchmark.h>
+// layout, each figure beside its target. Every figure is a ratio taken from
+// paired measurements (the two sides timed one right after the other, the
+// order swapped from pair to pair), reported as the median with the
+// smallest and largest pair in brackets: other work on the machine disturbs
+// single runs, and pairing keeps a slow moment from counting on one side
+// only.
+//
+//  - single run / floor, n = 500, 1000, 2000, 3000: the floor is what a run
+//    cannot do without, measured in the same pair: reading its six input
+//    files from the page cache plus the OpenBLAS work of the Fock build
+//    (two n x n products and one LU inversion), on all cores and on half of
+//    them, the faster counting. Targets 1.5 (n <= 1000) and 1.2.
+//  - parsing / read, n >= 1000: the dimer's readers as the program runs
+//    them (a probe linked with the program's readers and runtime defaults),
+//    against reading the same two files. Target 2.
+//  - default threads / one thread (OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1),
+//    n = 500 and 2000, on the machine as it is and beside four processes
+//    that keep a core busy each. Target 1 (threads never slower).
+//  - spinning: the share of CPU samples of a run at n = 1000 spent polling
+//    (see spin_samples.h), when perf is there. Target below 5%.
+//  - batch of 16 entries at n = 1000, one thread against all cores: target a
+//    speed-up of 0.85 x cores; its peak memory above the program's own, per
+//    thread, in n x n arrays of doubles: target at most 8.
+//  - the peak memory of single runs in n x n arrays: target at most 8.
+// The OpenBLAS kernel in use is printed: OPENBLAS_CORETYPE in the
+// environment can make OpenBLAS (program and floor alike) run an older one.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,12 +34,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "spin_samples.h"
 #include "synthetic_dimer.h"
 
 extern "C" {
@@ -40,18 +53,21 @@ void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* w
              const int* lwork, int* info);
 void openblas_set_num_threads(int) __attribute__((weak));
 int openblas_get_num_threads(void) __attribute__((weak));
+char* openblas_get_corename(void) __attribute__((weak));
+int blas_thread_shutdown_(void) __attribute__((weak));
 }
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 5;  // timed runs per figure
 constexpr int kBatchN = 1000;
-constexpr int kBatchEntries = 8;
-constexpr double kSingleTarget = 3.0;
-constexpr double kMemoryTarget = 8.0;
-constexpr double kSpeedupPerCore = 0.7;
+constexpr int kBatchEntries = 16;
+constexpr int kBusyProcesses = 4;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 std::string scratch_root() {
   static std::string root = [] {
@@ -69,13 +85,22 @@ const tavro_bench::TripleFiles& triple(int n) {
   if (it == made.end()) {
     const std::string dir = scratch_root() + "/n" + std::to_string(n);
     mkdir(dir.c_str(), 0755);
+    std::printf("  (writing the synthetic dimer of n = %d)\n", n);
+    std::fflush(stdout);
     it = made.emplace(n, tavro_bench::write_synthetic_triple(dir, n)).first;
   }
   return it->second;
 }
 
-struct Samples {
+int all_cores() {
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  return cores > 0 ? static_cast<int>(cores) : 1;
+}
+
+// Ratios of paired measurements.
+struct Spread {
   std::vector<double> values;
+  void add(double v) { values.push_back(v); }
   double median() const {
     if (values.empty()) return 0;
     std::vector<double> v = values;
@@ -83,121 +108,213 @@ struct Samples {
     const size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
   }
-  double best() const {
-    return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
-  }
+  double low() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+  double high() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };
 
-std::map<int, Samples> g_read, g_single;       // by n
-std::map<int, std::map<int, Samples>> g_blas;  // by n, then thread count
-std::map<int, long> g_peak_kb;                 // by n
-std::map<int, Samples> g_batch;                // by thread count
-long g_baseline_kb = 0;
+std::vector<std::string> g_lines;  // the summary, printed at the end as well
 
-int all_cores() {
-  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  return cores > 0 ? static_cast<int>(cores) : 1;
-}
-
-tavro_bench::ChildRun run_program(const std::string& dir, const std::vector<std::string>& args,
-                                  int threads = 0, bool measure_peak = false) {
-  return tavro_bench::run_child(TAVRO_EXE, dir, args, threads, measure_peak);
+void report(const std::string& figure, const Spread& s, bool at_most, double target,
+            const std::string& note = "") {
+  const double m = s.median();
+  const bool met = at_most ? m <= target : m >= target;
+  char line[512];
+  std::snprintf(line, sizeof line, "%-44s %8.3f  [%.3f - %.3f]  target %s %.3g  %s%s%s", figure.c_str(),
+                m, s.low(), s.high(), at_most ? "<=" : ">=", target, met ? "met" : "MISSED",
+                note.empty() ? "" : "  ", note.c_str());
+  g_lines.push_back(line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
 }
 
 const std::vector<std::string> kSingleArgs = {"-inp", "dimer.log", "mon1.log", "mon2.log"};
 
-size_t read_all(const tavro_bench::TripleFiles& t) {
+tavro_bench::ChildRun run_program(const std::string& dir, const std::vector<std::string>& args,
+                                  const tavro_bench::ChildOptions& options = {}) {
+  tavro_bench::ChildRun r = tavro_bench::run_child(TAVRO_EXE, dir, args, options);
+  if (r.status != 0) throw std::runtime_error("tavro_virerudezudevava failed in " + dir);
+  return r;
+}
+
+double read_seconds(const tavro_bench::TripleFiles& t) {
   static std::vector<char> buffer(1 << 20);
-  size_t total = 0;
+  const Clock::time_point start = Clock::now();
   for (const std::string& path : t.paths) {
     const int fd = open(path.c_str(), O_RDONLY);
-    for (ssize_t got; (got = read(fd, buffer.data(), buffer.size())) > 0;)
-      total += static_cast<size_t>(got);
+    while (read(fd, buffer.data(), buffer.size()) > 0) {
+    }
     close(fd);
   }
-  return total;
+  return seconds_since(start);
 }
 
-void BM_ReadInputBytes(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const tavro_bench::TripleFiles& t = triple(n);
-  read_all(t);  // into the page cache
-  for (auto _ : state) {
+// Two n x n products and one LU inversion with OpenBLAS's own threads.
+class BlasFockWork {
+ public:
+  explicit BlasFockWork(int n) : n_(n) {
+    const size_t nn = static_cast<size_t>(n) * n;
+    a_.resize(nn);
+    b_.resize(nn);
+    c_.resize(nn);
+    lu_.resize(nn);
+    pivots_.resize(static_cast<size_t>(n));
+    for (size_t i = 0; i < nn; ++i) {
+      a_[i] = (i / n == i % n ? 1.0 : 0.0) + 1e-3 * static_cast<double>((i * 7919) % 1000) / 1000.0;
+      b_[i] = a_[(i * 31) % nn];
+    }
+    int info = 0, query = -1;
+    double optimal = 0;
+    dgetri_(&n_, lu_.data(), &n_, pivots_.data(), &optimal, &query, &info);
+    work_.resize(static_cast<size_t>(std::max(n, static_cast<int>(optimal))));
+  }
+  double seconds(int threads) {
+    if (openblas_set_num_threads) openblas_set_num_threads(threads);
+    lu_ = a_;
+    const double one = 1.0, zero = 0.0;
+    const int lwork = static_cast<int>(work_.size());
+    int info = 0;
     const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(read_all(t));
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    g_read[n].values.push_back(s);
+    dgemm_("N", "N", &n_, &n_, &n_, &one, a_.data(), &n_, b_.data(), &n_, &zero, c_.data(), &n_);
+    dgetrf_(&n_, &n_, lu_.data(), &n_, pivots_.data(), &info);
+    dgetri_(&n_, lu_.data(), &n_, pivots_.data(), work_.data(), &lwork, &info);
+    dgemm_("N", "N", &n_, &n_, &n_, &one, c_.data(), &n_, lu_.data(), &n_, &zero, b_.data(), &n_);
+    const double s = seconds_since(start);
+    // Its idle workers would poll beside the program's next run.
+    if (blas_thread_shutdown_) blas_thread_shutdown_();
+    return s;
   }
-  state.SetBytesProcessed(static_cast<int64_t>(t.bytes) * state.iterations());
+
+ private:
+  int n_;
+  std::vector<double> a_, b_, c_, lu_, work_;
+  std::vector<int> pivots_;
+};
+
+void single_run_against_floor() {
+  std::printf("\nSingle-mode run / floor (read six files + OpenBLAS 2 products and LU, "
+              "faster of %d and %d threads)\n",
+              all_cores(), std::max(1, all_cores() / 2));
+  const int sizes[] = {500, 1000, 2000, 3000};
+  for (int n : sizes) {
+    const tavro_bench::TripleFiles& t = triple(n);
+    const int pairs = n <= 1000 ? 7 : n == 2000 ? 5 : 3;
+    BlasFockWork blas(n);
+    run_program(t.dir, kSingleArgs);  // files into the page cache
+    blas.seconds(all_cores());
+    Spread ratio;
+    std::vector<double> runs, floors;
+    for (int p = 0; p < pairs; ++p) {
+      double run = 0, floor = 0;
+      auto measure_run = [&] { run = run_program(t.dir, kSingleArgs).seconds; };
+      auto measure_floor = [&] {
+        const double read = read_seconds(t);
+        floor = read + std::min(blas.seconds(all_cores()), blas.seconds(std::max(1, all_cores() / 2)));
+      };
+      if (p % 2) {
+        measure_floor();
+        measure_run();
+      } else {
+        measure_run();
+        measure_floor();
+      }
+      ratio.add(run / floor);
+      runs.push_back(run);
+      floors.push_back(floor);
+    }
+    Spread r, f;
+    r.values = runs;
+    f.values = floors;
+    char note[128];
+    std::snprintf(note, sizeof note, "(run %.3f s, floor %.3f s, %.0f MB read)", r.median(), f.median(),
+                  static_cast<double>(t.bytes) / 1e6);
+    report("single run / floor, n = " + std::to_string(n), ratio, true, n <= 1000 ? 1.5 : 1.2, note);
+  }
 }
 
-// Two n x n products and one LU inversion with the BLAS library's own
-// threads: all cores (0) or the number given.
-void BM_BlasFockWork(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const int threads = state.range(1) == 0 ? all_cores() : static_cast<int>(state.range(1));
-  const int previous = openblas_get_num_threads ? openblas_get_num_threads() : 0;
-  if (openblas_set_num_threads) openblas_set_num_threads(threads);
-  const size_t nn = static_cast<size_t>(n) * n;
-  std::vector<double> a(nn), b(nn), c(nn), lu(nn), work;
-  std::vector<int> pivots(static_cast<size_t>(n));
-  for (size_t i = 0; i < nn; ++i) {
-    a[i] = (i / n == i % n ? 1.0 : 0.0) + 1e-3 * static_cast<double>((i * 7919) % 1000) / 1000.0;
-    b[i] = a[(i * 31) % nn];
-  }
-  const double one = 1.0, zero = 0.0;
-  int info = 0, query = -1;
-  double optimal = 0;
-  dgetri_(&n, lu.data(), &n, pivots.data(), &optimal, &query, &info);
-  int lwork = static_cast<int>(optimal) > n ? static_cast<int>(optimal) : n;
-  work.resize(static_cast<size_t>(lwork));
-  for (auto _ : state) {
-    lu = a;
-    const Clock::time_point start = Clock::now();
-    dgemm_("N", "N", &n, &n, &n, &one, a.data(), &n, b.data(), &n, &zero, c.data(), &n);
-    dgetrf_(&n, &n, lu.data(), &n, pivots.data(), &info);
-    dgetri_(&n, lu.data(), &n, pivots.data(), work.data(), &lwork, &info);
-    dgemm_("N", "N", &n, &n, &n, &one, c.data(), &n, lu.data(), &n, &zero, b.data(), &n);
-    const double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    g_blas[n][threads].values.push_back(s);
-  }
-  if (openblas_set_num_threads && previous > 0) openblas_set_num_threads(previous);
-  state.counters["threads"] = threads;
-}
-
-void BM_SingleModeRun(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const tavro_bench::TripleFiles& t = triple(n);
-  run_program(t.dir, kSingleArgs);  // warm-up: files into the page cache
-  for (auto _ : state) {
-    const tavro_bench::ChildRun r = run_program(t.dir, kSingleArgs);
-    if (r.status != 0) state.SkipWithError("the program failed");
-    state.SetIterationTime(r.seconds);
-    g_single[n].values.push_back(r.seconds);
+void parsing_against_read() {
+  std::printf("\nParsing the dimer's two files / reading them from the page cache\n");
+  for (int n : {1000, 2000, 3000}) {
+    const tavro_bench::TripleFiles& t = triple(n);
+    const int pairs = n <= 1000 ? 7 : n == 2000 ? 5 : 3;
+    const std::string out = scratch_root() + "/parse.txt";
+    tavro_bench::ChildOptions o;
+    o.output = out;
+    if (tavro_bench::run_child(PARSE_PROBE_EXE, t.dir, {t.dir, std::to_string(pairs)}, o).status != 0)
+      throw std::runtime_error("the parse probe failed");
+    std::ifstream in(out);
+    Spread ratio;
+    std::vector<double> parse;
+    for (double read_s, parse_s; in >> read_s >> parse_s;) {
+      ratio.add(parse_s / read_s);
+      parse.push_back(parse_s);
+    }
+    Spread p;
+    p.values = parse;
+    char note[64];
+    std::snprintf(note, sizeof note, "(parse %.3f s)", p.median());
+    report("parse / read, n = " + std::to_string(n), ratio, true, 2.0, note);
   }
 }
 
-// Peak resident memory of single-mode runs (the larger of two), and of a
-// "--version" run as the program's own baseline.
-void BM_SingleModePeakMemory(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const tavro_bench::TripleFiles& t = triple(n);
-  if (g_baseline_kb == 0) g_baseline_kb = run_program(t.dir, {"--version"}, 0, true).peak_kb;
-  for (auto _ : state) {
-    const tavro_bench::ChildRun r = run_program(t.dir, kSingleArgs, 0, true);
-    if (r.status != 0) state.SkipWithError("the program failed");
-    state.SetIterationTime(r.seconds);
-    g_peak_kb[n] = std::max(g_peak_kb[n], r.peak_kb);
+void threads_against_one_thread() {
+  std::printf("\nDefault threads / OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1\n");
+  for (int busy : {0, kBusyProcesses}) {
+    tavro_bench::BusyProcesses others(busy);
+    for (int n : {500, 2000}) {
+      const tavro_bench::TripleFiles& t = triple(n);
+      const int pairs = n <= 1000 ? 7 : 5;
+      tavro_bench::ChildOptions one;
+      one.one_thread = true;
+      run_program(t.dir, kSingleArgs);
+      Spread ratio;
+      for (int p = 0; p < pairs; ++p) {
+        double threaded = 0, single = 0;
+        if (p % 2) {
+          single = run_program(t.dir, kSingleArgs, one).seconds;
+          threaded = run_program(t.dir, kSingleArgs).seconds;
+        } else {
+          threaded = run_program(t.dir, kSingleArgs).seconds;
+          single = run_program(t.dir, kSingleArgs, one).seconds;
+        }
+        ratio.add(threaded / single);
+      }
+      report("threads / one thread, n = " + std::to_string(n) +
+                 (busy ? ", " + std::to_string(busy) + " busy" : ", as is"),
+             ratio, true, 1.0);
+    }
   }
-  state.counters["peak_MB"] = static_cast<double>(g_peak_kb[n]) / 1024.0;
-  state.counters["net_per_8n2"] =
-      static_cast<double>(g_peak_kb[n] - g_baseline_kb) * 1024.0 / (8.0 * n * n);
 }
 
-void BM_BatchEightEntries(benchmark::State& state) {
-  const int threads = state.range(0) == 0 ? all_cores() : static_cast<int>(state.range(0));
+void spinning_share() {
+  std::printf("\nCPU samples of threads polling, single run at n = 1000\n");
+  const tavro_bench::TripleFiles& t = triple(1000);
+  Spread share;
+  long samples = 0;
+  for (int r = 0; r < 3; ++r) {
+    const tavro_bench::SpinSamples s = tavro_bench::record_spin_samples(TAVRO_EXE, t.dir, kSingleArgs);
+    if (!s.measured) {
+      std::printf("  not measured (perf missing or not permitted)\n");
+      return;
+    }
+    share.add(100.0 * s.share());
+    samples += s.total;
+  }
+  report("spinning, % of CPU samples, n = 1000", share, true, 5.0,
+         "(" + std::to_string(samples) + " samples)");
+}
+
+long baseline_peak_kb() {
+  static const long kb = [] {
+    tavro_bench::ChildOptions o;
+    o.measure_peak = true;
+    return tavro_bench::run_child(TAVRO_EXE, scratch_root(), {"--version"}, o).peak_kb;
+  }();
+  return kb;
+}
+
+void batch_speedup_and_memory() {
+  const int cores = all_cores();
+  std::printf("\nBatch of %d entries at n = %d, 1 thread / %d threads\n", kBatchEntries, kBatchN, cores);
   const tavro_bench::TripleFiles& t = triple(kBatchN);
   const std::string list = t.dir + "/batch.txt";
   if (std::FILE* f = std::fopen(list.c_str(), "w")) {
@@ -205,110 +322,83 @@ void BM_BatchEightEntries(benchmark::State& state) {
     for (int k = 0; k < kBatchEntries; ++k) std::fprintf(f, "dimer.log mon1.log mon2.log 1 1\n");
     std::fclose(f);
   }
-  for (auto _ : state) {
-    const tavro_bench::ChildRun r = run_program(t.dir, {"-batch", "batch.txt"}, threads);
-    if (r.status != 0) state.SkipWithError("the program failed");
-    state.SetIterationTime(r.seconds);
-    g_batch[threads].values.push_back(r.seconds);
+  const std::vector<std::string> args = {"-batch", "batch.txt"};
+  tavro_bench::ChildOptions one, all;
+  one.threads = 1;
+  all.threads = cores;
+  run_program(t.dir, args, all);
+  Spread speedup;
+  for (int p = 0; p < 3; ++p) {
+    double s1 = 0, sa = 0;
+    if (p % 2) {
+      sa = run_program(t.dir, args, all).seconds;
+      s1 = run_program(t.dir, args, one).seconds;
+    } else {
+      s1 = run_program(t.dir, args, one).seconds;
+      sa = run_program(t.dir, args, all).seconds;
+    }
+    speedup.add(s1 / sa);
   }
-  state.counters["threads"] = threads;
+  report("batch speed-up, " + std::to_string(cores) + " threads", speedup, false, 0.85 * cores,
+         "(0.85 x " + std::to_string(cores) + " cores)");
+
+  Spread per_thread;
+  const double array_kb = 8.0 * kBatchN * kBatchN / 1024.0;
+  for (int r = 0; r < 2; ++r) {
+    tavro_bench::ChildOptions o = all;
+    o.measure_peak = true;
+    const long peak = run_program(t.dir, args, o).peak_kb;
+    per_thread.add(static_cast<double>(peak - baseline_peak_kb()) / cores / array_kb);
+  }
+  report("batch peak memory per thread / (8 n^2 bytes)", per_thread, true, 8.0);
 }
 
-BENCHMARK(BM_ReadInputBytes)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(4 * kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlasFockWork)
-    ->Args({1000, 0})
-    ->Args({1000, all_cores() / 2})
-    ->Args({2000, 0})
-    ->Args({2000, all_cores() / 2})
-    ->Iterations(kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SingleModeRun)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SingleModePeakMemory)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Iterations(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-// 0 stands for all cores.
-BENCHMARK(BM_BatchEightEntries)
-    ->Arg(1)
-    ->Arg(0)
-    ->Iterations(kRuns)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
-void print_summary() {
-  std::printf("\ntavro_virerudezudevava on synthetic dimers in Gaussian layout\n");
-  std::printf("(times: median of %d runs, best in brackets)\n", kRuns);
-
-  const int cores = all_cores();
-  std::printf("\nSingle-mode run against reading its input plus the OpenBLAS Fock work\n");
-  std::printf("%6s %9s %17s %17s %17s %17s %16s  %s\n", "n", "input MB", "read s", "OpenBLAS all s",
-              "OpenBLAS half s", "single run s", "run/(read+BLAS)", "target");
-  for (const auto& [n, single] : g_single) {
-    const Samples& all = g_blas[n][cores];
-    const Samples& half = g_blas[n][cores / 2];
-    const double blas = std::min(all.median(), half.values.empty() ? all.median() : half.median());
-    const double ratio = single.median() / (g_read[n].median() + blas);
-    std::printf(
-        "%6d %9.1f %8.3f (%6.3f) %8.3f (%6.3f) %8.3f (%6.3f) %8.3f (%6.3f) %16.2f  <= %.0f %s\n", n,
-        static_cast<double>(triple(n).bytes) / 1e6, g_read[n].median(), g_read[n].best(),
-        all.median(), all.best(), half.median(), half.best(), single.median(), single.best(), ratio,
-        kSingleTarget, verdict(ratio <= kSingleTarget));
-  }
-  std::printf("(BLAS: the faster of all %d cores and %d threads)\n", cores, cores / 2);
-
-  std::printf("\nPeak resident memory of a single-mode run above the program's own (%.1f MiB)\n",
-              static_cast<double>(g_baseline_kb) / 1024.0);
-  std::printf("%6s %9s %9s %12s %14s  %s\n", "n", "peak MiB", "net MiB", "8 n^2 MiB", "net / 8 n^2",
-              "target");
-  for (const auto& [n, peak] : g_peak_kb) {
-    if (peak <= 0 || g_baseline_kb <= 0) {
-      std::printf("%6d  not measured (the child could not be stopped at its end)\n", n);
-      continue;
+void single_peak_memory() {
+  std::printf("\nPeak resident memory of a single run above the program's own (%.1f MiB), "
+              "in n x n arrays of doubles\n",
+              static_cast<double>(baseline_peak_kb()) / 1024.0);
+  for (int n : {1000, 2000}) {
+    const tavro_bench::TripleFiles& t = triple(n);
+    Spread arrays;
+    for (int r = 0; r < 2; ++r) {
+      tavro_bench::ChildOptions o;
+      o.measure_peak = true;
+      const long peak = run_program(t.dir, kSingleArgs, o).peak_kb;
+      arrays.add(static_cast<double>(peak - baseline_peak_kb()) * 1024.0 / (8.0 * n * n));
     }
-    const double net_mb = static_cast<double>(peak - g_baseline_kb) / 1024.0;
-    const double array_mb = 8.0 * n * n / (1024.0 * 1024.0);
-    const double ratio = net_mb / array_mb;
-    std::printf("%6d %9.1f %9.1f %12.1f %14.2f  <= %.0f %s\n", n,
-                static_cast<double>(peak) / 1024.0, net_mb, array_mb, ratio, kMemoryTarget,
-                verdict(ratio <= kMemoryTarget));
-  }
-
-  if (g_batch.count(1) && g_batch.count(cores)) {
-    const double one = g_batch[1].median(), all = g_batch[cores].median();
-    const double speedup = one / all;
-    const double target = kSpeedupPerCore * cores;
-    std::printf("\nBatch of %d entries at n = %d\n", kBatchEntries, kBatchN);
-    std::printf(
-        "  1 thread: %.3f s (%.3f)   %d threads: %.3f s (%.3f)   speedup %.2f"
-        "   target >= %.1f (%.1f x %d cores) %s\n",
-        one, g_batch[1].best(), cores, all, g_batch[cores].best(), speedup, target, kSpeedupPerCore,
-        cores, verdict(speedup >= target));
+    report("single run peak memory / (8 n^2 bytes), n = " + std::to_string(n), arrays, true, 8.0);
   }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  print_summary();
+  // Optional: the names of the parts to run (single, parse, threads, spin,
+  // batch, memory); all by default. Options of other benchmarks are ignored.
+  std::vector<std::string> parts;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '-') parts.emplace_back(argv[i]);
+  auto wanted = [&](const char* part) {
+    return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
+  };
+  const char* coretype = std::getenv("OPENBLAS_CORETYPE");
+  std::printf("tavro_virerudezudevava on synthetic dimers in Gaussian layout, %d cores\n", all_cores());
+  std::printf("OpenBLAS kernel: %s (OPENBLAS_CORETYPE %s)\n",
+              openblas_get_corename ? openblas_get_corename() : "not OpenBLAS",
+              coretype ? coretype : "unset");
+  std::printf("Figures: median of paired ratios [smallest - largest pair]\n");
+  try {
+    if (wanted("single")) single_run_against_floor();
+    if (wanted("parse")) parsing_against_read();
+    if (wanted("threads")) threads_against_one_thread();
+    if (wanted("spin")) spinning_share();
+    if (wanted("batch")) batch_speedup_and_memory();
+    if (wanted("memory")) single_peak_memory();
+  } catch (const std::exception& e) {
+    std::printf("benchmark stopped: %s\n", e.what());
+  }
+  std::printf("\nSummary\n");
+  for (const std::string& line : g_lines) std::printf("  %s\n", line.c_str());
   std::error_code ignored;
   std::filesystem::remove_all(scratch_root(), ignored);
   return 0;

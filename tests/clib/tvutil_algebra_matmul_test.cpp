@@ -1,4 +1,5 @@
-// mat_mat_mul_nxn against the plain triple loop, bit for bit: every kernel
+// mat_mat_mul_nxn against the plain triple loop written with std::fma, bit
+// for bit: every kernel
 // this processor runs, with and without threads, across sizes that leave
 // partial tiles and cross the depth blocks.
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@
 #include "clib/tvutil_algebra.h"
 #include "clib/tvutil_algebra_matmul.h"
 
-// The reference must round each product before adding it, as the library
-// does; a fused multiply-add would not.
+// The reference is written with std::fma; nothing else in it may be
+// contracted.
 #pragma GCC optimize("fp-contract=off")
 
 namespace {
@@ -49,7 +50,7 @@ void naive(const Rows& a, const Rows& b, Rows& r) {
     for (int j = 0; j < n; ++j) r.ptr[i][j] = 0.0;
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j)
-      for (int k = 0; k < n; ++k) r.ptr[i][j] += a.ptr[i][k] * b.ptr[k][j];
+      for (int k = 0; k < n; ++k) r.ptr[i][j] = std::fma(a.ptr[i][k], b.ptr[k][j], r.ptr[i][j]);
 }
 
 // Garbage in r beforehand: the product must clear it.

@@ -1,10 +1,16 @@
 // The program's replacement of the global allocation functions, linked into
 // this test as into the program: every form of new must hand out usable,
 // suitably aligned storage that the matching delete takes back, on both
-// sides of the size from which blocks get mappings of their own.
+// sides of the size from which blocks get mappings of their own; and
+// malloc's heap, where the smaller blocks live, and the large work buffers
+// that libraries map for themselves are marked for huge pages.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,7 +27,66 @@ struct alignas(64) Line {
   double v[8];
 };
 
+// Whether a mapping that holds `p` (or, with null, any part of malloc's
+// heap) is marked for huge pages: "hg" among its VmFlags in /proc/self/smaps.
+bool marked_for_huge_pages(const void* p) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<std::uintptr_t>(p);
+  bool chosen = false;
+  for (std::string line; std::getline(smaps, line);) {
+    if (line.rfind("VmFlags:", 0) == 0) {
+      if (chosen && line.find(" hg") != std::string::npos) return true;
+    } else if (line.find('-') < line.find(' ') && line.find(':') > line.find(' ')) {
+      // The head line of a mapping: "start-end perms ...".
+      const std::uintptr_t lo = std::stoull(line.substr(0, line.find('-')), nullptr, 16);
+      const std::uintptr_t hi = std::stoull(line.substr(line.find('-') + 1), nullptr, 16);
+      chosen = p ? lo <= at && at < hi : line.find("[heap]") != std::string::npos;
+    }
+  }
+  return false;
+}
+
+bool huge_pages_offered() {
+  std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string setting;
+  std::getline(enabled, setting);
+  return !setting.empty() && setting.find("[never]") == std::string::npos;
+}
+
 }  // namespace
+
+TEST(AllocationFunctions, SmallBlocksComeFromAHeapOnHugePages) {
+  if (!huge_pages_offered()) GTEST_SKIP() << "no transparent huge pages here";
+  // 600 KiB: above malloc's usual threshold for a mapping of its own.
+  std::unique_ptr<char[]> block(new char[600 << 10]);
+  void* small = std::malloc(64);
+  const auto brk = reinterpret_cast<std::uintptr_t>(sbrk(0));
+  const bool heap_is_malloc = reinterpret_cast<std::uintptr_t>(small) < brk;
+  std::free(small);
+  if (!heap_is_malloc) GTEST_SKIP() << "malloc does not use the program break (a sanitizer's malloc)";
+  EXPECT_LT(reinterpret_cast<std::uintptr_t>(block.get()), brk) << "a mapping of its own";
+  EXPECT_TRUE(marked_for_huge_pages(nullptr));
+}
+
+// As OpenBLAS maps its work buffers.
+TEST(AllocationFunctions, LargePrivateMappingsOfLibrariesAreMarkedForHugePages) {
+  if (!huge_pages_offered()) GTEST_SKIP() << "no transparent huge pages here";
+  struct Case {
+    std::size_t length;
+    int flags;
+    bool marked;
+  };
+  const Case cases[] = {{std::size_t{32} << 20, MAP_PRIVATE | MAP_ANONYMOUS, true},
+                        {std::size_t{32} << 20, MAP_SHARED | MAP_ANONYMOUS, false},
+                        {std::size_t{1} << 20, MAP_PRIVATE | MAP_ANONYMOUS, false}};
+  for (const Case& c : cases) {
+    void* p = mmap(nullptr, c.length, PROT_READ | PROT_WRITE, c.flags, -1, 0);
+    ASSERT_NE(p, MAP_FAILED);
+    static_cast<char*>(p)[0] = 1;
+    EXPECT_EQ(marked_for_huge_pages(p), c.marked) << c.length << " bytes, flags " << c.flags;
+    munmap(p, c.length);
+  }
+}
 
 TEST(AllocationFunctions, EveryFormGivesUsableAlignedStorage) {
   for (std::size_t n : kSizes) {

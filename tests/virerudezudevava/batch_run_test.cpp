@@ -87,7 +87,7 @@ TEST(VvBatchRun, ResultFilesInGroupsAndListOrder) {
                 line(half_splitting_mev(kSites[3]), kModelBase, 2, 2));
 }
 
-TEST(VvBatchRun, SameResultsOnOneAndFourThreads) {
+TEST(VvBatchRun, SameResultsOnOneThreeAndFourThreads) {
   BatchDir b;
   struct Entry {
     const char* names;
@@ -121,7 +121,7 @@ TEST(VvBatchRun, SameResultsOnOneAndFourThreads) {
     }
   }
   write_file(b.dir.file("list.txt"), list);
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 3, 4}) {
     ScopedThreads scoped(threads);
     ASSERT_EQ(b.run({"-batch", "list.txt"}).status, 0);
     EXPECT_EQ(read_file(b.dir.file("VH.dat")), expected_h) << threads << " threads";
@@ -148,7 +148,7 @@ TEST(VvBatchRun, FirstFailingEntryIsReportedAndNothingWritten) {
                      : std::string(kModel) + " 1 1\n";
   }
   write_file(b.dir.file("list.txt"), list);
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 3, 4}) {
     ScopedThreads scoped(threads);
     const RunResult r = b.run({"-batch", "list.txt"});
     EXPECT_TRUE(r.exited);

@@ -33,6 +33,8 @@ namespace clib {
 void* allocate_block(std::size_t bytes, std::size_t alignment,
                      bool* zero_filled = nullptr) noexcept;
 void release_block(void* p) noexcept;
+// Whether the system offers transparent huge pages (on request or always).
+bool huge_pages_offered();
 
 // The same for arrays of doubles: allocate_doubles throws std::bad_alloc
 // when no memory is left.

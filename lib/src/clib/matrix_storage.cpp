@@ -31,18 +31,6 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 constexpr std::size_t kMinAlignment = 16;
 
-bool huge_pages_offered() {
-  static const bool offered = [] {
-    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
-    if (!f) return false;
-    char text[128] = {};
-    const bool read = std::fgets(text, sizeof text, f) != nullptr;
-    std::fclose(f);
-    return read && std::strstr(text, "[never]") == nullptr;
-  }();
-  return offered;
-}
-
 bool on_huge_page_boundary(const void* p) {
   return reinterpret_cast<std::uintptr_t>(p) % kHugePage == 0;
 }
@@ -203,6 +191,18 @@ void* from_malloc(std::size_t bytes, std::size_t alignment) {
 }
 
 }  // namespace
+
+bool huge_pages_offered() {
+  static const bool offered = [] {
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    char text[128] = {};
+    const bool read = std::fgets(text, sizeof text, f) != nullptr;
+    std::fclose(f);
+    return read && std::strstr(text, "[never]") == nullptr;
+  }();
+  return offered;
+}
 
 void* allocate_block(std::size_t bytes, std::size_t alignment, bool* zero_filled) noexcept {
   if (zero_filled) *zero_filled = false;

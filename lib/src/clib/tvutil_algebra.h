@@ -39,8 +39,10 @@ void mat_vec_mul_n(const double m[3][3], const double in[][3], double out[][3], 
 // r = a b; r may be a or b.
 void mat_mat_mul(const double a[3][3], const double b[3][3], double r[3][3]);
 // r = a b for n x n matrices as row pointers. r is cleared first and every
-// element is the sum of a[i][k] b[k][j] added in increasing k, so the result
-// is bitwise that of the plain triple loop. r must not be a or b. Rows are
+// element accumulates a[i][k] b[k][j] in increasing k with one fused
+// multiply-add per step, r[i][j] = std::fma(a[i][k], b[k][j], r[i][j]), so
+// the result is bitwise that of the plain triple loop written with std::fma
+// (on every processor). r must not be a or b. Rows are
 // shared out over OpenMP threads unless the caller is already inside a
 // parallel region.
 void mat_mat_mul_nxn(const double* const* a, const double* const* b, double* const* r, int n);

@@ -1,19 +1,25 @@
 // mat_mat_mul_nxn: the product of two n x n matrices held as row pointers.
 //
-// Every element must come out bitwise as the plain loop gives it: r cleared,
-// then a[i][k] * b[k][j] added for k = 0, 1, ..., n-1, each product rounded
-// before it is added. The blocked scheme below keeps that: the depth blocks
-// are taken in increasing k, and each register tile loads its part of r,
-// adds its block's products in increasing k and stores it back. Only the
-// order in which *different* elements are computed changes. Floating-point
-// contraction (fused multiply-add) would change the rounding, so it is off
-// for this file.
+// Every element comes out bitwise as the plain loop written with std::fma
+// gives it: r cleared, then r[i][j] = fma(a[i][k], b[k][j], r[i][j]) for
+// k = 0, 1, ..., n-1 in increasing order. The blocked scheme below keeps
+// that: the depth blocks are taken in increasing k, and each register tile
+// starts from zero (first depth block) or loads its part of r, adds its
+// block's products in increasing k with one fused multiply-add each and
+// stores it back. Only the order in which
+// *different* elements are computed changes. The fused step halves the
+// instructions per product and keeps the whole computation at one rounding
+// per step, the same on every processor: kernels without hardware FMA use
+// std::fma, which rounds identically. Compiler contraction stays off for the
+// file so that no other expression silently changes its rounding.
 #include "clib/tvutil_algebra.h"
 #include "clib/tvutil_algebra_matmul.h"
 
+#include <immintrin.h>
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -25,6 +31,9 @@ namespace {
 #pragma GCC push_options
 #pragma GCC target("avx512f")
 namespace k512 {
+typedef double vd __attribute__((vector_size(64)));
+inline vd splat(double x) { return _mm512_set1_pd(x); }
+inline vd madd(vd x, vd y, vd z) { return _mm512_fmadd_pd(x, y, z); }
 #define MM_W 8
 #define MM_MR 8
 #define MM_NV 3
@@ -36,8 +45,11 @@ namespace k512 {
 #pragma GCC pop_options
 
 #pragma GCC push_options
-#pragma GCC target("avx")
+#pragma GCC target("avx2,fma")
 namespace k256 {
+typedef double vd __attribute__((vector_size(32)));
+inline vd splat(double x) { return _mm256_set1_pd(x); }
+inline vd madd(vd x, vd y, vd z) { return _mm256_fmadd_pd(x, y, z); }
 #define MM_W 4
 #define MM_MR 6
 #define MM_NV 2
@@ -48,7 +60,12 @@ namespace k256 {
 }  // namespace k256
 #pragma GCC pop_options
 
+// Processors without FMA instructions: std::fma in software, slow but
+// rounding exactly as the vector kernels do.
 namespace k128 {
+typedef double vd __attribute__((vector_size(16)));
+inline vd splat(double x) { return vd{x, x}; }
+inline vd madd(vd x, vd y, vd z) { return vd{std::fma(x[0], y[0], z[0]), std::fma(x[1], y[1], z[1])}; }
 #define MM_W 2
 #define MM_MR 4
 #define MM_NV 2
@@ -58,7 +75,7 @@ namespace k128 {
 #undef MM_NV
 }  // namespace k128
 
-using TileFn = void (*)(int, const double*, const double*, double* const*);
+using TileFn = void (*)(int, const double*, const double*, double* const*, bool);
 
 struct TileKernel {
   int mr;
@@ -73,7 +90,7 @@ TileKernel tile_kernel(Kernel k) {
   switch (k) {
     case Kernel::avx512:
       return {k512::kMR, k512::kNR, k512::tile};
-    case Kernel::avx:
+    case Kernel::avx2_fma:
       return {k256::kMR, k256::kNR, k256::tile};
     case Kernel::generic:
       break;
@@ -131,32 +148,35 @@ void pack_a_block(const double* const* a, int row, int mc, int col, int kc, int 
 
 // One tile of r at (row, col) of h x w (at most mr x nr). Partial tiles at
 // the borders go through a local copy so the kernel always sees a full one.
+// The first depth block starts from zero instead of reading r, which is
+// what clearing r first and adding to it would give, without the pass.
 void run_tile(const TileKernel& k, int kc, const double* ap, const double* bp, double* const* r, int row,
-              int col, int h, int w) {
+              int col, int h, int w, bool accumulate) {
   double* rows[kMaxMR];
   if (h == k.mr && w == k.nr) {
     for (int i = 0; i < h; ++i) rows[i] = r[row + i] + col;
-    k.tile(kc, ap, bp, rows);
+    k.tile(kc, ap, bp, rows, accumulate);
     return;
   }
   double local[kMaxMR * kMaxNR] = {};
   for (int i = 0; i < k.mr; ++i) rows[i] = local + i * k.nr;
-  for (int i = 0; i < h; ++i) std::memcpy(rows[i], r[row + i] + col, sizeof(double) * w);
-  k.tile(kc, ap, bp, rows);
+  if (accumulate)
+    for (int i = 0; i < h; ++i) std::memcpy(rows[i], r[row + i] + col, sizeof(double) * w);
+  k.tile(kc, ap, bp, rows, accumulate);
   for (int i = 0; i < h; ++i) std::memcpy(r[row + i] + col, rows[i], sizeof(double) * w);
 }
 
 // The tiles of one block of rows of r (ic .. ic+mc-1) for the depth block
 // packed in `ap` and the column panels of b packed in `bp`.
 void row_block_tiles(const TileKernel& k, int kc, const double* ap, const double* bp, int panels, int col0,
-                     int ncols, double* const* r, int ic, int mc) {
+                     int ncols, double* const* r, int ic, int mc, bool accumulate) {
   const std::size_t panel_size = static_cast<std::size_t>(kc) * k.nr;
   for (int q = 0; q < panels; ++q) {
     const int col = col0 + q * k.nr;
     const int w = std::min(k.nr, ncols - q * k.nr);
     for (int ir = 0; ir < mc; ir += k.mr)
       run_tile(k, kc, ap + static_cast<std::size_t>(ir) * kc, bp + q * panel_size, r, ic + ir, col,
-               std::min(k.mr, mc - ir), w);
+               std::min(k.mr, mc - ir), w, accumulate);
   }
 }
 
@@ -178,7 +198,7 @@ void serial_product(const TileKernel& k, const double* const* a, const double* c
       for (int ic = 0; ic < n; ic += mc_block) {
         const int mc = std::min(mc_block, n - ic);
         pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
-        row_block_tiles(k, kc, apack.get(), bpack.get(), panels, jc, nc, r, ic, mc);
+        row_block_tiles(k, kc, apack.get(), bpack.get(), panels, jc, nc, r, ic, mc, pc > 0);
       }
     }
   }
@@ -216,7 +236,7 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
         const int pc = d * kKC;
         const int kc = std::min(kKC, n - pc);
         pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
-        row_block_tiles(k, kc, apack.get(), bpack.get() + d * depth_stride, panels, 0, n, r, ic, mc);
+        row_block_tiles(k, kc, apack.get(), bpack.get() + d * depth_stride, panels, 0, n, r, ic, mc, d > 0);
       }
     }
   }
@@ -238,7 +258,7 @@ void small_product(const double* const* a, const double* const* b, double* const
     for (int k = 0; k < n; ++k) {
       const double aik = a[i][k];
       const double* bk = b[k];
-      for (int j = 0; j < n; ++j) ri[j] += aik * bk[j];
+      for (int j = 0; j < n; ++j) ri[j] = std::fma(aik, bk[j], ri[j]);
     }
   }
 }
@@ -251,14 +271,13 @@ constexpr int kThreadedMinN = 192;
 std::vector<Kernel> supported_kernels() {
   __builtin_cpu_init();  // harmless when already done; needed if called from a static constructor
   std::vector<Kernel> ks{Kernel::generic};
-  if (__builtin_cpu_supports("avx")) ks.push_back(Kernel::avx);
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) ks.push_back(Kernel::avx2_fma);
   if (__builtin_cpu_supports("avx512f")) ks.push_back(Kernel::avx512);
   return ks;
 }
 
 void multiply(Kernel kernel, bool threaded, const double* const* a, const double* const* b, double* const* r,
               int n) {
-  for (int i = 0; i < n; ++i) std::fill(r[i], r[i] + n, 0.0);
   blocked_product(tile_kernel(kernel), threaded, a, b, r, n);
 }
 

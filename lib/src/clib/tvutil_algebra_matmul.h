@@ -6,7 +6,8 @@
 
 namespace tvutil_matmul {
 
-enum class Kernel { generic, avx, avx512 };
+// generic: no vector FMA (std::fma per lane); avx2_fma: 4-wide; avx512: 8-wide.
+enum class Kernel { generic, avx2_fma, avx512 };
 
 // The kernels this processor can run, widest last.
 std::vector<Kernel> supported_kernels();
