@@ -33,6 +33,15 @@ const char* const kBanner =
     "\n"
     "<date>\n";
 
+// The CPU seconds of the spin-orbit timing line (F12.6) as "<seconds>".
+std::string mask_seconds(std::string report) {
+  const std::string head = " ONE-ELECTRON SOC INTEGRALS CALCULATED IN";
+  const auto at = report.find(head);
+  if (at != std::string::npos && at + head.size() + 12 <= report.size())
+    report.replace(at + head.size(), 12, "<seconds>");
+  return report;
+}
+
 TEST(VantorProgram, WaterReportMatchesGoldenFile) {
   RunDir run(vantor_test::data_file("water/vantor.inp").c_str(), vantor_test::data_file("water/vantor_basis").c_str());
   const auto r = run.run();
@@ -41,7 +50,7 @@ TEST(VantorProgram, WaterReportMatchesGoldenFile) {
   EXPECT_EQ(r.err, "");
   const std::string report = run.report();
   EXPECT_EQ(report.substr(0, std::string(kBanner).size()), kBanner);
-  EXPECT_EQ(report, vantor_test::data_file("water/vantor.out.golden"));
+  EXPECT_EQ(mask_seconds(report), vantor_test::data_file("water/vantor.out.golden"));
   // Scratch files are gone after a complete run; the report and soint stay.
   EXPECT_FALSE(file_exists(run.file("ioso.scr")));
   EXPECT_FALSE(file_exists(run.file("iomom.scr")));
