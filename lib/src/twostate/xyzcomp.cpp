@@ -115,8 +115,11 @@ void matrelem() {
           k = 2;
           w = clebsch(s2, 2, m2, 0, s1, m1) / norm[2];
         } else if (block == 1 && (d == -1 || d == 1)) {
+          // No further (-1)^d here: with it these rows came out with the
+          // opposite sign, relative to the equal-MS rows, of the matrix
+          // elements between the multiplets.
           k = d == -1 ? 0 : 1;
-          w = -clebsch(s2, 2, m2, -2 * d, s1, m1) / norm[k];
+          w = clebsch(s2, 2, m2, -2 * d, s1, m1) / norm[k];
         } else {
           continue;
         }

@@ -288,13 +288,19 @@ class Coupling : public ::testing::Test {
         brute_total += std::norm(e);
       }
     ASSERT_GT(brute_total, 1.0);
-    // Every printed row has the magnitude of its brute-force element. The
-    // printed rows of MS differing by one carry the opposite sign, relative
-    // to the equal-MS rows, of what one common phase would give: compared
-    // here by magnitude only.
+    // One common phase per case (the operator's imaginary unit and the
+    // signs of the determinants), found at the largest element.
+    const Row* largest = &rows.front();
     for (const Row& r : rows) {
       printed_total += std::norm(r.one);
-      EXPECT_NEAR(std::abs(r.one), std::abs(brute.at({r.ms1, r.ms2})), 2e-4) << r.ms1 << " " << r.ms2;
+      if (std::abs(r.one) > std::abs(largest->one)) largest = &r;
+    }
+    const Complex phase = largest->one / brute.at({largest->ms1, largest->ms2});
+    EXPECT_NEAR(std::abs(phase), 1.0, 1e-5);
+    for (const Row& r : rows) {
+      const Complex e = phase * brute.at({r.ms1, r.ms2});
+      EXPECT_NEAR(r.one.real(), e.real(), 2e-4) << r.ms1 << " " << r.ms2;
+      EXPECT_NEAR(r.one.imag(), e.imag(), 2e-4) << r.ms1 << " " << r.ms2;
     }
     EXPECT_NEAR(printed_total, brute_total, 1e-3 * std::sqrt(brute_total));
   }

@@ -190,7 +190,7 @@ TEST_F(Report, NormalisationAndRowOrder) {
                 "\n\n  (I-STATE) (II-STATE)            1-el                    2-el                   TOTAL\n"
                 "      MS        MS            R           I           R           I           R           I\n " +
                 std::string(94, '-'));
-  EXPECT_NE(rep.find("\n     0.50     -0.50        -1.0000      0.0000      0.0000      0.0000     -1.0000      0.0000\n"),
+  EXPECT_NE(rep.find("\n     0.50     -0.50         1.0000      0.0000      0.0000      0.0000      1.0000      0.0000\n"),
             std::string::npos)
       << rep;
 }
