@@ -21,6 +21,7 @@
 #include "run_capture.h"
 #include "temp_dir.h"
 #include "twostate/biorthogonal.h"
+#include "twostate/bldsoc.h"
 #include "twostate/coupling_case.h"
 #include "twostate/coupling_report.h"
 #include "twostate/occupations.h"
@@ -222,7 +223,9 @@ class Coupling : public ::testing::Test {
 
   // Runs occupations, corresponding orbitals, the case and the report in a
   // child process on MOs a (state I) and b (state II), restricted.
-  std::string run(const Case& k, const MoMatrix& a, const MoMatrix& b) {
+  // With `alt` not empty, that text stands in the input file after the
+  // geometry and the ALT exchanges run before the corresponding orbitals.
+  std::string run(const Case& k, const MoMatrix& a, const MoMatrix& b, const std::string& alt = "") {
     tavro_test::TempDir dir;
     const auto r = tavro_test::run_in_child(
         [&] {
@@ -249,6 +252,13 @@ class Coupling : public ::testing::Test {
           twostate::reset_determinant_sign();
           const auto& homo = vantor::imolecule.homo;
           MoMatrix ca1 = a, cb1 = a, ca2 = b, cb2 = b;
+          vantor::lmolecule.lalt = !alt.empty();
+          if (!alt.empty()) {
+            tavro_test::write_file("vantor.inp", alt);
+            recio::open(1, "vantor.inp", recio::OpenSpec::text(recio::OpenStatus::Old));
+            twostate::altmos(ca1, cb1, "FIRST", kN);
+            twostate::altmos(ca2, cb2, "SECOND", kN);
+          }
           twostate::overfs(ca1, ca2, homo(1), homo(3), kN, 5);
           twostate::overfs(cb1, cb2, homo(2), homo(4), kN, 6);
           twostate::couple_determinants(ca1, cb1, ca2, cb2);
@@ -324,4 +334,24 @@ TEST_F(Coupling, SpinFlipPairsMatchTheBruteForce) {
                         Case{"doublet-quartet", 3, 2, 4, 2, true, true},
                         Case{"triplet-quintet", 4, 3, 5, 2, true, true}})
     check(k, a, b);
+}
+
+TEST_F(Coupling, AltExchangesEqualAFileWithTheColumnsExchanged) {
+  const Case k{"singlet-triplet", 4, 1, 3, 2, true, true};
+  const MoMatrix a = orthonormal(mos_of(1), s_), b = orthonormal(mos_of(2), s_);
+  // State I: no pairs, its count and ignored records still read. State II:
+  // (3, 5) then (5, 6) in both spin sets, as a file would give them.
+  const std::string alt = "0 0\nignored\n2 2\n3 5\n5 6\nignored\n3 5\n5 6\nignored\n";
+  MoMatrix swapped = b;
+  for (auto [i, j] : {std::pair<int, int>{3, 5}, {5, 6}})
+    for (int mu = 1; mu <= kN; ++mu) std::swap(swapped(mu, i), swapped(mu, j));
+  const std::string with_alt = run(k, a, b, alt);
+  const std::string with_file = run(k, a, swapped);
+  const auto block = [](const std::string& rep) { return rep.substr(rep.find(" SPIN DISCOINCIDENCE")); };
+  EXPECT_EQ(block(with_alt), block(with_file));
+  EXPECT_NE(block(with_file), block(run(k, a, b)));
+  EXPECT_EQ(with_alt.find("FIRST STATE ALPHA MOs ALTERED:"), std::string::npos);
+  EXPECT_NE(with_alt.find(" SECOND STATE ALPHA MOs ALTERED:"), std::string::npos);
+  EXPECT_NE(with_alt.find(" SECOND STATE BETA MOs ALTERED:"), std::string::npos);
+  check(k, a, swapped);
 }
