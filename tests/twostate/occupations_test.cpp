@@ -97,7 +97,8 @@ TEST(Errors, RefusesCombinationsThatCannotBeCoupledOrReported) {
   const std::string erroneous =
       " ERRONEOUS COMBINATION OF THE COUPLE OF IDENTIFIER O\n FOR DIRECT OR REVERSE PROCEDURE";
   const std::string unnormalisable = " MATRELEM: NORMALIZATION = 0";
-  const std::string factorials = " *** CLEBSCH: INCREASE THE NUMBER OF FACTORIALS ***\n\n    S1 + S2 ABOVE 15 IS NOT SUPPORTED";
+  const std::string factorials =
+      " *** CLEBSCH: INCREASE THE NUMBER OF FACTORIALS ***\n\n    S1 + S2 ABOVE 15 IS NOT SUPPORTED";
   struct Case {
     int isdisc;
     bool lamaj1, lamaj2;

@@ -48,7 +48,8 @@ void errors() {
   if (!report_normalisable(imolecule.mult1, imolecule.mult2, imolecule.isdisc))
     vantor::fail({"", " MATRELEM: NORMALIZATION = 0"});
   if (!report_within_factorials(imolecule.mult1, imolecule.mult2))
-    vantor::fail({"", " *** CLEBSCH: INCREASE THE NUMBER OF FACTORIALS ***", "", "    S1 + S2 ABOVE 15 IS NOT SUPPORTED"});
+    vantor::fail(
+        {"", " *** CLEBSCH: INCREASE THE NUMBER OF FACTORIALS ***", "", "    S1 + S2 ABOVE 15 IS NOT SUPPORTED"});
 }
 
 }  // namespace twostate

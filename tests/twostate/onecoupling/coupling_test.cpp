@@ -41,7 +41,8 @@ constexpr int kN = 6;
 constexpr double kFsc = 0.007297352568, kHartcm = 219474.6;
 
 MoMatrix metric() {
-  return matrix_of(kN, kN, kN, [](int i, int j) { return i == j ? 1.0 : 0.3 / (1 + std::abs(i - j)) * (i + j) / 12.0; });
+  return matrix_of(kN, kN, kN,
+                   [](int i, int j) { return i == j ? 1.0 : 0.3 / (1 + std::abs(i - j)) * (i + j) / 12.0; });
 }
 
 // Antisymmetric spin-orbit matrices of a size that gives couplings of
@@ -74,7 +75,9 @@ MoMatrix orthonormal(MoMatrix c, const MoMatrix& s) {
 }
 
 MoMatrix mos_of(int seed) {
-  return matrix_of(kN, kN, kN, [seed](int i, int j) { return std::sin(1.3 * i + 0.7 * j * seed + seed) + (i == j ? 1.5 : 0.0); });
+  return matrix_of(kN, kN, kN, [seed](int i, int j) {
+    return std::sin(1.3 * i + 0.7 * j * seed + seed) + (i == j ? 1.5 : 0.0);
+  });
 }
 
 // State II for a same-spin pair with `noa` alpha electrons: its MO noa is
