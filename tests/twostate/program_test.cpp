@@ -62,7 +62,7 @@ void check_run(const WaterRun& k) {
   ASSERT_EQ(counts.size(), 8u) << rep;
   for (std::size_t c = 0; c < 8; ++c) EXPECT_NEAR(counts[c], k.homo[c % 4], 1e-7) << "count " << c;
   // Dipole z of state I and II, before and after the transformation (F14.6, Debye).
-  const std::vector<double> z = numbers_after(rep, " Z   ", 14);
+  const std::vector<double> z = numbers_after(rep.substr(0, rep.find(" SPIN DISCOINCIDENCE")), " Z   ", 14);
   ASSERT_EQ(z.size(), 4u) << rep;
   for (std::size_t t = 0; t < 4; ++t) EXPECT_NEAR(z[t], (t % 2 ? k.dipole2 : k.dipole1) * kDebye, 2e-6) << t;
   EXPECT_EQ(numbers_after(rep, " BIORTHOGONALIZATION PERFORMED IN", 16).size(), 2u);
@@ -107,7 +107,8 @@ TEST(VantorTwostate, SingletAndTripletGetCorrespondingOrbitals) {
   // decomposed with state II in the leading role, the beta one (5 and 4)
   // with state I.
   check_run({"singlet and triplet", "ANG UKS SPH GAU DIP", "basis_cc-pvdz", "water_uhf_singlet.fchk",
-             "water_uhf_triplet.fchk", {"--mult1", "1", "--mult2", "3", "--alpha-major2"}, {5, 5, 6, 4},
+             "water_uhf_triplet.fchk", {"--mult1", "1", "--mult2", "3", "--alpha-major1", "--alpha-major2", "--isdisc", "2"},
+             {5, 5, 6, 4},
              -0.8094280722, 0.1946660334});
 }
 
