@@ -160,7 +160,7 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
                                          "--pos2", c.pos2, "--postfix", "1"};
   std::vector<double> runs, writes;
   for (int k = 0; k < kRuns; ++k) {
-    const tavro_bench::ChildRun r = tavro_bench::run_child(QEV_EXE, dir, args, 0, false);
+    const tavro_bench::ChildRun r = tavro_bench::run_child(QEV_EXE, dir, args);
     if (r.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
     runs.push_back(r.seconds);
   }
