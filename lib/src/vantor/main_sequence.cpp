@@ -8,9 +8,12 @@
 #include "vantor/keywords.h"
 #include "vantor/labels.h"
 #include "vantor/math_tables.h"
+#include "vantor/moment_integrals.h"
 #include "vantor/normalisation.h"
+#include "vantor/overlap_integrals.h"
 #include "vantor/readbas.h"
 #include "vantor/readinp.h"
+#include "vantor/spin_orbit_integrals.h"
 #include "vantor/writout.h"
 
 namespace vantor {
@@ -37,6 +40,9 @@ void main_sequence() {
   norsto();
   orbsym();
   momesym();
+  socone();
+  bldover();
+  moment();
   getdate();
   fileio("CLOSE ALL FILES");
 }

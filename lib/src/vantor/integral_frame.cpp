@@ -1,0 +1,150 @@
+#include "vantor/integral_frame.h"
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <thread>
+
+#include "vantor/farray.h"
+#include "vantor/math_tables.h"
+#include "vantor/records.h"
+#include "vantor/report.h"
+
+namespace vantor {
+namespace {
+
+int default_threads() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n == 0 ? 1 : int(n);
+}
+
+std::atomic<int> threads_setting{0};  // 0: not chosen yet
+
+}  // namespace
+
+int integral_threads() {
+  const int n = threads_setting.load();
+  return n > 0 ? n : default_threads();
+}
+
+void set_integral_threads(int n) { threads_setting.store(std::max(1, n)); }
+
+ShellView shell_view(int k) {
+  ShellView v;
+  v.shell = k;
+  v.atom = imoleculed.shatom(k);
+  v.l = imoleculed.shl(k);
+  const int p1 = imoleculed.shpr1(k);
+  v.nprim = imoleculed.shpr2(k) - p1 + 1;
+  v.expo = &rmoleculed.expo(p1);
+  v.coef = &rmolecule.ccoef(p1);
+  v.centre = &rmolecule.coord(1, v.atom);
+  v.ao1 = imoleculed.shao1(k);
+  return v;
+}
+
+std::vector<ShellPair> shell_pairs() {
+  std::vector<ShellPair> pairs;
+  const int natom = imoleculed.natom;
+  for (int i = 1; i <= natom; ++i)
+    for (int j = i; j <= natom; ++j) {
+      atomdis(i, j, rmoleculed.vab, rmoleculed.ab2);
+      for (int k = imoleculed.atsh1(i); k <= imoleculed.atsh2(i); ++k)
+        for (int l = std::max(k, imoleculed.atsh1(j)); l <= imoleculed.atsh2(j); ++l)
+          pairs.push_back(shell_pair_from_records(k, l));
+    }
+  return pairs;
+}
+
+ShellPair shell_pair_from_records(int k, int l) {
+  ShellPair p;
+  const ShellView sk = shell_view(k), sl = shell_view(l);
+  p.swapped = sk.l < sl.l;
+  p.a = p.swapped ? sl : sk;
+  p.b = p.swapped ? sk : sl;
+  for (int d = 0; d < 3; ++d) p.ab[d] = p.swapped ? -rmoleculed.vab(d + 1) : rmoleculed.vab(d + 1);
+  p.ab2 = rmoleculed.ab2;
+  return p;
+}
+
+void orient_block(const ShellPair& pair, const double* blk, int ncomp, PairSymmetry sym, int ncmax, double* blk_kl) {
+  const double turn = sym == PairSymmetry::Antisymmetric ? -1.0 : 1.0;
+  const int nk = shell_components(pair.swapped ? pair.b.l : pair.a.l);
+  const int nl = shell_components(pair.swapped ? pair.a.l : pair.b.l);
+  for (int c = 0; c < ncomp; ++c) {
+    const double* b = blk + c * kBlockSize;
+    double* o = blk_kl + std::size_t(c) * ncmax * ncmax;
+    for (int j = 0; j < ncmax; ++j)
+      for (int i = 0; i < ncmax; ++i) {
+        double e = 0.0;
+        if (i < nk && j < nl) e = pair.swapped ? turn * b[j * kShellComponents + i] : b[i * kShellComponents + j];
+        o[std::size_t(j) * ncmax + i] = e;
+      }
+  }
+}
+
+std::vector<double> work_array(std::size_t n, const char* failure) {
+  try {
+    return std::vector<double>(n, 0.0);
+  } catch (const std::bad_alloc&) {
+    fail_free(failure);
+  }
+}
+
+namespace detail {
+
+void scatter_block(const ShellPair& pair, const double* blk, double w, int ncomp, PairSymmetry sym, int nao,
+                   double* out) {
+  const double* norm = rmoleculed.aonorm.data() - 1;  // norm[i], i from 1
+  // Rows of the matrix belong to shell k (the first of the visited pair).
+  const ShellView& k = pair.swapped ? pair.b : pair.a;
+  const ShellView& l = pair.swapped ? pair.a : pair.b;
+  const int nk = shell_components(k.l), nl = shell_components(l.l);
+  const double turn = sym == PairSymmetry::Antisymmetric ? -1.0 : 1.0;
+  for (int c = 0; c < ncomp; ++c) {
+    const double* b = blk + c * kBlockSize;
+    double* m = out + std::size_t(c) * nao * nao;
+    for (int jj = 0; jj < nl; ++jj) {
+      const int j = l.ao1 + jj;
+      double* col = m + std::size_t(j - 1) * nao;
+      for (int ii = 0; ii < nk; ++ii) {
+        const int i = k.ao1 + ii;
+        // Block element (row of k, column of l); a swapped block has A = l.
+        const double e = pair.swapped ? turn * b[jj * kShellComponents + ii] : b[ii * kShellComponents + jj];
+        col[i - 1] += w * (norm[j] * norm[i] * e);
+      }
+    }
+  }
+}
+
+void fill_lower_triangle(int ncomp, PairSymmetry sym, int nao, double* out) {
+  const bool anti = sym == PairSymmetry::Antisymmetric;
+  for (int c = 0; c < ncomp; ++c) {
+    double* m = out + std::size_t(c) * nao * nao;
+    for (int i = 0; i < nao; ++i)
+      for (int j = i + 1; j < nao; ++j) {
+        const double upper = m[std::size_t(j) * nao + i];
+        m[std::size_t(i) * nao + j] = anti ? -upper : upper;
+      }
+  }
+}
+
+void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
+  const int nthreads = std::min(integral_threads(), count);
+  if (nthreads <= 1) {
+    for (int i = 0; i < count; ++i) work(ctx, i);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto worker = [&]() {
+    for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(ctx, i);
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(std::size_t(nthreads - 1));
+  for (int t = 1; t < nthreads; ++t) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+}
+
+}  // namespace detail
+}  // namespace vantor
