@@ -102,6 +102,15 @@ void soc2_block(const Soc2Quartet& q, const Soc2Screens& screens, int ncmax, Soc
   double f[vantor::kBoysMaxOrder + 1];
   double* s0 = st.s;  // S[0; m]: the first entries of both sets
   double* v0 = st.v;
+  // c_c c_d K_cd of every primitive pair of c and d, K_cd = (pi/q)^1.5 exp(-(alpha_c alpha_d/q) |C - D|^2)
+  std::vector<double>& kcd = work.cd_prefactors;
+  kcd.resize(std::size_t(q.c.nprim) * std::size_t(q.d.nprim));
+  for (int kc = 0; kc < q.c.nprim; ++kc)
+    for (int kd = 0; kd < q.d.nprim; ++kd) {
+      const double ac = q.c.expo[kc], ad = q.d.expo[kd], qq = ac + ad;
+      kcd[std::size_t(kc) * q.d.nprim + kd] =
+          q.c.coef[kc] * q.d.coef[kd] * std::pow(pi / qq, 1.5) * std::exp(-(ac * ad / qq) * q.cd2);
+    }
   for (int ka = 0; ka < q.a.nprim; ++ka)
     for (int kb = 0; kb < q.b.nprim; ++kb) {
       const double aa = q.a.expo[ka], ab = q.b.expo[kb], p = aa + ab;
@@ -109,9 +118,8 @@ void soc2_block(const Soc2Quartet& q, const Soc2Screens& screens, int ncmax, Soc
       const double cab = q.a.coef[ka] * q.b.coef[kb] * std::pow(pi / p, 1.5) * std::exp(-(aa * ab / p) * q.ab2);
       for (int kc = 0; kc < q.c.nprim; ++kc)
         for (int kd = 0; kd < q.d.nprim; ++kd) {
-          const double ac = q.c.expo[kc], ad = q.d.expo[kd], qq = ac + ad;
-          const double ccd =
-              q.c.coef[kc] * q.d.coef[kd] * std::pow(pi / qq, 1.5) * std::exp(-(ac * ad / qq) * q.cd2);
+          const double ac = q.c.expo[kc], ad = q.d.expo[kd];
+          const double ccd = kcd[std::size_t(kc) * q.d.nprim + kd];
           if (std::fabs(cab * ccd) < screens.thrpair) continue;
           vantor::gammaf(f, quartet_quantities(q, aa, ab, ac, ad, st), lt + 1);
           // Seeds: S[0; m] = 2 c K_ab K_cd F_m sqrt(rho/pi) = (ss|ss)^(m);
@@ -136,13 +144,21 @@ void soc2_block(const Soc2Quartet& q, const Soc2Screens& screens, int ncmax, Soc
           for (int ia = 1; ia <= st.la; ++ia) detail::rr21(st, ia);
           for (int ia = 0; ia <= st.la; ++ia)
             for (int ib = 1; ib <= st.lb; ++ib) detail::rr22(st, ia, ib);
+          // Stages C and D skip the degree sets whose values no term leading
+          // to the targets reads: in stage D every term lowers d while it
+          // lowers a, b or c by at most one, in stage C every term lowers c
+          // while it lowers a or b by at most one. With the deficits
+          // da = la - ia, ... a set is read only when
+          //   stage D: da + db + dc <= ld - id,   stage C: da + db <= ld + dc.
           for (int ia = 0; ia <= st.la; ++ia)
             for (int ib = 0; ib <= st.lb; ++ib)
-              for (int ic = 1; ic <= st.lc; ++ic) detail::rr23(st, ia, ib, ic);
+              for (int ic = 1; ic <= st.lc; ++ic)
+                if ((st.la - ia) + (st.lb - ib) <= st.ld + (st.lc - ic)) detail::rr23(st, ia, ib, ic);
           for (int ia = 0; ia <= st.la; ++ia)
             for (int ib = 0; ib <= st.lb; ++ib)
               for (int ic = 0; ic <= st.lc; ++ic)
-                for (int id = 1; id <= st.ld; ++id) detail::rr24(st, ia, ib, ic, id);
+                for (int id = 1; id <= st.ld; ++id)
+                  if ((st.la - ia) + (st.lb - ib) + (st.lc - ic) <= st.ld - id) detail::rr24(st, ia, ib, ic, id);
         }
     }
 }

@@ -69,6 +69,7 @@ class Soc2Work {
   int lmax() const { return lmax_; }
 
   std::vector<double> s, v;
+  std::vector<double> cd_prefactors;  // grown to the largest c, d primitive count met
 
  private:
   int lmax_;

@@ -104,8 +104,10 @@ std::vector<double> quartet_sums(const std::vector<PairEntry>& pairs, const Inpu
   auto run = [&](Worker& wk) {
     for (int ip = next.fetch_add(1); ip < npair; ip = next.fetch_add(1)) {
       const PairEntry& ab = pairs[std::size_t(ip)];
-      double* s1 = &sums[std::size_t(ip) * 6];
-      double* s2 = s1 + 3;
+      // summed here and stored once: neighbouring pairs' sums share cache lines
+      double acc[6] = {0, 0, 0, 0, 0, 0};
+      double* s1 = acc;
+      double* s2 = acc + 3;
       Soc2Quartet q;
       q.a = ab.a;
       q.b = ab.b;
@@ -128,6 +130,7 @@ std::vector<double> quartet_sums(const std::vector<PairEntry>& pairs, const Inpu
         bld(ab.s1, ab.s2, cd.s1, cd.s2, s1, s2, in.u.data(), in.w.data(), in.p1.data(), in.p2.data(),
             wk.block.data());
       }
+      std::copy(acc, acc + 6, sums.begin() + std::ptrdiff_t(ip) * 6);
     }
   };
   std::vector<std::thread> pool;
