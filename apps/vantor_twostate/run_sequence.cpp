@@ -11,10 +11,13 @@
 #include "vantor/keywords.h"
 #include "vantor/labels.h"
 #include "vantor/math_tables.h"
+#include "vantor/moment_integrals.h"
 #include "vantor/normalisation.h"
+#include "vantor/overlap_integrals.h"
 #include "vantor/readbas.h"
 #include "vantor/readinp.h"
 #include "vantor/records.h"
+#include "vantor/spin_orbit_integrals.h"
 #include "vantor/writout.h"
 
 namespace {
@@ -54,6 +57,9 @@ void run_two_state(const TwoStateSettings& s) {
   norsto();
   orbsym();
   momesym();
+  socone();
+  bldover();
+  moment();
 
   connect_two_state_units(s);
   twostate::chkmult();

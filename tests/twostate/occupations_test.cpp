@@ -93,24 +93,40 @@ TEST(Chkmult, RefusesInTableOrder) {
   }
 }
 
-TEST(Errors, RefusesOnlyTheUnpairedDirectOrReverseCombination) {
-  const std::string message =
+TEST(Errors, RefusesCombinationsThatCannotBeCoupledOrReported) {
+  const std::string erroneous =
       " ERRONEOUS COMBINATION OF THE COUPLE OF IDENTIFIER O\n FOR DIRECT OR REVERSE PROCEDURE";
+  const std::string unnormalisable = " MATRELEM: NORMALIZATION = 0";
+  const std::string factorials = " *** CLEBSCH: INCREASE THE NUMBER OF FACTORIALS ***\n\n    S1 + S2 ABOVE 15 IS NOT SUPPORTED";
   struct Case {
     int isdisc;
     bool lamaj1, lamaj2;
     int mult1, mult2;
-    bool refused;
+    const std::string* refusal;
   };
-  for (const Case& k : std::vector<Case>{{2, true, false, 3, 1, true},
-                                         {2, false, true, 2, 2, true},
-                                         {2, true, false, 1, 1, false},
-                                         {2, true, false, 3, 3, false},
-                                         {2, true, true, 3, 1, false},
-                                         {0, true, false, 3, 1, false}}) {
-    SCOPED_TRACE(k.isdisc);
+  for (const Case& k : std::vector<Case>{// A spin flip with differing flags has no one-electron route.
+                                         {2, true, false, 3, 1, &erroneous},
+                                         {2, false, true, 2, 2, &erroneous},
+                                         {2, true, false, 1, 1, &erroneous},
+                                         {2, false, true, 1, 3, &erroneous},
+                                         // Only S1 = S2 > 0 (isdisc 0) and S2 = S1 + 1 (isdisc 2) normalise.
+                                         {2, true, true, 3, 1, &unnormalisable},
+                                         {2, true, true, 2, 2, &unnormalisable},
+                                         {0, true, false, 3, 1, &unnormalisable},
+                                         {0, true, true, 1, 3, &unnormalisable},
+                                         {1, true, true, 2, 2, &unnormalisable},
+                                         {0, true, true, 17, 17, &factorials},
+                                         {2, true, true, 1, 1, nullptr},
+                                         {0, false, false, 1, 1, nullptr},
+                                         {2, true, true, 1, 3, nullptr},
+                                         {2, false, false, 2, 4, nullptr},
+                                         {0, true, false, 2, 2, nullptr},
+                                         {0, false, false, 3, 3, nullptr},
+                                         {0, true, true, 16, 16, nullptr}}) {
+    SCOPED_TRACE(std::to_string(k.isdisc) + " " + std::to_string(k.lamaj1) + std::to_string(k.lamaj2) + " " +
+                 std::to_string(k.mult1) + "," + std::to_string(k.mult2));
     Setting s{4, k.mult1, k.mult2, 10, 10, true, k.isdisc, k.lamaj1, k.lamaj2};
-    EXPECT_EQ(refusal(twostate::errors, s), k.refused ? message : "");
+    EXPECT_EQ(refusal(twostate::errors, s), k.refusal ? *k.refusal : "");
   }
 }
 

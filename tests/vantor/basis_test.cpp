@@ -55,10 +55,14 @@ TEST(VantorBasis, HeaderSelection) {
     std::vector<double> exponents;  // of atoms 1, 2, ...
   };
   const Case cases[] = {
-      {"symbol in any case, first block wins", "C 0 0 0 1\nC 0 0 1 1\nEND\n",
-       s_block("c 0", 1) + s_block("C 0", 2), {1, 1}},
-      {"earlier number list beats later symbol block", "C 0 0 0 1\nC 0 0 1 1\nEND\n",
-       s_block("2 0", 3) + s_block("C 0", 2), {2, 3}},
+      {"symbol in any case, first block wins",
+       "C 0 0 0 1\nC 0 0 1 1\nEND\n",
+       s_block("c 0", 1) + s_block("C 0", 2),
+       {1, 1}},
+      {"earlier number list beats later symbol block",
+       "C 0 0 0 1\nC 0 0 1 1\nEND\n",
+       s_block("2 0", 3) + s_block("C 0", 2),
+       {2, 3}},
       {"number list of every atom", "O 0 0 0 1\nH 0 0 1 1\nH 0 1 0 1\nEND\n", s_block("1 2 3 0", 5), {5, 5, 5}},
       {"record with a dot is no header", "C 0 0 0 1\nEND\n", s_block("C 1.0", 1) + s_block("C", 2), {2}},
       {"tab inside a symbol header makes one word", "C 0 0 0 1\nEND\n", s_block("C\t0", 1) + s_block("C", 2), {2}},
@@ -97,8 +101,8 @@ TEST(VantorBasis, ShellsRangesAndScale) {
   struct Shell {
     int atom, l, pr1, pr2, ao1, ao2, sp1, sp2;
   };
-  const Shell want[] = {{1, 0, 1, 3, 1, 1, 1, 1}, {1, 1, 4, 6, 2, 4, 2, 4}, {2, 2, 7, 8, 5, 10, 5, 9},
-                        {2, 3, 9, 9, 11, 20, 10, 16}};
+  const Shell want[] = {
+      {1, 0, 1, 3, 1, 1, 1, 1}, {1, 1, 4, 6, 2, 4, 2, 4}, {2, 2, 7, 8, 5, 10, 5, 9}, {2, 3, 9, 9, 11, 20, 10, 16}};
   for (int k = 1; k <= 4; ++k) {
     const Shell& w = want[k - 1];
     EXPECT_EQ(imoleculed.shatom(k), w.atom);
@@ -189,8 +193,16 @@ TEST(VantorBasis, WaterNormalisationAndLabelsAgainstReference) {
   for (double& v : s) ASSERT_TRUE(file >> v);
   for (int i = 1; i <= n; ++i)
     for (int j = 1; j <= n; ++j) {
-      const int ai = imoleculed.shatom([&] { int k = 1; while (imoleculed.shao2(k) < i) ++k; return k; }());
-      const int aj = imoleculed.shatom([&] { int k = 1; while (imoleculed.shao2(k) < j) ++k; return k; }());
+      const int ai = imoleculed.shatom([&] {
+        int k = 1;
+        while (imoleculed.shao2(k) < i) ++k;
+        return k;
+      }());
+      const int aj = imoleculed.shatom([&] {
+        int k = 1;
+        while (imoleculed.shao2(k) < j) ++k;
+        return k;
+      }());
       if (ai != aj) continue;
       EXPECT_NEAR(double(ao_overlap(i, j)), s[(j - 1) * n + (i - 1)], 1e-9) << i << " " << j;
     }
@@ -201,7 +213,11 @@ TEST(VantorBasis, WaterNormalisationAndLabelsAgainstReference) {
     std::string label;
     ASSERT_TRUE(list >> ao >> atom >> shell >> l >> label);
     EXPECT_EQ(cmolecule.aolabc(i).trimmed(), label) << i;
-    const int k = [&] { int k = 1; while (imoleculed.shao2(k) < i) ++k; return k; }();
+    const int k = [&] {
+      int k = 1;
+      while (imoleculed.shao2(k) < i) ++k;
+      return k;
+    }();
     EXPECT_EQ(k, shell);
     EXPECT_EQ(imoleculed.shatom(k), atom);
     EXPECT_EQ(imoleculed.shl(k), l);
@@ -209,7 +225,8 @@ TEST(VantorBasis, WaterNormalisationAndLabelsAgainstReference) {
 }
 
 TEST(VantorBasis, DAndFShellsNormalisedAndLabelled) {
-  InProcess io("Fe 0 0 0 1\nEND\n", "Fe 0\nS 1 1.0\n 2.5 1.0\nD 2 1.0\n 1.3 0.6\n 0.4 0.5\nF 2 1.5\n 0.9 0.3\n 0.2 0.8\nEND\n");
+  InProcess io("Fe 0 0 0 1\nEND\n",
+               "Fe 0\nS 1 1.0\n 2.5 1.0\nD 2 1.0\n 1.3 0.6\n 0.4 0.5\nF 2 1.5\n 0.9 0.3\n 0.2 0.8\nEND\n");
   build_tables();
   // A single s primitive: coefficient (2a/pi)^(3/4), aonorm 1.
   EXPECT_NEAR(rmolecule.ccoef(1), std::pow(2 * 2.5 / M_PI, 0.75), 1e-15);
@@ -285,6 +302,8 @@ TEST(VantorBasis, FailuresReportTheirMessage) {
        "\n NORSTO: SHELL    1 OF ATOM    1 HAS NO POSITIVE NORM\n"},
       {"too many shells", many("S 1 1.0\n 1.0 1.0\n", 1001),
        "\n NUMBER OF SHELLS EXCEEDED.\n INCREASE THE PARAMETER MXSH IN parameter AND\n RECOMPILE AGAIN\n"},
+      {"SP primitives beyond the limit, counted without overflow", "H 0\nSP 2000000000 1.0\n 1.0 1.0 1.0\nEND\n",
+       "\n NUMBER OF GTFs EXCEEDED.\n INCREASE THE PARAMETER MXGTF IN parameter AND\n RECOMPILE AGAIN\n"},
       {"too many AOs within the shell limit", many("D 1 1.0\n 1.0 1.0\n", 834),
        "\n NUMBER OF AOs EXCEEDED.\n INCREASE THE PARAMETER MXAO IN parameter AND\n RECOMPILE AGAIN\n"},
   };

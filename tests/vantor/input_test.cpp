@@ -22,10 +22,9 @@ TEST(VantorWords, FinstrAndUcc) {
     bool found;
   };
   const Case cases[] = {
-      {"END", "END", true},         {"  endgeom", "END", true}, {"x End", "END", true},
-      {"", "END", true},            {"      ", "END", true},    {"EN", "END", false},
-      {"FRIEND", "END", false},     {"****", "***", true},      {"", "***", false},
-      {"C 0,END", "END", false},    {"ab\tEND", "END", false},  {"**", "***", false},
+      {"END", "END", true},    {"  endgeom", "END", true}, {"x End", "END", true},    {"", "END", true},
+      {"      ", "END", true}, {"EN", "END", false},       {"FRIEND", "END", false},  {"****", "***", true},
+      {"", "***", false},      {"C 0,END", "END", false},  {"ab\tEND", "END", false}, {"**", "***", false},
   };
   for (const Case& c : cases) EXPECT_EQ(finstr(c.line, c.str), c.found) << c.line << " / " << c.str;
   EXPECT_EQ(ucc("aBz{1é", 5), "ABZ{1");
@@ -44,19 +43,23 @@ TEST(VantorInput, RunHeaderForKeywordRecords) {
       {"ang uks dip",
        " GEOMETRY IN ANGSTROM\n UNRESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
        " ONE AND TWO-ELECTRON SOC CALCULATIONS\n DIPOLE MOMENT COMPONENTS\n"},
-      {"UKS RKS", " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
-                  " ONE AND TWO-ELECTRON SOC CALCULATIONS\n"},
-      {"TWO ZEF", " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
-                  " ONE-ELECTRON SOC CALCULATIONS WITH Z_eff\n"},
-      {"ONE TWO", " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
-                  " ONE AND TWO-ELECTRON SOC CALCULATIONS\n"},
+      {"UKS RKS",
+       " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
+       " ONE AND TWO-ELECTRON SOC CALCULATIONS\n"},
+      {"TWO ZEF",
+       " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
+       " ONE-ELECTRON SOC CALCULATIONS WITH Z_eff\n"},
+      {"ONE TWO",
+       " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
+       " ONE AND TWO-ELECTRON SOC CALCULATIONS\n"},
       {"ANG,DIP ORTHO CARTESIAN ONE QUADRUPOLE",
        " GEOMETRY IN ANGSTROM\n GRAM-SCHMIDT ORTHOGONALIZATION\n RESTRICTED MOs\n"
        " COEFFICIENTS OF CARTESIAN MOs\n ONE-ELECTRON SOC CALCULATIONS\n"
        " DIPOLE AND QUADRUPOLE MOMENT COMPONENTS\n"},
-      {"ANGSTROM 1.0 2.0 OCT BOH an di", " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
-                                         " ONE AND TWO-ELECTRON SOC CALCULATIONS\n"
-                                         " DIPOLE, QUADRUPOLE, AND OCTUPOLE MOMENT COMPONENTS\n"},
+      {"ANGSTROM 1.0 2.0 OCT BOH an di",
+       " GEOMETRY IN BOHR\n RESTRICTED MOs\n COEFFICIENTS OF SPHERICAL MOs\n"
+       " ONE AND TWO-ELECTRON SOC CALCULATIONS\n"
+       " DIPOLE, QUADRUPOLE, AND OCTUPOLE MOMENT COMPONENTS\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keywords);

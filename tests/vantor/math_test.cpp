@@ -89,7 +89,8 @@ TEST_F(VantorMath, SphericalTransformationTable) {
   for (int l = 0; l <= 3; ++l)
     for (int s = 1; s <= 7; ++s)
       for (int c = 1; c <= 10; ++c)
-        EXPECT_NEAR(rmath.sphtr(s, c, l), want[s - 1][c - 1][l], 1e-15) << "L " << l << " m " << s - l - 1 << " c " << c;
+        EXPECT_NEAR(rmath.sphtr(s, c, l), want[s - 1][c - 1][l], 1e-15)
+            << "L " << l << " m " << s - l - 1 << " c " << c;
   EXPECT_NEAR(rmath.sphtr(5, 1, 2), 0.8660254037844386, 2e-16);
   EXPECT_EQ(rmath.sphtr(3, 6, 2), 1.0);
 }
@@ -120,8 +121,8 @@ TEST_F(VantorMath, GammafBranchesAndAccuracy) {
     gammaf(f, t, kBoysMaxOrder);
     for (int m = 0; m <= kBoysMaxOrder; ++m) EXPECT_EQ(f[m], 1.0 / (2 * m + 1)) << t;
   }
-  const double boundaries[] = {1e-13, 0.04,  0.05,      0.0999, 11.95, 12.0, 12.000001, 15.0, 15.000001,
-                               18.0,  18.000001, 24.0, 24.000001, 30.0,  30.000001, 40.0, 43.0, 60.0};
+  const double boundaries[] = {1e-13, 0.04,      0.05, 0.0999,    11.95, 12.0,      12.000001, 15.0, 15.000001,
+                               18.0,  18.000001, 24.0, 24.000001, 30.0,  30.000001, 40.0,      43.0, 60.0};
   for (int top = 0; top <= kBoysMaxOrder; ++top)
     for (double t : boundaries) {
       gammaf(f, t, top);
@@ -142,8 +143,8 @@ TEST_F(VantorMath, GammafBranchesAndAccuracy) {
       worst = std::max(worst, rel);
     }
   }
-  std::printf("gammaf, orders 0..13: largest relative error %.2e for T <= 12, %.2e for 12 < T <= 60\n",
-              worst_taylor, worst_asymptotic);
+  std::printf("gammaf, orders 0..13: largest relative error %.2e for T <= 12, %.2e for 12 < T <= 60\n", worst_taylor,
+              worst_asymptotic);
   // Measured: 1.1e-13 up to T = 12 (the six-term Taylor step over at most
   // half a grid spacing) and 1.0e-14 above.
   EXPECT_LT(worst_taylor, 2e-13);

@@ -33,6 +33,15 @@ const char* const kBanner =
     "\n"
     "<date>\n";
 
+// The CPU seconds of the spin-orbit timing line (F12.6) as "<seconds>".
+std::string mask_seconds(std::string report) {
+  const std::string head = " ONE-ELECTRON SOC INTEGRALS CALCULATED IN";
+  const auto at = report.find(head);
+  if (at != std::string::npos && at + head.size() + 12 <= report.size())
+    report.replace(at + head.size(), 12, "<seconds>");
+  return report;
+}
+
 TEST(VantorProgram, WaterReportMatchesGoldenFile) {
   RunDir run(vantor_test::data_file("water/vantor.inp").c_str(), vantor_test::data_file("water/vantor_basis").c_str());
   const auto r = run.run();
@@ -41,7 +50,7 @@ TEST(VantorProgram, WaterReportMatchesGoldenFile) {
   EXPECT_EQ(r.err, "");
   const std::string report = run.report();
   EXPECT_EQ(report.substr(0, std::string(kBanner).size()), kBanner);
-  EXPECT_EQ(report, vantor_test::data_file("water/vantor.out.golden"));
+  EXPECT_EQ(mask_seconds(report), vantor_test::data_file("water/vantor.out.golden"));
   // Scratch files are gone after a complete run; the report and soint stay.
   EXPECT_FALSE(file_exists(run.file("ioso.scr")));
   EXPECT_FALSE(file_exists(run.file("iomom.scr")));
@@ -83,9 +92,9 @@ TEST(VantorProgram, DetectedFailuresReportAndExitWithStatusOne) {
       // the fourth record, not the third.
       {"record count after a continued read", "BOHR\nC 0 0 0\n0.5\nH 0 0 x 1\nEND\n", kBasisCH,
        "\n ERROR READING INPUT LINE     4\n"},
-      {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
-      {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n", "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
+      {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH, "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
+      {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n",
+       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "recio/recio.h"
-#include "vantor/initialize.h"
 #include "vantor/basis_tables.h"
+#include "vantor/initialize.h"
 #include "vantor/math_tables.h"
 
 namespace vantor_test {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "recio/format.h"
+#include "twostate/coupling_report.h"
 #include "vantor/records.h"
 #include "vantor/report.h"
 
@@ -38,8 +39,16 @@ void chkmult() {
 void errors() {
   using vantor::imolecule;
   using vantor::lmolecule;
-  if (imolecule.isdisc == 2 && lmolecule.lamaj1 != lmolecule.lamaj2 && imolecule.mult1 != 1 && imolecule.mult2 != 3)
+  // A spin flip between states whose flags differ has no one-electron
+  // route and writes no PMAT records, which the two-electron step would
+  // still read: refused whatever the multiplicities.
+  if (imolecule.isdisc == 2 && lmolecule.lamaj1 != lmolecule.lamaj2)
     vantor::fail({"", " ERRONEOUS COMBINATION OF THE COUPLE OF IDENTIFIER O", " FOR DIRECT OR REVERSE PROCEDURE"});
+  // Found out here rather than by the report, after all the work.
+  if (!report_normalisable(imolecule.mult1, imolecule.mult2, imolecule.isdisc))
+    vantor::fail({"", " MATRELEM: NORMALIZATION = 0"});
+  if (!report_within_factorials(imolecule.mult1, imolecule.mult2))
+    vantor::fail({"", " *** CLEBSCH: INCREASE THE NUMBER OF FACTORIALS ***", "", "    S1 + S2 ABOVE 15 IS NOT SUPPORTED"});
 }
 
 }  // namespace twostate

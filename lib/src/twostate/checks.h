@@ -9,8 +9,9 @@
 // The first test that fails writes a blank record and its message on the
 // report and stops.
 //
-// `errors` refuses isdisc = 2 with lamaj1 != lamaj2 unless mult1 = 1 or
-// mult2 = 3, with its two-line message.
+// `errors` refuses, each with its message: isdisc = 2 with lamaj1 !=
+// lamaj2; settings whose matrix elements the report cannot normalise
+// (`report_normalisable`); multiplicities beyond its factorial table.
 #pragma once
 
 namespace twostate {

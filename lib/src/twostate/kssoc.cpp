@@ -3,6 +3,8 @@
 #include "recio/format.h"
 #include "twostate/biorthogonal.h"
 #include "twostate/bldsoc.h"
+#include "twostate/coupling_case.h"
+#include "twostate/coupling_report.h"
 #include "twostate/densities.h"
 #include "twostate/occupations.h"
 #include "twostate/readmos.h"
@@ -98,9 +100,13 @@ void kssoc() {
     overfs(m.cb1, m.cb2, imolecule.homo(2), imolecule.homo(4), n, 6);
     vantor::lmolecule.lgs = false;
     if (!vantor::lmolecule.lnob) densities_and_moments(m, "SECOND");
+    couple_determinants(m.ca1, m.cb1, m.ca2, m.cb2);
   }
 
+  run_two_electron(two_electron_route());
+  apply_determinant_sign();
   homo_block();
+  xyzcomp();
   overabu(n, imolecule.homo(1), imolecule.homo(2), imolecule.homo(3), imolecule.homo(4));
   vantor::cputime();
   vantor::report("");

@@ -43,29 +43,40 @@ ShellView shell_view(int k) {
   return v;
 }
 
-std::vector<ShellPair> shell_pairs() {
-  std::vector<ShellPair> pairs;
-  const int natom = imoleculed.natom;
+std::vector<ShellPairIndex> shell_pairs() {
+  const int natom = imoleculed.natom, nshell = imoleculed.nshell;
+  std::vector<ShellPairIndex> pairs;
+  pairs.reserve(std::size_t(nshell) * (nshell + 1) / 2);  // every k <= l once
   for (int i = 1; i <= natom; ++i)
-    for (int j = i; j <= natom; ++j) {
-      atomdis(i, j, rmoleculed.vab, rmoleculed.ab2);
+    for (int j = i; j <= natom; ++j)
       for (int k = imoleculed.atsh1(i); k <= imoleculed.atsh2(i); ++k)
-        for (int l = std::max(k, imoleculed.atsh1(j)); l <= imoleculed.atsh2(j); ++l)
-          pairs.push_back(shell_pair_from_records(k, l));
-    }
+        for (int l = std::max(k, imoleculed.atsh1(j)); l <= imoleculed.atsh2(j); ++l) pairs.push_back({i, j, k, l});
   return pairs;
 }
 
-ShellPair shell_pair_from_records(int k, int l) {
+namespace {
+
+ShellPair make_pair(int k, int l, const FArray1<double, 1, 3>& vab, double ab2) {
   ShellPair p;
   const ShellView sk = shell_view(k), sl = shell_view(l);
   p.swapped = sk.l < sl.l;
   p.a = p.swapped ? sl : sk;
   p.b = p.swapped ? sk : sl;
-  for (int d = 0; d < 3; ++d) p.ab[d] = p.swapped ? -rmoleculed.vab(d + 1) : rmoleculed.vab(d + 1);
-  p.ab2 = rmoleculed.ab2;
+  for (int d = 0; d < 3; ++d) p.ab[d] = p.swapped ? -vab(d + 1) : vab(d + 1);
+  p.ab2 = ab2;
   return p;
 }
+
+}  // namespace
+
+ShellPair shell_pair(const ShellPairIndex& index) {
+  FArray1<double, 1, 3> vab;
+  double ab2 = 0;
+  atomdis(index.i, index.j, vab, ab2);
+  return make_pair(index.k, index.l, vab, ab2);
+}
+
+ShellPair shell_pair_from_records(int k, int l) { return make_pair(k, l, rmoleculed.vab, rmoleculed.ab2); }
 
 void orient_block(const ShellPair& pair, const double* blk, int ncomp, PairSymmetry sym, int ncmax, double* blk_kl) {
   const double turn = sym == PairSymmetry::Antisymmetric ? -1.0 : 1.0;
@@ -135,9 +146,13 @@ void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
     for (int i = 0; i < count; ++i) work(ctx, i);
     return;
   }
+  // Chunks of consecutive pairs: neighbouring pairs write neighbouring
+  // columns, and one counter update serves many small blocks.
+  constexpr int kChunk = 32;
   std::atomic<int> next{0};
   auto worker = [&]() {
-    for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(ctx, i);
+    for (int first = next.fetch_add(kChunk); first < count; first = next.fetch_add(kChunk))
+      for (int i = first; i < std::min(count, first + kChunk); ++i) work(ctx, i);
   };
   std::vector<std::thread> pool;
   pool.reserve(std::size_t(nthreads - 1));

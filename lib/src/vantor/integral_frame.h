@@ -88,8 +88,15 @@ void orient_block(const ShellPair& pair, const double* blk, int ncomp, PairSymme
 std::vector<double> work_array(std::size_t n, const char* failure);
 
 // The shell pairs of the molecule in frame order (atom pairs i <= j, shell
-// pairs k <= l), roles assigned.
-std::vector<ShellPair> shell_pairs();
+// pairs k <= l).
+struct ShellPairIndex {
+  int i, j;  // atoms
+  int k, l;  // shells
+};
+std::vector<ShellPairIndex> shell_pairs();
+
+// The pair (k, l) of atoms (i, j), roles assigned; AB from atomdis.
+ShellPair shell_pair(const ShellPairIndex& index);
 
 namespace detail {
 
@@ -105,7 +112,7 @@ void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx);
 
 template <class Kernel>
 struct FrameJob {
-  const std::vector<ShellPair>* pairs;
+  const std::vector<ShellPairIndex>* pairs;
   const Kernel* prototype;
   int ncomp;
   PairSymmetry sym;
@@ -120,11 +127,11 @@ template <class Kernel>
 void integral_frame(const Kernel& kernel, int ncomp, PairSymmetry sym, int nao, double* out) {
   const std::size_t total = std::size_t(nao) * nao * ncomp;
   for (std::size_t e = 0; e < total; ++e) out[e] = 0.0;
-  const std::vector<ShellPair> pairs = shell_pairs();
+  const std::vector<ShellPairIndex> pairs = shell_pairs();
   detail::FrameJob<Kernel> job{&pairs, &kernel, ncomp, sym, nao, out};
   auto work = [](void* ctx, int index) {
     const auto& j = *static_cast<const detail::FrameJob<Kernel>*>(ctx);
-    const ShellPair& pair = (*j.pairs)[std::size_t(index)];
+    const ShellPair pair = shell_pair((*j.pairs)[std::size_t(index)]);
     auto emit = [&](const double* blk, double w) {
       detail::scatter_block(pair, blk, w, j.ncomp, j.sym, j.nao, j.out);
     };

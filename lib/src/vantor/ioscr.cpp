@@ -53,8 +53,7 @@ void create(int unit, const std::string& name, const std::string& path, int n) {
     handler = std::atexit(remove_at_exit) == 0;
   }
   const long long recl = 8LL * n;
-  if (recl > 2147483647LL ||
-      path.empty() ||
+  if (recl > 2147483647LL || path.empty() ||
       recio::try_open(unit, path, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Replace)) != recio::Iostat::Ok)
     fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit));
   f.created = true;

@@ -16,9 +16,9 @@ double spherical_coefficient(int L, int m, int lx, int ly, int lz) {
   const int a = m < 0 ? -m : m;
   const auto& f = rmath.fact;
   // Normalisation of the harmonic relative to the Cartesian component.
-  const double n = std::sqrt(f(2 * lx) * f(2 * ly) * f(2 * lz) * f(L) * f(L - a) /
-                             (f(lx) * f(ly) * f(lz) * f(2 * L) * f(L + a))) /
-                   (std::pow(2.0, L) * f(L));
+  const double n =
+      std::sqrt(f(2 * lx) * f(2 * ly) * f(2 * lz) * f(L) * f(L - a) / (f(lx) * f(ly) * f(lz) * f(2 * L) * f(L + a))) /
+      (std::pow(2.0, L) * f(L));
   const int twoj = lx + ly - a;
   if (twoj < 0 || twoj % 2 != 0) return 0.0;
   const int j = twoj / 2;

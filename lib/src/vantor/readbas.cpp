@@ -12,9 +12,7 @@
 namespace vantor {
 namespace {
 
-[[noreturn]] void scan_error(long n) {
-  fail(recio::Line().a("ERROR READING BASIS SET INPUT LINE").i(n, 5).str());
-}
+[[noreturn]] void scan_error(long n) { fail(recio::Line().a("ERROR READING BASIS SET INPUT LINE").i(n, 5).str()); }
 
 [[noreturn]] void shell_error(long n) {
   fail({"", recio::Line().a(" READSHGF: ERROR READING BASIS SET INPUT LINE").i(n, 5).str()});
@@ -123,7 +121,7 @@ void readshgf(int iat, long& nline) {
     d.shnpr(k) = np;
   }
   d.nao += 4;
-  if (im.ngtf + 2 * np > MXGTF) limit_error("GTFs", "MXGTF");
+  if (im.ngtf + 2LL * np > MXGTF) limit_error("GTFs", "MXGTF");
   for (int p = 1; p <= np; ++p) {
     const int ks = im.ngtf + p, kp = im.ngtf + np + p;
     read_items({rmoleculed.expo(ks), rmolecule.ccoef(ks), rmolecule.ccoef(kp)}, nline);
@@ -150,8 +148,7 @@ void readbas() {
         header[i] = n;
         break;
       }
-      if (finstr(line, "END"))
-        fail({"", " READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT " + ucc(sym, 2)});
+      if (finstr(line, "END")) fail({"", " READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT " + ucc(sym, 2)});
     }
   }
 

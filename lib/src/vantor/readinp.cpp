@@ -13,9 +13,7 @@
 namespace vantor {
 namespace {
 
-[[noreturn]] void read_error(long n) {
-  fail({"", recio::Line().a(" ERROR READING INPUT LINE ").i(n, 5).str()});
-}
+[[noreturn]] void read_error(long n) { fail({"", recio::Line().a(" ERROR READING INPUT LINE ").i(n, 5).str()}); }
 
 // The next record that is not a comment; n becomes its record number.
 std::string next_record(long& n) {
@@ -45,9 +43,10 @@ void readinp() {
       fail({" NUMBER OF ATOMS EXCEEDED.", " INCREASE THE PARAMETER MXATM IN parameter AND", " RECOMPILE AGAIN"});
 
     std::string sym(2, ' ');
-    const recio::Iostat st = recio::try_read_free(kInputUnit, {sym, rmolecule.coord(1, iat), rmolecule.coord(2, iat),
-                                                               rmolecule.coord(3, iat), rmolecule.zfac(iat)},
-                                                   kRecordLength);
+    const recio::Iostat st = recio::try_read_free(
+        kInputUnit,
+        {sym, rmolecule.coord(1, iat), rmolecule.coord(2, iat), rmolecule.coord(3, iat), rmolecule.zfac(iat)},
+        kRecordLength);
     if (st == recio::Iostat::End) recio::error_stop(kInputUnit, "end of file");
     if (st != recio::Iostat::Ok) read_error(begin);
     n = recio::records_passed(kInputUnit);

@@ -34,65 +34,65 @@ struct RMolecule {
 
 // Real working data.
 struct RMoleculeD {
-  FArray1<double, 1, MXGTF> expo;               // exponent of each primitive, times scale^2
-  FArray2<double, 1, MXATM, 1, MXATM> dist2;    // squared interatomic distances, bohr^2
-  double thrpair = 0;                           // primitive-pair screening threshold
-  double thrtwo = 0;                            // second screening threshold
-  FArray1<double, 1, 3> vab;                    // A - B of the current shell pair
-  FArray1<double, 1, 3> vcd;                    // C - D of the second pair of a quartet
-  FArray1<double, 1, 3> vac;                    // spin-orbit: A - C; moments: A
-  FArray1<double, 1, 3> vbc;                    // spin-orbit: B - C; moments: B
-  double ab2 = 0;                               // |A - B|^2 of the current pair
-  double cd2 = 0;                               // |C - D|^2 of the current second pair
-  FArray1<double, 1, MXAO> aonorm;              // normalisation factor of each Cartesian AO
-  FArray1<double, 1, 3> cena, cenb, cenc, cend; // centres of the current two-electron quartet
-  FArray1<double, 1, 3> soc2cm;                 // two-electron coupling x, y, z, cm-1
-  double deta = 0;                              // overlap determinant of the alpha sets
-  double detb = 0;                              // overlap determinant of the beta sets
-  FArray1<double, 1, 3> soc2au;                 // two-electron coupling, atomic units
-  double cpumin = 0;                            // CPU-time floor, s
-  double cputot = 0;                            // process CPU time at the last cputime call, s
-  FArray1<double, 1, 3> soc1cm;                 // one-electron coupling, cm-1
-  FArray1<double, 1, 3> soc1au;                 // one-electron coupling, atomic units
+  FArray1<double, 1, MXGTF> expo;                // exponent of each primitive, times scale^2
+  FArray2<double, 1, MXATM, 1, MXATM> dist2;     // squared interatomic distances, bohr^2
+  double thrpair = 0;                            // primitive-pair screening threshold
+  double thrtwo = 0;                             // second screening threshold
+  FArray1<double, 1, 3> vab;                     // A - B of the current shell pair
+  FArray1<double, 1, 3> vcd;                     // C - D of the second pair of a quartet
+  FArray1<double, 1, 3> vac;                     // spin-orbit: A - C; moments: A
+  FArray1<double, 1, 3> vbc;                     // spin-orbit: B - C; moments: B
+  double ab2 = 0;                                // |A - B|^2 of the current pair
+  double cd2 = 0;                                // |C - D|^2 of the current second pair
+  FArray1<double, 1, MXAO> aonorm;               // normalisation factor of each Cartesian AO
+  FArray1<double, 1, 3> cena, cenb, cenc, cend;  // centres of the current two-electron quartet
+  FArray1<double, 1, 3> soc2cm;                  // two-electron coupling x, y, z, cm-1
+  double deta = 0;                               // overlap determinant of the alpha sets
+  double detb = 0;                               // overlap determinant of the beta sets
+  FArray1<double, 1, 3> soc2au;                  // two-electron coupling, atomic units
+  double cpumin = 0;                             // CPU-time floor, s
+  double cputot = 0;                             // process CPU time at the last cputime call, s
+  FArray1<double, 1, 3> soc1cm;                  // one-electron coupling, cm-1
+  FArray1<double, 1, 3> soc1au;                  // one-electron coupling, atomic units
 };
 
 // Integer state scalars.
 struct IMolecule {
-  int natin = 0;                 // atoms read so far; after input, the number of atoms
-  int ngtf = 0;                  // primitives stored so far
-  int icharge = 0;               // molecular charge (no input sets it)
-  int mult1 = 0;                 // multiplicity of state I
-  int mult2 = 0;                 // multiplicity of state II
-  FArray1<int, 1, 4> nocc;       // occupied-orbital count of each spin set
-  FArray1<int, 1, 4> lumo;       // LUMO number of each set
-  FArray1<int, 1, 4> homo;       // HOMO number of each set
-  int isdisc = 0;                // spin-discoincidence selector
-  int mosrc = 0;                 // MO files: 1 Gaussian, 2 deMon, 3 Turbomole
-  int method = 0;                // method choice 1 (GOR) or 2 (MAL)
+  int natin = 0;            // atoms read so far; after input, the number of atoms
+  int ngtf = 0;             // primitives stored so far
+  int icharge = 0;          // molecular charge (no input sets it)
+  int mult1 = 0;            // multiplicity of state I
+  int mult2 = 0;            // multiplicity of state II
+  FArray1<int, 1, 4> nocc;  // occupied-orbital count of each spin set
+  FArray1<int, 1, 4> lumo;  // LUMO number of each set
+  FArray1<int, 1, 4> homo;  // HOMO number of each set
+  int isdisc = 0;           // spin-discoincidence selector
+  int mosrc = 0;            // MO files: 1 Gaussian, 2 deMon, 3 Turbomole
+  int method = 0;           // method choice 1 (GOR) or 2 (MAL)
 };
 
 // Integer basis bookkeeping.
 struct IMoleculeD {
-  FArray1<int, 1, MXSH> shatom;              // atom that carries each shell
-  FArray1<int, 1, MXSH> shl;                 // angular momentum of each shell, 0..3
-  FArray1<int, 1, MXSH> shnpr;               // primitives of each shell
-  int nao = 0;                               // Cartesian AOs
-  FArray3<int, 0, 3, 0, 3, 0, 3> ipt;        // running number 1..20 of component (lx, ly, lz)
-  int ncmax = 0;                             // (Lmax+1)(Lmax+2)/2
-  int natom = 0;                             // atoms
-  FArray3<int, 0, 3, 0, 3, 0, 3> iptl;       // number of (lx, ly, lz) within its shell
-  int nshell = 0;                            // shells
-  FArray1<int, 1, MXSH> shpr1;               // first primitive of each shell
-  FArray1<int, 1, MXATM> atsh1;              // first shell of each atom
-  FArray1<int, 1, MXSH> shpr2;               // last primitive of each shell
-  FArray1<int, 1, MXATM> atsh2;              // last shell of each atom
-  FArray1<int, 1, MXSH> shao2;               // last Cartesian AO of each shell
-  FArray1<int, 1, MXSH> shao1;               // first Cartesian AO of each shell
-  int nelec = 0;                             // electrons
-  FArray1<int, 1, MXSH> shsp1;               // first spherical AO of each shell
-  FArray1<int, 1, MXSH> shsp2;               // last spherical AO of each shell
-  int nsph = 0;                              // spherical AOs
-  int mord = 0;                              // highest multipole order, 0..3
+  FArray1<int, 1, MXSH> shatom;         // atom that carries each shell
+  FArray1<int, 1, MXSH> shl;            // angular momentum of each shell, 0..3
+  FArray1<int, 1, MXSH> shnpr;          // primitives of each shell
+  int nao = 0;                          // Cartesian AOs
+  FArray3<int, 0, 3, 0, 3, 0, 3> ipt;   // running number 1..20 of component (lx, ly, lz)
+  int ncmax = 0;                        // (Lmax+1)(Lmax+2)/2
+  int natom = 0;                        // atoms
+  FArray3<int, 0, 3, 0, 3, 0, 3> iptl;  // number of (lx, ly, lz) within its shell
+  int nshell = 0;                       // shells
+  FArray1<int, 1, MXSH> shpr1;          // first primitive of each shell
+  FArray1<int, 1, MXATM> atsh1;         // first shell of each atom
+  FArray1<int, 1, MXSH> shpr2;          // last primitive of each shell
+  FArray1<int, 1, MXATM> atsh2;         // last shell of each atom
+  FArray1<int, 1, MXSH> shao2;          // last Cartesian AO of each shell
+  FArray1<int, 1, MXSH> shao1;          // first Cartesian AO of each shell
+  int nelec = 0;                        // electrons
+  FArray1<int, 1, MXSH> shsp1;          // first spherical AO of each shell
+  FArray1<int, 1, MXSH> shsp2;          // last spherical AO of each shell
+  int nsph = 0;                         // spherical AOs
+  int mord = 0;                         // highest multipole order, 0..3
 };
 
 // Logical switches.
@@ -111,21 +111,21 @@ struct LMolecule {
 
 // Character data.
 struct CMolecule {
-  FArray1<FixedText<2>, 1, MXATM> atsym;   // element symbol of each atom, as read
-  FixedText<4> qmode;                      // charge mode "ATOM" or "ZEFF"
-  FArray1<FixedText<6>, 1, MXAO> aolabc;   // label of each Cartesian AO
-  FArray1<FixedText<3>, 1, MXCOMP> momlab; // moment component labels; entry 1 blank
-  FArray1<FixedText<6>, 1, MXAO> aolabs;   // label of each spherical AO
+  FArray1<FixedText<2>, 1, MXATM> atsym;    // element symbol of each atom, as read
+  FixedText<4> qmode;                       // charge mode "ATOM" or "ZEFF"
+  FArray1<FixedText<6>, 1, MXAO> aolabc;    // label of each Cartesian AO
+  FArray1<FixedText<3>, 1, MXCOMP> momlab;  // moment component labels; entry 1 blank
+  FArray1<FixedText<6>, 1, MXAO> aolabs;    // label of each spherical AO
 };
 
 // Mathematical tables, built once at start-up.
 struct RMath {
-  FArray1<double, -1, 61> dfac;                          // (-1)!! .. 61!!
-  FArray1<double, 0, 30> fact;                           // 0! .. 30!
-  FArray2<double, 1, 120, 0, 19> boys;                   // F_m(0.1 i), i = 1..120, m = 0..19
+  FArray1<double, -1, 61> dfac;         // (-1)!! .. 61!!
+  FArray1<double, 0, 30> fact;          // 0! .. 30!
+  FArray2<double, 1, 120, 0, 19> boys;  // F_m(0.1 i), i = 1..120, m = 0..19
   double pi = 0;
-  FArray2<double, 1, 3, 1, 3> ident;                     // 3x3 identity
-  FArray3<double, 1, MXSPH, 1, MXCART, 0, MXL> sphtr;    // (spherical, Cartesian, L)
+  FArray2<double, 1, 3, 1, 3> ident;                   // 3x3 identity
+  FArray3<double, 1, MXSPH, 1, MXCART, 0, MXL> sphtr;  // (spherical, Cartesian, L)
 };
 
 // File names of the logical units.

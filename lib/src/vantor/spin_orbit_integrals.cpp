@@ -21,8 +21,17 @@ namespace vantor {
 //   G^m_c(0,0) = (AC x BC)_c 4 alpha beta V^(m+1)(0,0)    m = 0..M
 // V^0 is the nuclear-attraction integral (without the factor -1), G^0_c
 // the spin-orbit integral of component c.
+SpinOrbitTables spin_orbit_tables() {
+  SpinOrbitTables t;
+  for (int d = 0; d < 3; ++d) {
+    const double e[3] = {d == 0 ? 1.0 : 0.0, d == 1 ? 1.0 : 0.0, d == 2 ? 1.0 : 0.0};
+    for (int c = 0; c < 3; ++c) vecfso(e, t.w[c][d], c + 1);
+  }
+  return t;
+}
+
 void spin_orbit_block(const ShellPair& pair, const std::vector<PrimitivePair>& prims, const double cen[3],
-                      double* blk) {
+                      const SpinOrbitTables& tables, double* blk) {
   for (int e = 0; e < 3 * kBlockSize; ++e) blk[e] = 0.0;
   const int la = pair.a.l, lb = pair.b.l, M = la + lb;
   const int na = components_up_to(la);
@@ -33,15 +42,14 @@ void spin_orbit_block(const ShellPair& pair, const std::vector<PrimitivePair>& p
   }
   double acxbc[3];
   vprod(ac, bc, acxbc);
-  // uB[d] = e_d x BC (stage 1), uA[d] = e_d x AC (stage 2), and
-  // w[c][d] = e_c x e_d (the angular-momentum term of stage 2).
-  double ua[3][3], ub[3][3], w[3][3][3];
+  // uB[d] = e_d x BC (stage 1), uA[d] = e_d x AC (stage 2).
+  double ua[3][3], ub[3][3];
   for (int d = 0; d < 3; ++d) {
     const double e[3] = {d == 0 ? 1.0 : 0.0, d == 1 ? 1.0 : 0.0, d == 2 ? 1.0 : 0.0};
     vprod(e, bc, ub[d]);
     vprod(e, ac, ua[d]);
-    for (int c = 0; c < 3; ++c) vecfso(e, w[c][d], c + 1);
   }
+  const auto& w = tables.w;
 
   // V[a][b][m], G[a][b][m][c]: a, b component indices of A and B.
   double V[kComponents][kComponents][2 * kMaxL + 2];
@@ -139,13 +147,13 @@ void rr1socin(int la, int lb, int k, int l, double* blk) {
   const ShellView& sk = pair.swapped ? pair.b : pair.a;
   for (int d = 0; d < 3; ++d) cen[d] = sk.centre[d] - rmoleculed.vac(d + 1);
   double b[3 * kBlockSize];
-  spin_orbit_block(pair, primitive_pairs(pair, rmoleculed.thrpair, rmath.pi), cen, b);
+  spin_orbit_block(pair, primitive_pairs(pair, rmoleculed.thrpair, rmath.pi), cen, spin_orbit_tables(), b);
   orient_block(pair, b, 3, PairSymmetry::Antisymmetric, imoleculed.ncmax, blk);
 }
 
 void socint(double* a, const double cen[3]) {
   const SpinOrbitCentre c{{cen[0], cen[1], cen[2]}, 1.0};
-  integral_frame(SpinOrbitKernel{rmoleculed.thrpair, rmath.pi, &c, 1}, 3, PairSymmetry::Antisymmetric,
+  integral_frame(SpinOrbitKernel{rmoleculed.thrpair, rmath.pi, &c, 1, spin_orbit_tables()}, 3, PairSymmetry::Antisymmetric,
                  imoleculed.nao, a);
 }
 
@@ -184,7 +192,7 @@ void spin_orbit_matrices(double* h) {
   for (int n = 1; n <= natom; ++n)
     centres[std::size_t(n - 1)] = {{rmolecule.coord(1, n), rmolecule.coord(2, n), rmolecule.coord(3, n)},
                                    rmolecule.qsoc(n)};
-  integral_frame(SpinOrbitKernel{rmoleculed.thrpair, rmath.pi, centres.data(), natom}, 3,
+  integral_frame(SpinOrbitKernel{rmoleculed.thrpair, rmath.pi, centres.data(), natom, spin_orbit_tables()}, 3,
                  PairSymmetry::Antisymmetric, imoleculed.nao, h);
 }
 

@@ -9,7 +9,7 @@
 //   cen, by the nuclear-attraction-type recurrence with the auxiliaries
 //   V^m (nuclear attraction) and G^m_c (spin-orbit), summed over the given
 //   unscreened primitive pairs, without aonorm. Calls gammaf once per
-//   primitive pair (needs crftable) and vecfso (needs mathcon). Pure.
+//   primitive pair (needs crftable). Pure.
 // `rr1socin(la, lb, k, l, blk)`: the same from the records for shells k, l
 //   and the centre whose vectors stand in vac (R_k - cen) and vbc
 //   (R_l - cen); blk ncmax x ncmax x 3, rows = k (a swapped block comes
@@ -28,8 +28,15 @@
 
 namespace vantor {
 
+// w[c][d] = e_c x e_d (by vecfso), the angular-momentum factors of the
+// recurrence; built once per step (needs mathcon).
+struct SpinOrbitTables {
+  double w[3][3][3];
+};
+SpinOrbitTables spin_orbit_tables();
+
 void spin_orbit_block(const ShellPair& pair, const std::vector<PrimitivePair>& prims, const double cen[3],
-                      double* blk);
+                      const SpinOrbitTables& tables, double* blk);
 
 struct SpinOrbitCentre {
   double r[3];  // position, bohr
@@ -41,12 +48,13 @@ struct SpinOrbitKernel {
   double thr, pi;
   const SpinOrbitCentre* centres;
   int ncentre;
+  SpinOrbitTables tables;
   template <class Emit>
   void operator()(const ShellPair& pair, Emit& emit) const {
     const std::vector<PrimitivePair>& prims = primitive_pairs(pair, thr, pi);
     double blk[3 * kBlockSize];
     for (int n = 0; n < ncentre; ++n) {
-      spin_orbit_block(pair, prims, centres[n].r, blk);
+      spin_orbit_block(pair, prims, centres[n].r, tables, blk);
       emit(blk, centres[n].q);
     }
   }
