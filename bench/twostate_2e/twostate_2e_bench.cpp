@@ -5,14 +5,19 @@
 // orders, no screening), one thread each, in the same run; then the step's
 // thread scaling. Prints the ratio to libint2 beside the target (<= 10).
 //
-// Usage: twostate_2e_bench [--quick]   (--quick: the 100-AO case only)
+// Usage: twostate_2e_bench [--quick] [--large-threads N]
+//   --quick            the 100-AO case only
+//   --large-threads N  the 300-AO step only with N threads, its CPU time
+//                      over all threads standing for the one-thread time
 #include <libint2.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,7 +145,7 @@ double step_seconds(int threads) {
   return seconds_since(t0);
 }
 
-void run_case(int layers, bool scaling) {
+void run_case(int layers, bool scaling, int threads_only = 0) {
   vantor_test::load_into_records(stacked_benzene(layers));
   vantor::lmolecule.ltwo = true;
   write_records();
@@ -149,8 +154,18 @@ void run_case(int layers, bool scaling) {
               vantor::imoleculed.nao, vantor::imoleculed.nshell, pairs.size() * pairs.size());
   double checksum = 0;
   const double lib = libint_seconds(checksum);
-  const double one = step_seconds(1);
   std::printf("  libint2 plain ERIs, 1 thread:        %10.3f s  (checksum %.6e)\n", lib, checksum);
+  if (threads_only > 0) {
+    const std::clock_t c0 = std::clock();
+    const double wall = step_seconds(threads_only);
+    const double cpu = double(std::clock() - c0) / CLOCKS_PER_SEC;
+    std::printf("  two-electron SOC step, %d threads: %10.3f s wall, %10.3f s CPU  soc2au = %.10e %.10e %.10e\n",
+                threads_only, wall, cpu, vantor::rmoleculed.soc2au(1), vantor::rmoleculed.soc2au(2),
+                vantor::rmoleculed.soc2au(3));
+    std::printf("  CPU ratio to libint2: %.2f (target <= 10: %s)\n", cpu / lib, cpu / lib <= 10 ? "met" : "MISSED");
+    return;
+  }
+  const double one = step_seconds(1);
   std::printf("  two-electron SOC step, 1 thread:     %10.3f s  soc2au = %.10e %.10e %.10e\n", one,
               vantor::rmoleculed.soc2au(1), vantor::rmoleculed.soc2au(2), vantor::rmoleculed.soc2au(3));
   std::printf("  ratio to libint2: %.2f (target <= 10: %s)\n", one / lib, one / lib <= 10 ? "met" : "MISSED");
@@ -171,14 +186,22 @@ void run_case(int layers, bool scaling) {
 
 int main(int argc, char** argv) {
   bool quick = false;
-  for (int i = 1; i < argc; ++i) quick = quick || std::strcmp(argv[i], "--quick") == 0;
+  int large_threads = 0;
+  for (int i = 1; i < argc; ++i) {
+    quick = quick || std::strcmp(argv[i], "--quick") == 0;
+    if (std::strcmp(argv[i], "--large-threads") == 0 && i + 1 < argc) large_threads = std::atoi(argv[++i]);
+  }
   libint2::initialize();
   tavro_test::TempDir dir;
   tavro_test::ScopedChdir cd(dir.path());
   recio::open(3, dir.file("vantor.out"), recio::OpenSpec::text(recio::OpenStatus::Replace));
   vantor::fileio("OPEN MOS PERMANENT FILES");
-  run_case(1, true);
-  if (!quick) run_case(3, true);
+  if (large_threads > 0) {
+    run_case(3, false, large_threads);
+  } else {
+    run_case(1, true);
+    if (!quick) run_case(3, true);
+  }
   vantor::remove_scratch_files();
   libint2::finalize();
   return 0;

@@ -14,10 +14,8 @@ using vantor::kCart;
 
 constexpr int kZero[3] = {0, 0, 0};
 
-[[noreturn]] void recur_fault(char stage) {
-  const char text[] = {'E', 'R', 'R', 'O', 'R', ' ', 'I', 'N', ' ', 'R', 'E', 'C', 'U', 'R', '.', ' ', stage, '\0'};
-  vantor::fail(std::string(text));
-}
+// The order ranges make this unreachable; it guards their consistency.
+[[noreturn]] void recur_fault(char stage) { vantor::fail(std::string("ERROR IN RECUR. ") + stage); }
 
 // Direction (0-based) and counts of the function raised last, as scangmf
 // gives them.

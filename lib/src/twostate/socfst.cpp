@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "recio/format.h"
@@ -75,7 +76,7 @@ std::vector<PairEntry> shell_pair_list() {
 struct Worker {
   Soc2Work sets;
   std::vector<double> block;
-  Worker(int lmax, std::size_t nblock) : sets(lmax), block(nblock) {}
+  Worker(int lmax, std::vector<double> b) : sets(lmax), block(std::move(b)) {}
 };
 
 struct Inputs {
@@ -95,9 +96,21 @@ std::vector<double> quartet_sums(const std::vector<PairEntry>& pairs, const Inpu
   std::vector<double> sums;
   try {
     sums.assign(std::size_t(npair) * 6, 0.0);
-    for (int t = 0; t < nthreads; ++t) workers.push_back(std::make_unique<Worker>(lmax, nblock));
   } catch (const std::bad_alloc&) {
     vantor::fail_free(failure);
+  }
+  for (int t = 0; t < nthreads; ++t) {
+    std::vector<double> block;
+    try {
+      block.resize(nblock);
+    } catch (const std::bad_alloc&) {
+      vantor::fail_free(failure);
+    }
+    try {
+      workers.push_back(std::make_unique<Worker>(lmax, std::move(block)));
+    } catch (const std::bad_alloc&) {
+      vantor::fail_free("RR2SOCIN: ALLOCATION FAILED");  // the recurrence's work sets
+    }
   }
   const Soc2Screens screens{rmoleculed.thrpair, rmoleculed.thrtwo, vantor::rmath.pi};
   std::atomic<int> next{0};
