@@ -56,7 +56,14 @@ TEST(Altmos, ExchangesColumnsInOrderAndConsumesTheSeparatorRecords) {
 }
 
 TEST(Altmos, RefusesPairsOutsideTheMatrix) {
-  for (const char* list : {"1 0\n2 6\n", "0 1\n-\n0 2\n", "-1 0\n"}) {
+  const struct {
+    const char* list;
+    const char* names;  // state, spin and pair, where a pair is at fault
+  } cases[] = {{"1 0\n2 6\n", "FIRST STATE ALPHA MO PAIR 2 6 OUTSIDE 1..5"},
+               {"0 1\n-\n0 2\n", "FIRST STATE BETA MO PAIR 0 2 OUTSIDE 1..5"},
+               {"-1 0\n", "NEGATIVE NUMBER OF MO PAIRS"}};
+  for (const auto& c : cases) {
+    const char* list = c.list;
     SCOPED_TRACE(list);
     tavro_test::TempDir dir;
     tavro_test::write_file(dir.file("vantor.inp"), list);
@@ -71,5 +78,6 @@ TEST(Altmos, RefusesPairsOutsideTheMatrix) {
         dir.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("ALTMOS: vantor.inp, LINE ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
   }
 }

@@ -23,7 +23,8 @@ void skip_record() {
   recio::read_line(vantor::kInputUnit, rec);
 }
 
-void exchange_block(MoMatrix& c, int npairs, const std::string& title, int n) {
+// `set` names the state and spin ("FIRST STATE ALPHA") in the report and in a refusal.
+void exchange_block(MoMatrix& c, int npairs, const std::string& set, int n) {
   std::vector<int> first, second;
   try {
     first.resize(std::size_t(npairs));
@@ -32,7 +33,7 @@ void exchange_block(MoMatrix& c, int npairs, const std::string& title, int n) {
     vantor::fail_free("ALTMOS: ALLOCATION FAILED");
   }
   vantor::report("");
-  vantor::report_free(recio::fit(title, 80));
+  vantor::report_free(recio::fit(set + " MOs ALTERED:", 80));
   for (int k = 0; k < npairs; ++k) {
     read_ints({first[std::size_t(k)], second[std::size_t(k)]});
     const int i = first[std::size_t(k)], j = second[std::size_t(k)];
@@ -43,7 +44,9 @@ void exchange_block(MoMatrix& c, int npairs, const std::string& title, int n) {
                             .a(vantor::kInputFile)
                             .a(", LINE ")
                             .i(recio::records_passed(vantor::kInputUnit), 0)
-                            .a(": MO PAIR ")
+                            .a(": ")
+                            .a(set)
+                            .a(" MO PAIR ")
                             .i(i, 0)
                             .a(" ")
                             .i(j, 0)
@@ -73,10 +76,10 @@ void altmos(MoMatrix& ca, MoMatrix& cb, std::string_view state, int n) {
                           .a(": NEGATIVE NUMBER OF MO PAIRS")
                           .str());
   const std::string s(word(state));
-  if (na != 0) exchange_block(ca, na, s + " STATE ALPHA MOs ALTERED:", n);
+  if (na != 0) exchange_block(ca, na, s + " STATE ALPHA", n);
   skip_record();
   if (nb != 0) {
-    exchange_block(cb, nb, s + " STATE BETA MOs ALTERED:", n);
+    exchange_block(cb, nb, s + " STATE BETA", n);
     skip_record();
   }
 }
