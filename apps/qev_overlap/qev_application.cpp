@@ -126,7 +126,7 @@ void QEVApplication::Run() {
     if (globals::verbose) print_placed("B", *unit_b);
 
     for (auto [unit, resname] : {std::pair{unit_a.get(), "m1"}, std::pair{unit_b.get(), "m2"}}) {
-      std::unique_ptr<mol_and_orb> placed = unit->rotate_translate_beads();
+      std::unique_ptr<mol_and_orb> placed = unit->placed_atoms();
       pdb.write(*placed, resname, offset);
       offset += static_cast<int>(placed->getN());
     }
