@@ -3,7 +3,9 @@
 // already written) and wrap after 99999 to fit their five columns; residue
 // numbers wrap after 9999 likewise, so that no record grows wider and shifts
 // the coordinate columns.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "molecule/fixed_format.h"
 #include "molecule/mol_and_orb.h"
@@ -14,14 +16,14 @@ namespace {
 
 // Columns 13-16: a one-letter symbol right-aligned ("   C"), a two-letter
 // one after two blanks ("  Cl"), so that chlorine never reads as carbon.
-void append_atom_name(std::string& out, const std::string& symbol) {
-  if (symbol.size() >= 2) {
-    out += "  ";
-    out.append(symbol, 0, 2);
-  } else {
-    out += "   ";
-    out += symbol.empty() ? std::string(" ") : symbol;
-  }
+char* put_atom_name(char* at, const std::string& symbol) {
+  if (symbol.size() >= 2) return fixed_format::put_right(at, symbol.data(), 2, 4);
+  return fixed_format::put_right(at, symbol.empty() ? " " : symbol.data(), 1, 4);
+}
+
+char* put_text(char* at, const char* text, std::size_t size) {
+  std::memcpy(at, text, size);
+  return at + size;
 }
 
 }  // namespace
@@ -29,23 +31,27 @@ void append_atom_name(std::string& out, const std::string& symbol) {
 void mol_and_orb::append_pdb(std::string& out, const std::string& resname, const int& offset) const {
   using namespace fixed_format;
   const unsigned first = static_cast<unsigned>(offset);
+  // One record at a time in a local buffer, long enough for the widest
+  // fields, then appended whole.
+  std::vector<char> record(4 * kMaxField + resname.size() + 64);
   for (unsigned j = 0; j < N; ++j) {
     const unsigned serial = (j + first + 1) % 100000u;
     const unsigned residue = ((first + 1) / N + 1) % 10000u;
     const vec3 r = positions[j] * kAngstromPerBohr;
-    out += "ATOM  ";
-    append_unsigned(out, serial, 5);
-    out += ' ';
-    append_atom_name(out, atoms[j].symbol);
-    out += ' ';
-    append_right(out, resname, 3);
-    out += "  ";
-    append_unsigned(out, residue, 4);
-    out += "    ";
-    append_fixed(out, r.getX(), 8, 3);
-    append_fixed(out, r.getY(), 8, 3);
-    append_fixed(out, r.getZ(), 8, 3);
-    out += "  1.00 20.00\n";
+    char* p = put_text(record.data(), "ATOM  ", 6);
+    p = put_unsigned(p, serial, 5);
+    *p++ = ' ';
+    p = put_atom_name(p, atoms[j].symbol);
+    *p++ = ' ';
+    p = put_right(p, resname.data(), resname.size(), 3);
+    p = put_text(p, "  ", 2);
+    p = put_unsigned(p, residue, 4);
+    p = put_text(p, "    ", 4);
+    p = put_fixed(p, r.getX(), 8, 3);
+    p = put_fixed(p, r.getY(), 8, 3);
+    p = put_fixed(p, r.getZ(), 8, 3);
+    p = put_text(p, "  1.00 20.00\n", 13);
+    out.append(record.data(), static_cast<std::size_t>(p - record.data()));
   }
 }
 
