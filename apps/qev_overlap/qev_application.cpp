@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/globals.h"
+#include "molecule/pdb_file.h"
 #include "molecule/units.h"
 #include "jcalc.h"
 #include "position_file.h"
@@ -101,7 +102,7 @@ void QEVApplication::Run() {
   JCalc jcalc(_mols);
   PositionFile file_a(_pos1);
   PositionFile file_b(_pos2);
-  const std::string pdb_name = pdb_output_name(_postfix, _pdb);
+  pdb_file pdb(pdb_output_name(_postfix, _pdb));
 
   PositionRecord ra, rb;
   for (;;) {
@@ -125,8 +126,8 @@ void QEVApplication::Run() {
     if (globals::verbose) print_placed("B", *unit_b);
 
     for (auto [unit, resname] : {std::pair{unit_a.get(), "m1"}, std::pair{unit_b.get(), "m2"}}) {
-      std::unique_ptr<mol_and_orb> placed = unit->rotate_translate_beads();
-      placed->write_pdb(pdb_name, resname, offset);
+      std::unique_ptr<mol_and_orb> placed = unit->placed_atoms();
+      pdb.write(*placed, resname, offset);
       offset += static_cast<int>(placed->getN());
     }
 
@@ -135,6 +136,7 @@ void QEVApplication::Run() {
     last_couplings.push_back(j.back());
   }
   std::fflush(stdout);
+  pdb.close();
 
   const std::string hole = hole_result_name(_postfix);
   write_result_file(hole, first_couplings);

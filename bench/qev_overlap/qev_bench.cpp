@@ -24,6 +24,7 @@
 #include "bench_inputs.h"
 #include "child_process.h"
 #include "jcalc.h"
+#include "molecule/pdb_file.h"
 #include "molecule/units.h"
 #include "position_file.h"
 #include "result_files.h"
@@ -113,14 +114,15 @@ Phases time_phases(const qev_bench::Case& c) {
 
   std::vector<double> first, last;
   int offset = 0;
+  pdb_file pdb("phases.pdb");
   for (std::size_t k = 0; k < a.size(); ++k) {
     start = Clock::now();
     std::unique_ptr<ChargeUnit> ua(jcalc.CreateChargeUnit(0, a[k].name, -1));
     std::unique_ptr<ChargeUnit> ub(jcalc.CreateChargeUnit(1, b[k].name, -1));
     place(*ua, a[k]);
     place(*ub, b[k]);
-    std::unique_ptr<mol_and_orb> ma = ua->rotate_translate_beads();
-    std::unique_ptr<mol_and_orb> mb = ub->rotate_translate_beads();
+    std::unique_ptr<mol_and_orb> ma = ua->placed_atoms();
+    std::unique_ptr<mol_and_orb> mb = ub->placed_atoms();
     JCalc::JCalcData* data = jcalc.getJCalcData(*ua, *ub);
     ua->rot_two_mol(*ub, data->_mol1, data->_mol2);
     t.placement += seconds_since(start);
@@ -135,13 +137,14 @@ Phases time_phases(const qev_bench::Case& c) {
     t.fock += seconds_since(start);
 
     start = Clock::now();
-    ma->write_pdb("phases.pdb", "m1", offset);
+    pdb.write(*ma, "m1", offset);
     offset += static_cast<int>(ma->getN());
-    mb->write_pdb("phases.pdb", "m2", offset);
+    pdb.write(*mb, "m2", offset);
     offset += static_cast<int>(mb->getN());
     t.output += seconds_since(start);
   }
   start = Clock::now();
+  pdb.close();
   write_result_file("phases_VH.dat", first);
   write_result_file("phases_VL.dat", last);
   t.output += seconds_since(start);

@@ -317,6 +317,14 @@ TEST(ChargeUnitPlacement, LaterBeadWithTheSameNormalTurnsItsOrbitalsTheOtherWay)
     expect_vec(p_of(placed->getorb(0), 5), second_normal > 0 ? vec3(0.1, 0.2, -0.3) : vec3(-0.1, 0.2, -0.3), 1e-15);
     EXPECT_NEAR(placed->getz(1), 10.0, 1e-12) << "atoms use the unit's normal";
     EXPECT_EQ(placed->getorb(0)[4], 0.5);
+    // The geometry-only copy lands on the very same bits, without orbitals.
+    const auto atoms = u.placed_atoms();
+    EXPECT_EQ(atoms->getOrb(), nullptr);
+    ASSERT_EQ(atoms->getN(), placed->getN());
+    for (int a = 0; a < 2; ++a) {
+      EXPECT_EQ(atoms->getSymbol(a), placed->getSymbol(a));
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_EQ(atoms->GetPos(a)[c], placed->GetPos(a)[c]);
+    }
   }
 }
 

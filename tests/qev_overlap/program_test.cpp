@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -323,6 +324,11 @@ TEST(QevProgram, FailuresNameTheirCauseAndLeaveNoResultFile) {
        "ERROR: property not found: molecules\n"},
       {"pdb not writable", [](const Fixture&) {},
        "ERROR: Cannot open PDB file mol1_nodir/p.pdb\n"},
+      // The file stays open for the run: a write that fails in any buffered
+      // stretch must still stop it.
+      {"pdb disk full",
+       [](const Fixture& f) { ASSERT_EQ(symlink("/dev/full", f.dir.file("mol1_dipole.pdb").c_str()), 0); },
+       "ERROR: Failed to write PDB file mol1_dipole.pdb\n"},
       {"VH not writable", [](const Fixture& f) { mkdir(f.dir.file("VH1.dat").c_str(), 0700); },
        "ERROR: cannot create result file VH1.dat: Is a directory\n"},
       {"VL not writable", [](const Fixture& f) { mkdir(f.dir.file("VL1.dat").c_str(), 0700); },

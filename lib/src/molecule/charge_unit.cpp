@@ -66,25 +66,36 @@ void ChargeUnit::rotate(matrix33 R) {
   for (vec3& v : _positions) v = R * v;
 }
 
-void ChargeUnit::place(mol_and_orb* target) const {
+void ChargeUnit::place(mol_and_orb* target, bool with_orbitals) const {
   const std::size_t beads = _type->getNBeads();
   if (_positions.size() < beads || _normals.size() < beads || _planes.size() < beads)
     throw std::runtime_error("molecule type " + _type->getName() + ": the placed molecule gives " +
                              std::to_string(_positions.size()) + " bead position(s) for " + std::to_string(beads) +
                              " bead(s)");
-  _type->rotate_each_bead(_positions.cbegin(), _normals.cbegin(), _planes.cbegin(), target);
+  _type->rotate_each_bead(_positions.cbegin(), _normals.cbegin(), _planes.cbegin(), target, with_orbitals);
 }
 
-std::unique_ptr<mol_and_orb> ChargeUnit::rotate_translate_beads() {
+std::unique_ptr<mol_and_orb> ChargeUnit::copy_of_type() const {
   auto mol = std::make_unique<mol_and_orb>();
   mol_and_orb& reference = _type->GetChargeUnit();
   mol->define_bs(_type->GetBS());
   mol->cp_atompos(reference);
   mol->cp_atoms(reference);
+  return mol;
+}
+
+std::unique_ptr<mol_and_orb> ChargeUnit::rotate_translate_beads() {
+  std::unique_ptr<mol_and_orb> mol = copy_of_type();
   auto orb = std::make_unique<Orb>();
   orb->init_orbitals_stripped(_type->GetOrb(), static_cast<int>(_type->GetTransOrbs().size()));
   mol->adopt_orb(std::move(orb));
   place(mol.get());
+  return mol;
+}
+
+std::unique_ptr<mol_and_orb> ChargeUnit::placed_atoms() const {
+  std::unique_ptr<mol_and_orb> mol = copy_of_type();
+  place(mol.get(), false);
   return mol;
 }
 

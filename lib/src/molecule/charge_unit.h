@@ -45,12 +45,17 @@ class ChargeUnit {
   // A new molecule of the type, placed, owning its orbital set (the type's
   // transfer orbitals, rotated); charge lists are not copied.
   std::unique_ptr<mol_and_orb> rotate_translate_beads();
+  // The same placed atoms without any orbital set, for output that only
+  // shows the geometry (the transfer orbitals are not turned).
+  std::unique_ptr<mol_and_orb> placed_atoms() const;
   // Places this unit into molA and other into molB (working molecules of the
   // two types holding at least their transfer orbitals).
   void rot_two_mol(ChargeUnit& other, mol_and_orb& molA, mol_and_orb& molB);
 
  private:
-  void place(mol_and_orb* target) const;
+  // Atoms and positions of the type's molecule, not yet placed.
+  std::unique_ptr<mol_and_orb> copy_of_type() const;
+  void place(mol_and_orb* target, bool with_orbitals = true) const;
 
   unsigned _id;
   std::string _name;

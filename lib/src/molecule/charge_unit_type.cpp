@@ -126,8 +126,8 @@ ChargeUnitType::ChargeUnitType(const char* coordinates, const char* orbitals, co
 ChargeUnitType::~ChargeUnitType() = default;
 
 void ChargeUnitType::rotate_each_bead(std::vector<vec3>::const_iterator pos, std::vector<vec3>::const_iterator norm,
-                                      std::vector<vec3>::const_iterator plane, mol_and_orb* target) const {
-  const unsigned n = static_cast<unsigned>(_transorbs.size());
+                                      std::vector<vec3>::const_iterator plane, mol_and_orb* target, bool with_orbitals) const {
+  const unsigned n = with_orbitals ? static_cast<unsigned>(_transorbs.size()) : 0u;
   if (target->getN() != _mol.getN() || (n > 0 && (target->getOrb() == nullptr || target->getOrb()->getNRows() < n ||
                                                   target->getOrb()->getNBasis() != _orb.getNBasis())))
     throw std::logic_error("molecule type " + _name + ": the target molecule is not a copy of the type");

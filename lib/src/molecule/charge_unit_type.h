@@ -57,9 +57,11 @@ class ChargeUnitType {
 
   // Places every bead: positions, normals and in-plane vectors from the
   // given first entries (one per bead of this type), atoms and transfer
-  // orbitals into target.
+  // orbitals into target (the atoms alone without with_orbitals, for
+  // copies that never use their orbitals).
   void rotate_each_bead(std::vector<vec3>::const_iterator pos, std::vector<vec3>::const_iterator norm,
-                        std::vector<vec3>::const_iterator plane, mol_and_orb* target) const;
+                        std::vector<vec3>::const_iterator plane, mol_and_orb* target,
+                        bool with_orbitals = true) const;
 
  private:
   basis_set _bs;

@@ -59,6 +59,8 @@ class mol_and_orb {
 
   // PDB atom records; offset = atoms already in the file (0 truncates it).
   void write_pdb(std::string file, std::string resname, const int& offset) const;
+  // The same records appended to a buffer (pdb_file keeps a file open).
+  void append_pdb(std::string& out, const std::string& resname, const int& offset) const;
   void print(std::ostream& out) const;
   void setAtomLabels(std::vector<std::string> types, std::vector<int> labels);
 

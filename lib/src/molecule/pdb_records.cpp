@@ -3,37 +3,60 @@
 // already written) and wrap after 99999 to fit their five columns; residue
 // numbers wrap after 9999 likewise, so that no record grows wider and shifts
 // the coordinate columns.
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "molecule/fixed_format.h"
 #include "molecule/mol_and_orb.h"
+#include "molecule/pdb_file.h"
 #include "molecule/units.h"
 
 namespace {
 
 // Columns 13-16: a one-letter symbol right-aligned ("   C"), a two-letter
 // one after two blanks ("  Cl"), so that chlorine never reads as carbon.
-std::string atom_name(const std::string& symbol) {
-  if (symbol.size() >= 2) return "  " + symbol.substr(0, 2);
-  return "   " + (symbol.empty() ? std::string(" ") : symbol);
+char* put_atom_name(char* at, const std::string& symbol) {
+  if (symbol.size() >= 2) return fixed_format::put_right(at, symbol.data(), 2, 4);
+  return fixed_format::put_right(at, symbol.empty() ? " " : symbol.data(), 1, 4);
+}
+
+char* put_text(char* at, const char* text, std::size_t size) {
+  std::memcpy(at, text, size);
+  return at + size;
 }
 
 }  // namespace
 
-void mol_and_orb::write_pdb(std::string file, std::string resname, const int& offset) const {
-  std::FILE* f = std::fopen(file.c_str(), offset == 0 ? "w" : "a");
-  if (f == nullptr) throw std::runtime_error("Cannot open PDB file " + file);
+void mol_and_orb::append_pdb(std::string& out, const std::string& resname, const int& offset) const {
+  using namespace fixed_format;
   const unsigned first = static_cast<unsigned>(offset);
+  // One record at a time in a local buffer, long enough for the widest
+  // fields, then appended whole.
+  std::vector<char> record(4 * kMaxField + resname.size() + 64);
   for (unsigned j = 0; j < N; ++j) {
     const unsigned serial = (j + first + 1) % 100000u;
     const unsigned residue = ((first + 1) / N + 1) % 10000u;
     const vec3 r = positions[j] * kAngstromPerBohr;
-    std::fprintf(f, "ATOM  %5u %4s %3s %1s%4u    %8.3f%8.3f%8.3f%6.2f%6.2f\n", serial,
-                 atom_name(atoms[j].symbol).c_str(), resname.c_str(), " ", residue, r.getX(), r.getY(), r.getZ(), 1.0,
-                 20.0);
+    char* p = put_text(record.data(), "ATOM  ", 6);
+    p = put_unsigned(p, serial, 5);
+    *p++ = ' ';
+    p = put_atom_name(p, atoms[j].symbol);
+    *p++ = ' ';
+    p = put_right(p, resname.data(), resname.size(), 3);
+    p = put_text(p, "  ", 2);
+    p = put_unsigned(p, residue, 4);
+    p = put_text(p, "    ", 4);
+    p = put_fixed(p, r.getX(), 8, 3);
+    p = put_fixed(p, r.getY(), 8, 3);
+    p = put_fixed(p, r.getZ(), 8, 3);
+    p = put_text(p, "  1.00 20.00\n", 13);
+    out.append(record.data(), static_cast<std::size_t>(p - record.data()));
   }
-  const bool written = std::ferror(f) == 0;
-  if (std::fclose(f) != 0 || !written) throw std::runtime_error("Failed to write PDB file " + file);
+}
+
+void mol_and_orb::write_pdb(std::string file, std::string resname, const int& offset) const {
+  pdb_file out(file);
+  out.write(*this, resname, offset);
+  out.close();
 }

@@ -1,0 +1,35 @@
+// A PDB file kept open across the molecules of a run. write() with offset 0
+// (no atoms in the file yet) opens it anew and truncates it; any other
+// offset appends, opening the file for appending if it is not open yet.
+// Records are gathered in memory and go out in large writes; close()
+// flushes and closes. Failures are std::runtime_error naming the file:
+// "Cannot open PDB file <path>" and "Failed to write PDB file <path>". A
+// write failure may surface at a later write() or at close(), so a caller
+// must close() before it treats the file as complete. The destructor writes
+// what is gathered and closes without reporting. Single-threaded.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+class mol_and_orb;
+
+class pdb_file {
+ public:
+  explicit pdb_file(std::string path);
+  pdb_file(const pdb_file&) = delete;
+  pdb_file& operator=(const pdb_file&) = delete;
+  ~pdb_file();
+
+  void write(const mol_and_orb& mol, const std::string& resname, int offset);
+  void close();
+  const std::string& path() const { return path_; }
+
+ private:
+  void open(const char* mode);
+  void flush();
+
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+};
