@@ -3,21 +3,8 @@
 #include "mo_units.h"
 #include "twostate/bldsoc.h"
 #include "twostate/checks.h"
-#include "vantor/banner.h"
-#include "vantor/basis_tables.h"
-#include "vantor/boys.h"
-#include "vantor/fileio.h"
-#include "vantor/initialize.h"
-#include "vantor/keywords.h"
-#include "vantor/labels.h"
-#include "vantor/math_tables.h"
-#include "vantor/moment_integrals.h"
-#include "vantor/normalisation.h"
-#include "vantor/overlap_integrals.h"
-#include "vantor/readbas.h"
-#include "vantor/readinp.h"
+#include "vantor/main_sequence.h"
 #include "vantor/records.h"
-#include "vantor/spin_orbit_integrals.h"
 #include "vantor/writout.h"
 
 namespace {
@@ -35,37 +22,18 @@ void apply_settings(const TwoStateSettings& s) {
 
 void run_two_state(const TwoStateSettings& s) {
   using namespace vantor;
-  fileio("OPEN PERMANENT FILES");
-  copyr();
-  getdate();
-  initialize();
-  apply_settings(s);
-  pointer();
-  readinp();
-  wrthead();
-  fileio("OPEN MOS PERMANENT FILES");
-  readbas();
-  shellop();
-  finnel();
-  sdist();
-  mathcon();
-  transc();
-  crftable();
-  genop();
+  start_run();
+  apply_settings(s);  // before the electron count and the run header
+  read_input();
+  derive_basis_tables();
   writout();
-  norgtf();
-  norsto();
-  orbsym();
-  momesym();
-  socone();
-  bldover();
-  moment();
+  normalise_basis();
+  one_electron_integrals();
 
   connect_two_state_units(s);
   twostate::chkmult();
   twostate::errors();
   twostate::bldsoc();
 
-  getdate();
-  fileio("CLOSE ALL FILES");
+  end_run();
 }

@@ -34,6 +34,7 @@
 #include "vantor/overlap_integrals.h"
 #include "vantor/readbas.h"
 #include "vantor/readinp.h"
+#include "vantor/main_sequence.h"
 #include "vantor/records.h"
 #include "vantor/report.h"
 #include "vantor/spin_orbit_integrals.h"
@@ -146,17 +147,8 @@ int main() {
   readinp();
   fileio("OPEN MOS PERMANENT FILES");
   readbas();
-  shellop();
-  finnel();
-  sdist();
-  mathcon();
-  transc();
-  crftable();
-  genop();
-  norgtf();
-  norsto();
-  orbsym();
-  momesym();
+  derive_basis_tables();
+  normalise_basis();
 
   const int nao = imoleculed.nao;
   const std::size_t nn = std::size_t(nao) * nao;

@@ -18,16 +18,22 @@
 
 namespace vantor {
 
-void main_sequence() {
+void start_run() {
   fileio("OPEN PERMANENT FILES");
   copyr();
   getdate();
   initialize();
+}
+
+void read_input() {
   pointer();
   readinp();
   wrthead();
   fileio("OPEN MOS PERMANENT FILES");
   readbas();
+}
+
+void derive_basis_tables() {
   shellop();
   finnel();
   sdist();
@@ -35,16 +41,34 @@ void main_sequence() {
   transc();
   crftable();
   genop();
-  writout();
+}
+
+void normalise_basis() {
   norgtf();
   norsto();
   orbsym();
   momesym();
+}
+
+void one_electron_integrals() {
   socone();
   bldover();
   moment();
+}
+
+void end_run() {
   getdate();
   fileio("CLOSE ALL FILES");
+}
+
+void main_sequence() {
+  start_run();
+  read_input();
+  derive_basis_tables();
+  writout();
+  normalise_basis();
+  one_electron_integrals();
+  end_run();
 }
 
 }  // namespace vantor

@@ -26,6 +26,7 @@
 #include "vantor/overlap_integrals.h"
 #include "vantor/readbas.h"
 #include "vantor/readinp.h"
+#include "vantor/main_sequence.h"
 #include "vantor/records.h"
 #include "vantor/spin_orbit_integrals.h"
 #include "vantor/writout.h"
@@ -53,16 +54,8 @@ TEST(ClosedForm, OneCentreDoubletPair) {
         readinp();
         fileio("OPEN MOS PERMANENT FILES");
         readbas();
-        shellop();
-        finnel();
-        sdist();
-        mathcon();
-        transc();
-        crftable();
-        genop();
-        norgtf();
-        norsto();
-        orbsym();
+        derive_basis_tables();
+        normalise_basis();
         socone();
         bldover();
         const int n = imoleculed.nao;

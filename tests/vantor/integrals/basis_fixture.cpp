@@ -6,6 +6,7 @@
 #include "vantor/labels.h"
 #include "vantor/math_tables.h"
 #include "vantor/normalisation.h"
+#include "vantor/main_sequence.h"
 #include "vantor/records.h"
 
 namespace vantor_test {
@@ -39,17 +40,8 @@ void load_into_records(const FixtureMolecule& m) {
   imoleculed.nshell = nshell;
   imolecule.ngtf = ngtf;
   imoleculed.nao = nao;
-  shellop();
-  finnel();
-  sdist();
-  mathcon();
-  transc();
-  crftable();
-  genop();
-  norgtf();
-  norsto();
-  orbsym();
-  momesym();
+  derive_basis_tables();
+  normalise_basis();
 }
 
 FixtureMolecule spdf_molecule() {
