@@ -23,13 +23,21 @@
 #include <cstring>
 #include <new>
 
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#else
 #pragma GCC optimize("fp-contract=off")
+#endif
 
 namespace tvutil_matmul {
 namespace {
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f")
+#endif
 namespace k512 {
 typedef double vd __attribute__((vector_size(64)));
 inline vd splat(double x) { return _mm512_set1_pd(x); }
@@ -42,10 +50,18 @@ inline vd madd(vd x, vd y, vd z) { return _mm512_fmadd_pd(x, y, z); }
 #undef MM_MR
 #undef MM_NV
 }  // namespace k512
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
+#endif
 namespace k256 {
 typedef double vd __attribute__((vector_size(32)));
 inline vd splat(double x) { return _mm256_set1_pd(x); }
@@ -58,7 +74,11 @@ inline vd madd(vd x, vd y, vd z) { return _mm256_fmadd_pd(x, y, z); }
 #undef MM_MR
 #undef MM_NV
 }  // namespace k256
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 // Processors without FMA instructions: std::fma in software, slow but
 // rounding exactly as the vector kernels do.
