@@ -7,6 +7,7 @@
 
 #include "fuzz_support.h"
 #include "qm/qm_gaussian.h"
+#include "qm/qm_text_lines.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tavro_fuzz::quiet();
@@ -23,8 +24,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tavro_fuzz::require_square(g._mo_coefficients, g._mo_coefficients.get_rows(), "the MO coefficients");
     tavro_fuzz::require_finite(g._mo_coefficients, "the MO coefficients");
   }
-  if (g._unoccupied_levels < 0 && g._basis_set_size >= g._alpha_electrons)
-    tavro_fuzz::finding("a negative count of unoccupied levels");
+  // The levels stop following the counts at the orbital energies, so a later
+  // count line may leave them apart from the final counts; together they
+  // still hold the basis size they were taken from, unwrapped.
+  if (g._has_unoccupied_levels) {
+    const long long basis = static_cast<long long>(g._occupied_levels) + g._unoccupied_levels;
+    if (basis < 0 || basis > qm::detail::kLargestSquareSide)
+      tavro_fuzz::finding("occupied and unoccupied levels that add up to no basis size");
+  }
   for (const double v : g._atomic_coordinates)
     if (!std::isfinite(v)) tavro_fuzz::finding("a coordinate that is not finite");
   return 0;
