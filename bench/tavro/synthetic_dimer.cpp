@@ -45,6 +45,21 @@ vv_fixture::Calculation synthetic(int n, bool with_overlap, std::uint64_t seed) 
   return c;
 }
 
+// The program refuses a monomer orbital whose norm in the dimer's overlap is
+// not 1, so each monomer column is scaled to unit norm in its block of it.
+void normalise_in_block(vv_fixture::Calculation& mon, const vv_fixture::Calculation& dimer, int offset) {
+  const size_t m = static_cast<size_t>(mon.n), big = static_cast<size_t>(dimer.n);
+  const size_t o = static_cast<size_t>(offset);
+  for (size_t mo = 0; mo < m; ++mo) {
+    double norm = 0.0;
+    for (size_t a = 0; a < m; ++a)
+      for (size_t b = 0; b < m; ++b)
+        norm += mon.coefficients[a * m + mo] * dimer.overlap[(o + a) * big + o + b] * mon.coefficients[b * m + mo];
+    const double scale = 1.0 / std::sqrt(norm);
+    for (size_t a = 0; a < m; ++a) mon.coefficients[a * m + mo] *= scale;
+  }
+}
+
 size_t size_of(const std::string& path) {
   struct stat st {};
   return stat(path.c_str(), &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
@@ -57,8 +72,10 @@ TripleFiles write_synthetic_triple(const std::string& dir, int n) {
   t.dir = dir;
   const char* stems[3] = {"dimer", "mon1", "mon2"};
   const int sizes[3] = {n, n / 2, n / 2};
+  const vv_fixture::Calculation dimer = synthetic(n, true, 17u);
   for (int k = 0; k < 3; ++k) {
-    const vv_fixture::Calculation c = synthetic(sizes[k], true, 17u + static_cast<unsigned>(k));
+    vv_fixture::Calculation c = k == 0 ? dimer : synthetic(sizes[k], true, 17u + static_cast<unsigned>(k));
+    if (k > 0) normalise_in_block(c, dimer, k == 1 ? 0 : n / 2);
     const std::string base = dir + "/" + stems[k];
     vv_fixture::write_gaussian_log(base + ".log", c);
     vv_fixture::write_fchk(base + ".fchk", c, false);
