@@ -22,6 +22,7 @@
 #include "qm/qm_invalid_number.h"
 #include "qm/qm_text_lines.h"
 #include "qm/qm_parallel_parts.h"
+#include "qm/qm_spare_vectors.h"
 #include "qm/qm_square_copies.h"
 
 namespace qm {
@@ -132,7 +133,7 @@ class LogScanner {
   }
 
   [[noreturn]] void fail_at(int line, const std::string& what) {
-    pending_.clear();
+    pending_->clear();
     in_.report_at(line, what);
     throw LayoutError{};
   }
@@ -441,30 +442,31 @@ class LogScanner {
       group_columns_.push_back(columns_);
       current_columns_ = &group_columns_.back();
     }
-    pending_.push_back(PendingRow{text, line_number_, row, row_checked, current_columns_});
+    if (pending_->empty()) pending_->reserve(in_.buffered_lines() + 1);
+    pending_->push_back(PendingRow{text, line_number_, row, row_checked, current_columns_});
     if (!buffered) flush_rows();  // held_ is reused by the next line
   }
 
   // Converts the gathered rows into the target matrix; the first faulty row
   // in file order is reported.
   void flush_rows() {
-    if (pending_.empty()) return;
+    if (pending_->empty()) return;
     struct Fault {
       int line = 0;
       std::string what;
     };
-    const int parts = detail::work_parts(pending_.size(), kRowsPerPart);
+    const int parts = detail::work_parts(pending_->size(), kRowsPerPart);
     std::vector<Fault> faults(static_cast<std::size_t>(parts));
-    detail::split_work(pending_.size(), parts, [&](int part, std::size_t begin, std::size_t end) {
+    detail::split_work(pending_->size(), parts, [&](int part, std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) {
         Fault& fault = faults[static_cast<std::size_t>(part)];
-        if (!convert_row(pending_[i], &fault.what)) {
-          fault.line = pending_[i].line_number;
+        if (!convert_row((*pending_)[i], &fault.what)) {
+          fault.line = (*pending_)[i].line_number;
           return;
         }
       }
     });
-    pending_.clear();
+    pending_->clear();
     for (const Fault& fault : faults)
       if (!fault.what.empty()) fail_at(fault.line, fault.what);
   }
@@ -681,7 +683,7 @@ class LogScanner {
   const char* target_block_ = nullptr;
   std::deque<std::vector<int>> group_columns_;
   const std::vector<int>* current_columns_ = nullptr;
-  std::vector<PendingRow> pending_;
+  detail::SpareVector<PendingRow> pending_;
   std::string held_;  // a replayed line handed out as a block line
 };
 

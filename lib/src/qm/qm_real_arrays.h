@@ -17,6 +17,7 @@
 #include "qm/qm_number_words.h"
 #include "qm/qm_text_lines.h"
 #include "qm/qm_parallel_parts.h"
+#include "qm/qm_spare_vectors.h"
 
 namespace qm::detail {
 
@@ -187,7 +188,9 @@ ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool 
                          std::int64_t* total, std::string* last_line) {
   ArrayEnd end;
   *total = 0;
-  std::vector<std::string_view> batch;
+  SpareVector<std::string_view> gathered;
+  std::vector<std::string_view>& batch = *gathered;
+  batch.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(lines), in.buffered_lines()));
   int first_line = 0;
   const std::size_t none = static_cast<std::size_t>(-1);
   for (std::int64_t i = 0; i < lines; ++i) {
@@ -202,6 +205,7 @@ ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool 
         end.kind = ArrayEnd::kFileEnded;
         return end;
       }
+      batch.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(lines - i), in.buffered_lines() + 1));
     }
     if (batch.empty()) first_line = in.line_number();
     batch.push_back(text);

@@ -12,9 +12,12 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "clib/clib_utils.h"
+#include "clib/matrix.h"
 #include "clib/tvutil_files.h"
+#include "qm/qm_spare_vectors.h"
 
 namespace qm::detail {
 
@@ -49,7 +52,20 @@ void find_feeds(const char* data, std::size_t from, std::size_t to, std::vector<
 
 }  // namespace
 
-LineReader::LineReader(const std::string& path, std::size_t buffer) : path_(path) {
+void LineReader::ReleaseBlock::operator()(char* p) const noexcept { clib::release_block(p); }
+
+namespace {
+
+char* new_buffer(std::size_t bytes) {
+  void* p = clib::allocate_block(bytes, 64);
+  if (p == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(p);
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::string& path, std::size_t buffer)
+    : path_(path), feeds_(take_spare<std::size_t>()) {
   // Without O_NONBLOCK a pipe without a writer would block the open itself.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) return;
@@ -68,7 +84,7 @@ LineReader::LineReader(const std::string& path, std::size_t buffer) : path_(path
     capacity_ = buffer;
   else if (file_size_ > 0 && file_size_ < capacity_)
     capacity_ = std::max(kSmallestBuffer, static_cast<std::size_t>(file_size_) + 1);
-  buffer_.reset(new char[capacity_]);
+  buffer_.reset(new_buffer(capacity_));
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -76,6 +92,7 @@ LineReader::LineReader(const std::string& path, std::size_t buffer) : path_(path
 
 LineReader::~LineReader() {
   if (fd_ >= 0) ::close(fd_);
+  keep_spare(std::move(feeds_));
 }
 
 bool LineReader::fill() {
@@ -89,7 +106,7 @@ bool LineReader::fill() {
   feeds_.clear();
   next_feed_ = 0;
   if (end_ == capacity_) {  // one line fills the buffer
-    std::unique_ptr<char[]> larger(new char[2 * capacity_]);
+    std::unique_ptr<char[], ReleaseBlock> larger(new_buffer(2 * capacity_));
     std::memcpy(larger.get(), buffer_.get(), end_);
     buffer_ = std::move(larger);
     capacity_ *= 2;

@@ -34,6 +34,10 @@ class LineReader {
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
+  // The lines that lie wholly in the buffer and are not yet handed out: a
+  // caller that gathers them knows how many it may gather before a refill.
+  std::size_t buffered_lines() const { return feeds_.size() - next_feed_; }
+
   // Only regular files are read: a device or a pipe could feed bytes
   // without end or block for ever, and is refused as not opened.
   bool is_open() const { return fd_ >= 0; }
@@ -84,12 +88,18 @@ class LineReader {
   bool not_regular_ = false;
   std::uint64_t file_size_ = 0;
   std::uint64_t bytes_read_ = 0;  // from the file into the buffer so far
-  std::unique_ptr<char[]> buffer_;
+  struct ReleaseBlock {
+    void operator()(char* p) const noexcept;
+  };
+  // The buffer of a large file spans megabytes: it comes from the matrices'
+  // storage, on huge pages where the system offers them and kept for the
+  // next reader, instead of a fresh mapping faulted in 4 KiB at a time.
+  std::unique_ptr<char[], ReleaseBlock> buffer_;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // end of the bytes read
   bool at_end_ = false;    // the file has no more bytes
-  std::vector<std::size_t> feeds_;    // offsets of the line feeds read
+  std::vector<std::size_t> feeds_;    // offsets of the line feeds read (kept by the thread's next reader)
   std::size_t next_feed_ = 0;         // the first not yet handed out
   int line_number_ = 0;
 };
