@@ -3,7 +3,9 @@
 // buffer makes lines cross refills and a long line outgrow the buffer; a
 // pipe is read like a file.
 #include <gtest/gtest.h>
+#include <omp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -62,6 +64,31 @@ TEST(TextLines, SameLinesAsGetline) {
 
   }
   EXPECT_FALSE(LineReader(dir.file("none.txt")).is_open());
+}
+
+// A large refill is read in parts on several threads; a file that grew or
+// shrank after it was opened is read as it is by then, as a stream reads it.
+TEST(TextLines, RefillsReadInPartsOnSeveralThreads) {
+  TempDir dir;
+  const std::string text = varied_text() + "\n" + varied_text() + "\n" + varied_text();
+  const int before = omp_get_max_threads();
+  omp_set_num_threads(4);
+  tavro_test::write_file(dir.file("t.txt"), text);
+  {
+    LineReader file(dir.file("t.txt"));
+    EXPECT_EQ(reader_lines(file), getline_lines(text));
+  }
+  {
+    LineReader grown(dir.file("t.txt"));
+    tavro_test::write_file(dir.file("t.txt"), text + "\nmore\n" + text);
+    EXPECT_EQ(reader_lines(grown), getline_lines(text + "\nmore\n" + text));
+  }
+  {
+    LineReader shrunk(dir.file("t.txt"));
+    ASSERT_EQ(::truncate(dir.file("t.txt").c_str(), static_cast<off_t>(text.size() / 3)), 0);
+    EXPECT_EQ(reader_lines(shrunk), getline_lines(text.substr(0, text.size() / 3)));
+  }
+  omp_set_num_threads(before);
 }
 
 // Only regular files are read: a pipe without a writer would block the

@@ -111,7 +111,7 @@ struct Run {
 // time), line i's values are placed from k0 + per_line * i, and of each
 // line at most per_line values; otherwise all values from k0 on.
 template <class Sink>
-Run convert_lines(const std::vector<std::string_view>& lines, std::size_t begin, std::size_t end, int first_line,
+Run convert_lines(const BlockVector<std::string_view>& lines, std::size_t begin, std::size_t end, int first_line,
                   bool d_exponents, Sink& sink, std::int64_t k0, bool assumed, int per_line,
                   std::size_t array_last) {
   Run run;
@@ -146,7 +146,7 @@ Run convert_lines(const std::vector<std::string_view>& lines, std::size_t begin,
 // the layout of the files, `per_line` values a line; a batch that breaks it
 // is converted again on one thread, which puts every value in its place.
 template <class Sink>
-bool convert_batch(const std::vector<std::string_view>& lines, int first_line, bool d_exponents, Sink& sink,
+bool convert_batch(const BlockVector<std::string_view>& lines, int first_line, bool d_exponents, Sink& sink,
                    int per_line, std::size_t array_last, std::int64_t* total, ArrayEnd* fault) {
   const int parts = Sink::kParallel ? work_parts(lines.size(), kLinesPerPart) : 1;
   Run whole;
@@ -189,7 +189,7 @@ ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool 
   ArrayEnd end;
   *total = 0;
   SpareVector<std::string_view> gathered;
-  std::vector<std::string_view>& batch = *gathered;
+  BlockVector<std::string_view>& batch = *gathered;
   batch.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(lines), in.buffered_lines()));
   int first_line = 0;
   const std::size_t none = static_cast<std::size_t>(-1);

@@ -8,19 +8,21 @@
 #include <utility>
 #include <vector>
 
+#include "qm/qm_block_allocator.h"
+
 namespace qm::detail {
 
 template <class T>
-std::vector<T>& spare_vector() {
-  thread_local std::vector<T> spare;
+BlockVector<T>& spare_vector() {
+  thread_local BlockVector<T> spare;
   return spare;
 }
 
 // An empty vector, with the capacity a reader on this thread gave back.
 template <class T>
-std::vector<T> take_spare() {
-  std::vector<T> v = std::move(spare_vector<T>());
-  spare_vector<T>() = std::vector<T>();
+BlockVector<T> take_spare() {
+  BlockVector<T> v = std::move(spare_vector<T>());
+  spare_vector<T>() = BlockVector<T>();
   v.clear();
   return v;
 }
@@ -28,8 +30,8 @@ std::vector<T> take_spare() {
 // Gives `v` back for the next reader on this thread, if it holds more room
 // than what is kept already.
 template <class T>
-void keep_spare(std::vector<T>&& v) {
-  std::vector<T>& spare = spare_vector<T>();
+void keep_spare(BlockVector<T>&& v) {
+  BlockVector<T>& spare = spare_vector<T>();
   if (v.capacity() > spare.capacity()) {
     v.clear();
     spare = std::move(v);
@@ -44,12 +46,12 @@ class SpareVector {
   ~SpareVector() { keep_spare(std::move(v_)); }
   SpareVector(const SpareVector&) = delete;
   SpareVector& operator=(const SpareVector&) = delete;
-  std::vector<T>& operator*() { return v_; }
-  std::vector<T>* operator->() { return &v_; }
-  const std::vector<T>* operator->() const { return &v_; }
+  BlockVector<T>& operator*() { return v_; }
+  BlockVector<T>* operator->() { return &v_; }
+  const BlockVector<T>* operator->() const { return &v_; }
 
  private:
-  std::vector<T> v_;
+  BlockVector<T> v_;
 };
 
 }  // namespace qm::detail

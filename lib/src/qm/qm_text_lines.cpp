@@ -17,6 +17,7 @@
 #include "clib/clib_utils.h"
 #include "clib/matrix.h"
 #include "clib/tvutil_files.h"
+#include "qm/qm_parallel_parts.h"
 #include "qm/qm_spare_vectors.h"
 
 namespace qm::detail {
@@ -30,12 +31,16 @@ namespace {
 // enough to stay out of the way of the matrices.
 constexpr std::size_t kLargestBuffer = std::size_t(8) << 20;
 constexpr std::size_t kSmallestBuffer = std::size_t(64) << 10;
+// Buffers from this size up come from the matrices' storage.
+constexpr std::size_t kBlockBuffer = std::size_t(1) << 20;
 constexpr std::size_t kReadPiece = std::size_t(256) << 10;
+// Bytes per thread below which a refill is read on one thread.
+constexpr std::size_t kBytesPerReadPart = std::size_t(1) << 20;
 
 // Appends the offsets of the line feeds in data[from, to) to `feeds`, 16
 // bytes at a time where the processor allows: most lines are short, and
 // one memchr call a line would cost more than the search.
-void find_feeds(const char* data, std::size_t from, std::size_t to, std::vector<std::size_t>* feeds) {
+void find_feeds(const char* data, std::size_t from, std::size_t to, BlockVector<std::size_t>* feeds) {
   std::size_t i = from;
 #ifdef __SSE2__
   const __m128i feed = _mm_set1_epi8('\n');
@@ -52,17 +57,19 @@ void find_feeds(const char* data, std::size_t from, std::size_t to, std::vector<
 
 }  // namespace
 
-void LineReader::ReleaseBlock::operator()(char* p) const noexcept { clib::release_block(p); }
-
-namespace {
-
-char* new_buffer(std::size_t bytes) {
-  void* p = clib::allocate_block(bytes, 64);
-  if (p == nullptr) throw std::bad_alloc();
-  return static_cast<char*>(p);
+void ReleaseBuffer::operator()(char* p) const noexcept {
+  if (block)
+    clib::release_block(p);
+  else
+    delete[] p;
 }
 
-}  // namespace
+LineReader::Buffer LineReader::new_buffer(std::size_t bytes) {
+  if (bytes < kBlockBuffer) return Buffer(new char[bytes], ReleaseBuffer{false});
+  void* p = clib::allocate_block(bytes, 64);
+  if (p == nullptr) throw std::bad_alloc();
+  return Buffer(static_cast<char*>(p), ReleaseBuffer{true});
+}
 
 LineReader::LineReader(const std::string& path, std::size_t buffer)
     : path_(path), feeds_(take_spare<std::size_t>()) {
@@ -84,7 +91,7 @@ LineReader::LineReader(const std::string& path, std::size_t buffer)
     capacity_ = buffer;
   else if (file_size_ > 0 && file_size_ < capacity_)
     capacity_ = std::max(kSmallestBuffer, static_cast<std::size_t>(file_size_) + 1);
-  buffer_.reset(new_buffer(capacity_));
+  buffer_ = new_buffer(capacity_);
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -106,15 +113,17 @@ bool LineReader::fill() {
   feeds_.clear();
   next_feed_ = 0;
   if (end_ == capacity_) {  // one line fills the buffer
-    std::unique_ptr<char[], ReleaseBlock> larger(new_buffer(2 * capacity_));
+    Buffer larger = new_buffer(2 * capacity_);
     std::memcpy(larger.get(), buffer_.get(), end_);
     buffer_ = std::move(larger);
     capacity_ *= 2;
   }
   const std::size_t before = end_;
+  fill_in_parts();
   while (end_ < capacity_) {
     // In pieces that stay in cache for the search that follows.
-    const ssize_t got = ::read(fd_, buffer_.get() + end_, std::min(capacity_ - end_, kReadPiece));
+    const ssize_t got = ::pread(fd_, buffer_.get() + end_, std::min(capacity_ - end_, kReadPiece),
+                                static_cast<off_t>(bytes_read_));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {  // the end, or a read error, which ends the file as a stream's would
       at_end_ = true;
@@ -125,6 +134,47 @@ bool LineReader::fill() {
     bytes_read_ += static_cast<std::uint64_t>(got);
   }
   return end_ > before;
+}
+
+// Copying from the page cache and finding the line feeds take as long as
+// converting the numbers that follow: a large refill is read in parts at
+// the same time, each part searched by the thread that read it. The parts
+// are taken in file order as far as each was read whole; what a short part
+// left (the file ended or shrank) is read by the plain loop after.
+void LineReader::fill_in_parts() {
+  const std::uint64_t left = file_size_ > bytes_read_ ? file_size_ - bytes_read_ : 0;
+  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - end_, left));
+  const int parts = work_parts(length, kBytesPerReadPart);
+  if (parts <= 1) return;
+  part_feeds_.resize(static_cast<std::size_t>(parts));
+  std::vector<std::size_t> got(static_cast<std::size_t>(parts), 0);
+  char* const to = buffer_.get() + end_;
+  split_work(length, parts, [&](int part, std::size_t begin, std::size_t end) {
+    BlockVector<std::size_t>& feeds = part_feeds_[static_cast<std::size_t>(part)];
+    feeds.clear();
+    feeds.reserve((end - begin) / 32);
+    std::size_t done = 0;
+    while (done < end - begin) {
+      const ssize_t n = ::pread(fd_, to + begin + done, std::min(end - begin - done, kReadPiece),
+                                static_cast<off_t>(bytes_read_ + begin + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      find_feeds(to, begin + done, begin + done + static_cast<std::size_t>(n), &feeds);
+      done += static_cast<std::size_t>(n);
+    }
+    got[static_cast<std::size_t>(part)] = done;
+  });
+  std::size_t feeds = feeds_.size();
+  for (const BlockVector<std::size_t>& part : part_feeds_) feeds += part.size();
+  feeds_.reserve(feeds);
+  std::size_t whole = 0;
+  for (std::size_t p = 0; p < got.size(); ++p) {
+    for (const std::size_t feed : part_feeds_[p]) feeds_.push_back(end_ + feed);
+    whole += got[p];
+    if (got[p] != length * (p + 1) / got.size() - length * p / got.size()) break;
+  }
+  end_ += whole;
+  bytes_read_ += whole;
 }
 
 bool LineReader::next_buffered(std::string_view* line) {
@@ -194,7 +244,6 @@ std::uint64_t LineReader::remaining_bytes() const {
 }
 
 void LineReader::rewind() {
-  if (fd_ >= 0) ::lseek(fd_, 0, SEEK_SET);
   bytes_read_ = 0;
   begin_ = end_ = 0;
   feeds_.clear();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "clib/matrix.h"
+#include "qm/qm_block_allocator.h"
 #include "qm/qm_number_words.h"
 
 namespace qm::detail {
@@ -19,6 +20,12 @@ namespace qm::detail {
 // One message line on standard output (or standard error), flushed.
 void say(const std::string& text);
 void say_err(const std::string& text);
+
+// Frees a line buffer: a block of the matrices' storage or an array.
+struct ReleaseBuffer {
+  bool block = false;
+  void operator()(char* p) const noexcept;
+};
 
 // A text file read line by line through one large buffer, with the line
 // number kept for messages. Lines are handed out as views into the buffer;
@@ -82,25 +89,27 @@ class LineReader {
  private:
   // Keeps the unread rest, reads more after it; false when nothing more came.
   bool fill();
+  void fill_in_parts();
 
   std::string path_;
   int fd_ = -1;
   bool not_regular_ = false;
   std::uint64_t file_size_ = 0;
-  std::uint64_t bytes_read_ = 0;  // from the file into the buffer so far
-  struct ReleaseBlock {
-    void operator()(char* p) const noexcept;
-  };
+  std::uint64_t bytes_read_ = 0;  // from the file into the buffer so far: where the next read starts
   // The buffer of a large file spans megabytes: it comes from the matrices'
   // storage, on huge pages where the system offers them and kept for the
-  // next reader, instead of a fresh mapping faulted in 4 KiB at a time.
-  std::unique_ptr<char[], ReleaseBlock> buffer_;
+  // next reader, instead of a fresh mapping faulted in 4 KiB at a time. A
+  // small one is an exact block of its own, whose end a memory checker sees.
+  using Buffer = std::unique_ptr<char[], ReleaseBuffer>;
+  static Buffer new_buffer(std::size_t bytes);
+  Buffer buffer_;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // end of the bytes read
   bool at_end_ = false;    // the file has no more bytes
-  std::vector<std::size_t> feeds_;    // offsets of the line feeds read (kept by the thread's next reader)
+  BlockVector<std::size_t> feeds_;    // offsets of the line feeds read (kept by the thread's next reader)
   std::size_t next_feed_ = 0;         // the first not yet handed out
+  std::vector<BlockVector<std::size_t>> part_feeds_;  // per part of a refill read in parts
   int line_number_ = 0;
 };
 

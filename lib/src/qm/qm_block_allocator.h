@@ -1,0 +1,37 @@
+// The storage of the matrices for the readers' large tables (line offsets,
+// gathered rows): blocks of a megabyte or more lie on huge pages where the
+// system offers them and are kept for the next reader, so a table of
+// hundreds of thousands of entries costs a few page faults, not thousands.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+#include "clib/matrix.h"
+
+namespace qm::detail {
+
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    void* p = clib::allocate_block(n * sizeof(T), alignof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { clib::release_block(p); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+  template <class U>
+  bool operator!=(const BlockAllocator<U>&) const noexcept { return false; }
+};
+
+template <class T>
+using BlockVector = std::vector<T, BlockAllocator<T>>;
+
+}  // namespace qm::detail
