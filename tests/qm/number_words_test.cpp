@@ -121,6 +121,39 @@ TEST(NumberWords, RandomWordsReadAsStrtodReadsThem) {
   }
 }
 
+// The files' own form, "-d.ddddddddE+dd" with E, e or D, has a path of its
+// own: across two-digit exponents (those within reach of one exact
+// operation and those beyond), zeros of either sign, and the near forms
+// that must not take it (a third exponent digit, a ninth fraction digit, a
+// '+' sign, text after the word).
+TEST(NumberWords, TheFilesFormReadAsStrtodReadsIt) {
+  std::mt19937_64 random(20261216);
+  std::uniform_real_distribution<double> unit(-10.0, 10.0);
+  std::uniform_int_distribution<int> exponent(-40, 40), pick(0, 7);
+  int failures = 0;
+  const auto check = [&](const std::string& word) {
+    for (bool d : {false, true}) {
+      const std::string why = difference(word, d);
+      if (!why.empty() && failures++ < 10) ADD_FAILURE() << word << (d ? " (D as e): " : ": ") << why;
+    }
+  };
+  for (const char* word : {"0.00000000E+00", "-0.00000000E+00", "0.00000000D-99", "-0.00000000D+99",
+                           "9.99999999E+22", "9.99999999E+31", "1.00000000E-14", "1.00000000E-15",
+                           "1.00000000E+001", "1.000000000E+01", "+1.00000000E+01", "1.00000000E+01x",
+                           "1.00000000E+0", "1.0000000E+01", "1.00000000e-05", "1.00000000D-05", "1.00000000d-05"})
+    check(word);
+  for (int i = 0; i < 200000; ++i) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.8E", unit(random) * std::pow(10.0, exponent(random)));
+    std::string word = text;
+    if (pick(random) < 3)
+      for (char& c : word)
+        if (c == 'E') c = 'D';
+    if (pick(random) == 0) word += pick(random) < 4 ? " 1" : "5";
+    check(word);
+  }
+}
+
 // A line read word by word in one pass gives what the word split and the
 // conversion give.
 TEST(NumberWords, RealWordsOfALine) {

@@ -38,11 +38,48 @@ inline bool word_to_double(std::string_view word, double* value, bool d_exponent
 // any other form (the general conversion then decides).
 inline std::size_t short_decimal(const char* p, const char* end, double* value, bool d_exponent) {
   static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must not use wider intermediates");
-  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const auto is_digit = [](char c) { return static_cast<unsigned char>(c - '0') < 10; };
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const auto eight_digits = [](const char* at, std::uint64_t* eight) {
+    std::memcpy(eight, at, 8);
+    return (((*eight & 0xF0F0F0F0F0F0F0F0) | (((*eight + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+            0x3333333333333333);
+  };
+  const auto eight_value = [](std::uint64_t eight) {
+    eight -= 0x3030303030303030;
+    eight = eight * 10 + (eight >> 8);
+    eight = (((eight & 0x000000FF000000FF) * 0x000F424000000064) +
+             (((eight >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
+            32;
+    return eight & 0xFFFFFFFF;
+  };
+#endif
   const char* s = p;
   const bool negative = s != end && *s == '-';
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  // The form of nearly every value of the files, "-d.ddddddddE+dd" (E, e or
+  // D), read without loops: the same digits and power as below, so the same
+  // double.
+  {
+    const char* q = s + negative;
+    std::uint64_t eight;
+    if (end - q >= 14 && is_digit(q[0]) && q[1] == '.' && eight_digits(q + 2, &eight) &&
+        (q[10] == 'E' || q[10] == 'e' || (d_exponent && q[10] == 'D')) && (q[11] == '-' || q[11] == '+') &&
+        is_digit(q[12]) && is_digit(q[13]) && (end - q == 14 || !is_digit(q[14]))) {
+      const std::uint64_t m = static_cast<std::uint64_t>(q[0] - '0') * 100000000 + eight_value(eight);
+      const int exponent = (q[12] - '0') * 10 + (q[13] - '0');
+      const int power = (q[11] == '-' ? -exponent : exponent) - 8;
+      if (m == 0 || (power >= -22 && power <= 22)) {
+        double v = static_cast<double>(m);
+        if (m != 0) v = power < 0 ? v / kPowersOfTen[-power] : v * kPowersOfTen[power];
+        *value = negative ? -v : v;
+        return static_cast<std::size_t>(q + 14 - p);
+      }
+    }
+  }
+#endif
   if (s != end && (*s == '-' || *s == '+')) ++s;
   std::uint64_t m = 0;
   const char* int_begin = s;
@@ -52,19 +89,12 @@ inline std::size_t short_decimal(const char* p, const char* end, double* value, 
   if (s != end && *s == '.') {
     const char* fraction = ++s;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    // Eight fraction digits at a time (most values have eight or more).
-    while (end - s >= 8 && int_digits + (s - fraction) + 8 <= 19) {
+    // Eight fraction digits at a time (most values have eight or more); a
+    // following letter or blank is seen before eight bytes are tested.
+    while (end - s >= 8 && is_digit(*s) && int_digits + (s - fraction) + 8 <= 19) {
       std::uint64_t eight;
-      std::memcpy(&eight, s, 8);
-      if ((((eight & 0xF0F0F0F0F0F0F0F0) | (((eight + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
-           0x3333333333333333))
-        break;  // not eight digits
-      eight -= 0x3030303030303030;
-      eight = eight * 10 + (eight >> 8);
-      eight = (((eight & 0x000000FF000000FF) * 0x000F424000000064) +
-               (((eight >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
-              32;
-      m = m * 100000000 + (eight & 0xFFFFFFFF);
+      if (!eight_digits(s, &eight)) break;
+      m = m * 100000000 + eight_value(eight);
       s += 8;
     }
 #endif
