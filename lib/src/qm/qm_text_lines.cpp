@@ -252,12 +252,16 @@ void LineReader::rewind() {
   line_number_ = 0;
 }
 
+// Called for every line of the large blocks: plain loops, not the general
+// character-set searches.
 std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return text.substr(0, 0);
-  const std::size_t last = text.find_last_not_of(" \t\n\r");
-  if (last == std::string_view::npos || last < first) return text.substr(0, 0);
-  return text.substr(first, last + 1 - first);
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin != end && (*begin == ' ' || *begin == '\t')) ++begin;
+  if (begin == end) return text.substr(0, 0);
+  while (end != begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
+  if (end == begin) return text.substr(0, 0);
+  return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 void LineReader::report(const std::string& what) const { report_at(line_number_, what); }
