@@ -21,8 +21,7 @@
 #include "qm/qm_gaussian.h"
 #include "qm/qm_invalid_number.h"
 #include "qm/qm_text_lines.h"
-#include "qm/qm_parallel_parts.h"
-#include "qm/qm_spare_vectors.h"
+#include "qm/qm_column_rows.h"
 #include "qm/qm_square_copies.h"
 
 namespace qm {
@@ -133,7 +132,7 @@ class LogScanner {
   }
 
   [[noreturn]] void fail_at(int line, const std::string& what) {
-    pending_->clear();
+    rows_.clear();
     in_.report_at(line, what);
     throw LayoutError{};
   }
@@ -190,7 +189,7 @@ class LogScanner {
       columns_.push_back(word_as_int(word, what));
       check_index(columns_.back(), one, n);
     }
-    current_columns_ = nullptr;  // a new group: its rows take a copy of these
+    rows_.new_group(columns_);
   }
 
   void alpha_electrons() {
@@ -380,25 +379,12 @@ class LogScanner {
 
   // ---- gathered rows of the two large blocks
   //
-  // Coefficient and overlap rows are independent once the group's columns
-  // are known, so they are gathered while they lie in the reader's buffer
-  // and converted together, on several threads when there are many. The
-  // buffer is refilled only after the gathered rows are converted.
-
-  struct PendingRow {
-    std::string_view text;  // trimmed row, in the reader's buffer or in held_
-    int line_number;
-    int row;  // the row number the row's first word must be
-    bool row_checked;  // whether that word was read already
-    const std::vector<int>* columns;
-  };
+  // Coefficient and overlap rows are gathered while they lie in the
+  // reader's buffer and converted together (qm_column_rows.h). The buffer
+  // is refilled only after the gathered rows are converted.
 
   void begin_rows(clib::Matrix* target, int n, const char* block) {
-    target_ = target;
-    target_n_ = n;
-    target_block_ = block;
-    group_columns_.clear();
-    current_columns_ = nullptr;
+    rows_.begin(target != nullptr ? target->get_elem_ptr() : nullptr, n, block, block == kOverlap);
   }
 
   // The next line of a block in `text`; `buffered` tells whether it lies in
@@ -438,92 +424,18 @@ class LogScanner {
   // Queues a trimmed row of the current group, whose first word is the row
   // number `row` (known to be when `row_checked`).
   void add_row(std::string_view text, int row, bool row_checked, bool buffered) {
-    if (current_columns_ == nullptr) {
-      group_columns_.push_back(columns_);
-      current_columns_ = &group_columns_.back();
-    }
-    if (pending_->empty()) pending_->reserve(in_.buffered_lines() + 1);
-    pending_->push_back(PendingRow{text, line_number_, row, row_checked, current_columns_});
+    if (rows_.empty()) rows_.reserve(in_.buffered_lines() + 1);
+    rows_.add(text, line_number_, row, row_checked);
     if (!buffered) flush_rows();  // held_ is reused by the next line
   }
 
   // Converts the gathered rows into the target matrix; the first faulty row
   // in file order is reported.
   void flush_rows() {
-    if (pending_->empty()) return;
-    struct Fault {
-      int line = 0;
-      std::string what;
-    };
-    const int parts = detail::work_parts(pending_->size(), kRowsPerPart);
-    std::vector<Fault> faults(static_cast<std::size_t>(parts));
-    detail::split_work(pending_->size(), parts, [&](int part, std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        Fault& fault = faults[static_cast<std::size_t>(part)];
-        if (!convert_row((*pending_)[i], &fault.what)) {
-          fault.line = (*pending_)[i].line_number;
-          return;
-        }
-      }
-    });
-    pending_->clear();
-    for (const Fault& fault : faults)
-      if (!fault.what.empty()) fail_at(fault.line, fault.what);
-  }
-
-  // One row, every D read as e: the row number, then one value per column
-  // of its group (in the overlap's lower triangle, per column up to the
-  // diagonal at least). False with the reason when the row does not have
-  // that layout. Runs on any thread: it touches nothing but its places in
-  // the target matrix.
-  bool convert_row(const PendingRow& r, std::string* fault) const {
-    detail::WordScanner first(r.text);
-    std::string_view word;
-    const int n = target_n_;
-    const int row = r.row;
-    if (!first.next(&word)) return expected(fault, "an AO number and its coefficients");
-    if (!r.row_checked) {
-      int number = 0;
-      if (!detail::word_to_int(word, &number)) return expected(fault, "an AO number", word);
-      if (number != row) {
-        *fault = "AO number " + std::to_string(number) + " where AO " + std::to_string(row) + " belongs";
-        return false;
-      }
-    }
-    const std::vector<int>& columns = *r.columns;
-    const bool triangle = target_block_ == kOverlap;
-    const std::size_t least = triangle ? static_cast<std::size_t>(std::count_if(
-                                             columns.begin(), columns.end(), [&](int c) { return c <= row; }))
-                                       : columns.size();
-    double* out = target_->get_elem_ptr() + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(n);
-    const char* rest = word.data() + word.size();
-    detail::RealWords values(std::string_view(rest, static_cast<std::size_t>(r.text.data() + r.text.size() - rest)),
-                             true);
-    double v = 0.0;
-    for (std::size_t k = 0;; ++k) {
-      const int got = values.next(&v, &word);
-      if (got == 0) {
-        if (k >= least) return true;
-        *fault = std::to_string(k) + " values where the " + target_block_ + " needs " + std::to_string(least);
-        return false;
-      }
-      if (k == columns.size()) {
-        *fault = std::string("more values than columns in the ") + target_block_ + " (" +
-                 std::to_string(columns.size()) + " columns)";
-        return false;
-      }
-      if (got < 0) return expected(fault, triangle ? "an overlap value" : "a coefficient", word);
-      out[columns[k] - 1] = v;
-    }
-  }
-
-  // "expected <what>, found "<word>"", the word as converted (D as e).
-  static bool expected(std::string* fault, const char* what, std::string_view found = {}) {
-    *fault = std::string("expected ") + what;
-    if (found.data() != nullptr) {
-      *fault += ", found \"" + detail::with_e_exponents(std::string(found)) + "\"";
-    }
-    return false;
+    if (rows_.empty()) return;
+    int line = 0;
+    std::string what;
+    if (!rows_.convert(&line, &what)) fail_at(line, what);
   }
 
   // The archive entry: lines up to the first empty one, joined, cut into
@@ -662,9 +574,6 @@ class LogScanner {
     g_._has_atomic_weights = true;
   }
 
-  // Rows per thread below which a batch is converted on one thread.
-  static constexpr std::size_t kRowsPerPart = 1024;
-
   Gaussian& g_;
   detail::LineReader& in_;
   bool ended_ = false;
@@ -675,15 +584,8 @@ class LogScanner {
   std::vector<std::string> words_;
   std::vector<int> columns_;
 
-  // The block being read in gathered rows: its matrix (null when its values
-  // are skipped), n, its name, the column lists of its groups so far (a
-  // deque: rows keep pointers to them) and the rows not yet converted.
-  clib::Matrix* target_ = nullptr;
-  int target_n_ = 0;
-  const char* target_block_ = nullptr;
-  std::deque<std::vector<int>> group_columns_;
-  const std::vector<int>* current_columns_ = nullptr;
-  detail::SpareVector<PendingRow> pending_;
+  // The rows of the block being read, gathered for conversion.
+  detail::ColumnRows rows_;
   std::string held_;  // a replayed line handed out as a block line
 };
 

@@ -1,0 +1,118 @@
+#include "qm/qm_column_rows.h"
+
+#include <algorithm>
+
+#include "qm/qm_number_words.h"
+#include "qm/qm_parallel_parts.h"
+#include "qm/qm_text_lines.h"
+
+namespace qm::detail {
+
+namespace {
+
+// Rows per thread below which a batch is converted on one thread.
+constexpr std::size_t kRowsPerPart = 1024;
+
+// "expected <what>, found "<word>"", the word as converted (D as e).
+bool expected(std::string* fault, const char* what, std::string_view found = {}) {
+  *fault = std::string("expected ") + what;
+  if (found.data() != nullptr) *fault += ", found \"" + with_e_exponents(std::string(found)) + "\"";
+  return false;
+}
+
+}  // namespace
+
+void ColumnRows::begin(double* matrix, int n, const char* block, bool lower_triangle) {
+  matrix_ = matrix;
+  n_ = n;
+  block_ = block;
+  triangle_ = lower_triangle;
+  groups_.clear();
+  columns_.clear();
+  current_ = nullptr;
+  pending_->clear();
+}
+
+void ColumnRows::new_group(const std::vector<int>& columns) {
+  columns_ = columns;
+  current_ = nullptr;
+}
+
+void ColumnRows::add(std::string_view text, int line, int row, bool row_checked) {
+  if (current_ == nullptr) {
+    groups_.push_back(columns_);
+    current_ = &groups_.back();
+  }
+  pending_->push_back(Pending{text, line, row, row_checked, current_});
+}
+
+bool ColumnRows::convert(int* fault_line, std::string* fault) {
+  if (pending_->empty()) return true;
+  struct Fault {
+    int line = 0;
+    std::string what;
+  };
+  const std::size_t count = pending_->size();
+  const int parts = work_parts(count, kRowsPerPart);
+  std::vector<Fault> faults(static_cast<std::size_t>(parts));
+  split_work(count, parts, [&](int part, std::size_t begin, std::size_t end) {
+    Fault& f = faults[static_cast<std::size_t>(part)];
+    for (std::size_t i = begin; i < end; ++i) {
+      if (!convert_row((*pending_)[i], &f.what)) {
+        f.line = (*pending_)[i].line;
+        return;
+      }
+    }
+  });
+  pending_->clear();
+  for (Fault& f : faults) {
+    if (f.what.empty()) continue;
+    *fault_line = f.line;
+    *fault = std::move(f.what);
+    return false;
+  }
+  return true;
+}
+
+// The row number, then one value per column of the group (in a lower
+// triangle, per column up to the diagonal at least), every D read as e.
+// Runs on any thread: it touches nothing but its places in the matrix.
+bool ColumnRows::convert_row(const Pending& r, std::string* fault) const {
+  WordScanner first(r.text);
+  std::string_view word;
+  const int row = r.row;
+  if (!first.next(&word)) return expected(fault, "an AO number and its coefficients");
+  if (!r.row_checked) {
+    int number = 0;
+    if (!word_to_int(word, &number)) return expected(fault, "an AO number", word);
+    if (number != row) {
+      *fault = "AO number " + std::to_string(number) + " where AO " + std::to_string(row) + " belongs";
+      return false;
+    }
+  }
+  const std::vector<int>& columns = *r.columns;
+  const std::size_t least =
+      triangle_ ? static_cast<std::size_t>(std::count_if(columns.begin(), columns.end(), [&](int c) { return c <= row; }))
+                : columns.size();
+  double* out = matrix_ + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(n_);
+  const char* rest = word.data() + word.size();
+  RealWords values(std::string_view(rest, static_cast<std::size_t>(r.text.data() + r.text.size() - rest)), true);
+  double v = 0.0;
+  for (std::size_t k = 0;; ++k) {
+    const int got = values.next(&v, &word);
+    if (got == 0) {
+      if (k >= least) return true;
+      *fault = std::to_string(k) + " values where the " + block_ + " needs " + std::to_string(least);
+      return false;
+    }
+    if (k == columns.size()) {
+      *fault = std::string("more values than columns in the ") + block_ + " (" + std::to_string(columns.size()) +
+               " columns)";
+      return false;
+    }
+    if (got < 0) return expected(fault, triangle_ ? "an overlap value" : "a coefficient", word);
+    out[columns[k] - 1] = v;
+  }
+}
+
+}  // namespace qm::detail

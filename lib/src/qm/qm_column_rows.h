@@ -1,0 +1,70 @@
+// Rows of a matrix printed in groups of columns: an index line of column
+// numbers, then rows "r v v v ..." holding one value per column of the
+// group. Once a group's columns are known its rows are independent, so a
+// reader queues the rows while they lie in its buffer and has them
+// converted together, on several threads when there are many; each value is
+// read as every other value of the readers (qm_number_words.h) and written
+// straight to its place.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qm/qm_spare_vectors.h"
+
+namespace qm::detail {
+
+class ColumnRows {
+ public:
+  // The rows go into the row-major n x n `matrix` (null: the values are
+  // not wanted), columns and rows numbered from 1. In a lower triangle a row
+  // holds the values of the group's columns up to the diagonal at least;
+  // otherwise one per column. `block` names the block in messages.
+  void begin(double* matrix, int n, const char* block, bool lower_triangle);
+
+  // The columns of the next group; rows queued after this take them.
+  void new_group(const std::vector<int>& columns);
+
+  // Queues a trimmed row whose first word must be the row number `row`
+  // (already read when `row_checked`), from line `line` of the file. The
+  // text must stay where it is until the next convert().
+  void add(std::string_view text, int line, int row, bool row_checked);
+
+  bool empty() const { return pending_->empty(); }
+  void reserve(std::size_t rows) { pending_->reserve(rows); }
+
+  // Converts the queued rows. False when one lacks the layout of its group,
+  // with the first such row in file order: its line and the reason.
+  bool convert(int* fault_line, std::string* fault);
+
+  // Forgets the queued rows.
+  void clear() { pending_->clear(); }
+
+ private:
+  struct Pending {
+    std::string_view text;
+    int line;
+    int row;
+    bool row_checked;
+    const std::vector<int>* columns;
+  };
+
+  bool convert_row(const Pending& r, std::string* fault) const;
+
+  double* matrix_ = nullptr;
+  int n_ = 0;
+  const char* block_ = "";
+  bool triangle_ = false;
+  // The column lists of the groups so far (a deque: rows keep pointers to
+  // them), the one new rows take (copied in when its first row comes), and
+  // the rows not yet converted.
+  std::deque<std::vector<int>> groups_;
+  std::vector<int> columns_;
+  const std::vector<int>* current_ = nullptr;
+  SpareVector<Pending> pending_;
+};
+
+}  // namespace qm::detail
