@@ -56,13 +56,15 @@ TEST(NumberWords, ConversionsAgreeWithTheCLibrary) {
                            "NaN(1)", "infinity"}) {
     for (bool d : {false, true}) EXPECT_EQ(difference(word, d), "") << word << (d ? " (D as e)" : "");
   }
-  const std::vector<std::pair<const char*, int>> ints = {{"42", 42}, {"-7", -7}, {"+3", 3}, {"12abc", 12}, {"0x10", 0}};
+  const std::vector<std::pair<const char*, int>> ints = {{"42", 42}, {"-7", -7}, {"+3", 3}, {"12abc", 12}, {"0x10", 0}, {"0", 0},
+                                                         {"007", 7}, {"999999999", 999999999},
+                                                         {"2147483647", 2147483647}};
   for (const auto& [word, expected] : ints) {
     int value = -1;
     EXPECT_TRUE(qm::detail::word_to_int(word, &value)) << word;
     EXPECT_EQ(value, expected) << word;
   }
-  for (const char* word : {"abc", "", "-", "99999999999", "-2147483649"}) {
+  for (const char* word : {"abc", "", "-", "99999999999", "-2147483649", "2147483648"}) {
     int value = 0;
     EXPECT_FALSE(qm::detail::word_to_int(word, &value)) << word;
   }

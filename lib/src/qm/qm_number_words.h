@@ -25,7 +25,20 @@ std::size_t scan_int(std::string_view word, int* value);
 // Fortran exponents ("0.1234D-02") read as exponents.
 std::size_t scan_real(std::string_view word, double* value, bool d_exponent = false);
 
-inline bool word_to_int(std::string_view word, int* value) { return scan_int(word, value) != 0; }
+// Plain words of up to nine digits (the row and column numbers of every
+// line of a block) are read here; the rest as scan_int reads them.
+inline bool word_to_int(std::string_view word, int* value) {
+  if (!word.empty() && word.size() <= 9) {
+    int v = 0;
+    std::size_t i = 0;
+    for (; i < word.size() && static_cast<unsigned char>(word[i] - '0') < 10; ++i) v = v * 10 + (word[i] - '0');
+    if (i == word.size()) {
+      *value = v;
+      return true;
+    }
+  }
+  return scan_int(word, value) != 0;
+}
 inline bool word_to_double(std::string_view word, double* value, bool d_exponent = false) {
   return scan_real(word, value, d_exponent) != 0;
 }
