@@ -37,6 +37,11 @@ class ChargeUnitType {
   ChargeUnitType(const char* coordinates, const char* orbitals, const char* neutral, const char* charged,
                  std::string& basis, const std::vector<int>& transorbs, const unsigned& id, std::string name,
                  std::vector<std::vector<int>> beads, std::vector<std::vector<double>> weights);
+  // The same with the geometry already read (atoms and positions are
+  // copied; it must have been read with the basis table of that name).
+  ChargeUnitType(const mol_and_orb& geometry, const char* orbitals, const char* neutral, const char* charged,
+                 std::string& basis, const std::vector<int>& transorbs, const unsigned& id, std::string name,
+                 std::vector<std::vector<int>> beads, std::vector<std::vector<double>> weights);
   ChargeUnitType(const ChargeUnitType&) = delete;
   ChargeUnitType& operator=(const ChargeUnitType&) = delete;
   ~ChargeUnitType();
@@ -64,6 +69,11 @@ class ChargeUnitType {
                         bool with_orbitals = true) const;
 
  private:
+  // Everything after the geometry.
+  void build(const char* orbitals, const char* neutral, const char* charged, const std::vector<int>& transorbs,
+             const unsigned& id, std::string name, std::vector<std::vector<int>> beads,
+             std::vector<std::vector<double>> weights);
+
   basis_set _bs;
   mol_and_orb _mol;
   Orb _orb;
