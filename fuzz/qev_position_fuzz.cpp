@@ -6,6 +6,7 @@
 // file that ends inside a record.
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,22 @@ bool plain_number(const std::string& w, double& value) {
   return end == digits.c_str() + digits.size() && std::isfinite(value);
 }
 
+// A word as the refusal quotes it: control bytes as \\xNN.
+std::string quoted(const std::string& word) {
+  std::string text;
+  char hex[8];
+  for (const char c : word) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      text += hex;
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -84,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       double v;
       if (!plain_number(words[k + m].text, v)) {
         expected_error = "record " + std::to_string(k / 13 + 1) + " (line " + std::to_string(words[k + m].line) +
-                         "): \"" + words[k + m].text + "\" is not a number";
+                         "): \"" + quoted(words[k + m].text) + "\" is not a number";
         break;
       }
     }

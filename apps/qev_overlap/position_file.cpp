@@ -27,6 +27,24 @@ bool to_number(std::string_view word, double& value) {
   return r.ec == std::errc() && r.ptr == last && std::isfinite(value);
 }
 
+// The word as a message quotes it: control bytes (a NUL would end the
+// message where it is printed) as \xNN, every other byte as it is.
+std::string shown(std::string_view word) {
+  std::string text;
+  for (const char c : word) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      text += "\\x";
+      text += kHex[u >> 4];
+      text += kHex[u & 15];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
 const char* const kRowNames[3] = {"orientation row 1", "orientation row 2",
                                    "orientation row 3"};
 
@@ -121,7 +139,7 @@ void PositionFile::parse(const PositionText& text, PositionRecord& record) const
     while (at < text.end && !is_space(*at)) ++at;
     const std::string_view w(first, static_cast<std::size_t>(at - first));
     double value;
-    if (!to_number(w, value)) fail(text.number, line, "\"" + std::string(w) + "\" is not a number (" + what + ")");
+    if (!to_number(w, value)) fail(text.number, line, "\"" + shown(w) + "\" is not a number (" + what + ")");
     ++count;
     return value;
   };

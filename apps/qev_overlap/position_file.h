@@ -14,7 +14,8 @@
 // opened or read (constructor), and, from parse and next, a word that is not
 // a finite decimal number where a number belongs, or a file that ends inside
 // a record (both with the record number, counted from 1, and the line). A
-// bad number before the end of the file is reported before the end.
+// bad number before the end of the file is reported before the end. The
+// message quotes the bad word with its control bytes as \xNN.
 #pragma once
 
 #include <array>
