@@ -1,10 +1,12 @@
 // The position-file reader on arbitrary bytes: no crash, no undefined
 // behaviour, and what it reads agrees with a plain reading of the same
 // bytes: words split at white space, 13 to a record, each number the whole
-// word as strtod reads it and finite; a refusal names the record and line
+// word as strtod reads it, finite and not rounded to zero from a smaller
+// magnitude; a refusal names the record and line
 // of the first word that is not such a number, or of the last word of a
 // file that ends inside a record.
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +58,11 @@ bool plain_number(const std::string& w, double& value) {
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
       return false;
   char* end = nullptr;
+  errno = 0;
   value = std::strtod(digits.c_str(), &end);
+  // A number too small for a double that strtod rounds to zero is refused
+  // like one too large.
+  if (errno == ERANGE && value == 0.0) return false;
   return end == digits.c_str() + digits.size() && std::isfinite(value);
 }
 
