@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -15,7 +16,48 @@ namespace {
 
 constexpr int kWords = 13;
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+struct SpaceTable {
+  bool space[256] = {};
+  constexpr SpaceTable() {
+    for (const char c : {' ', '\t', '\n', '\r', '\v', '\f'}) space[static_cast<unsigned char>(c)] = true;
+  }
+};
+constexpr SpaceTable kSpaces;
+
+bool is_space(char c) { return kSpaces.space[static_cast<unsigned char>(c)]; }
+
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The common form of a coordinate, [-]digits[.digits] with at most 15
+// significant digits: the digits as an integer and a power of ten are both
+// exact doubles, so their quotient is the correctly rounded value, the one
+// from_chars gives. Anything else is left to from_chars.
+bool plain_decimal(const char* first, const char* last, double& value) {
+  const bool negative = first != last && *first == '-';
+  if (negative) ++first;
+  std::uint64_t digits = 0;
+  int count = 0, decimals = 0;
+  bool point = false, any = false;
+  for (const char* p = first; p != last; ++p) {
+    const char c = *p;
+    if (c >= '0' && c <= '9') {
+      any = true;
+      if (digits != 0 || c != '0') ++count;
+      digits = digits * 10 + static_cast<unsigned>(c - '0');
+      if (point) ++decimals;
+      if (count > 15 || decimals > 22) return false;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any) return false;
+  const double magnitude = static_cast<double>(digits) / kExactPowers[decimals];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
 
 // The whole word must be one finite decimal number, as a formatted read of
 // a double would take it (an optional leading '+' included).
@@ -23,6 +65,7 @@ bool to_number(std::string_view word, double& value) {
   const char* first = word.data();
   const char* last = first + word.size();
   if (first != last && *first == '+' && last - first > 1 && first[1] != '-') ++first;
+  if (plain_decimal(first, last, value)) return true;
   const std::from_chars_result r = std::from_chars(first, last, value);
   return r.ec == std::errc() && r.ptr == last && std::isfinite(value);
 }
