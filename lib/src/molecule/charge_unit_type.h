@@ -16,7 +16,9 @@
 // naming the type or file. Placement (rotate_each_bead) refuses a zero,
 // parallel or clearly non-orthogonal normal and in-plane vector with a
 // std::runtime_error naming the type and bead. A type is not changed after
-// construction; it is neither copied nor moved (its molecule points into it).
+// construction, so several threads may place copies of it at once (each into
+// a target of its own); it is neither copied nor moved (its molecule points
+// into it).
 #pragma once
 
 #include <string>
