@@ -197,8 +197,12 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
               "ratio %.2f",
               c.name.c_str(), records, run, records / run, bytes / 1e6, write, run / write);
   if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, run / write <= kTarget ? "met" : "MISSED");
-  std::printf("\n          on the idle cores (%d when it began); on one thread: run %.3f s\n", idle,
-              median(serial_runs));
+  const char* set = std::getenv("OMP_NUM_THREADS");
+  if (set && *set)
+    std::printf("\n          on OMP_NUM_THREADS=%s threads; on one thread: run %.3f s\n", set, median(serial_runs));
+  else
+    std::printf("\n          on the idle cores (%d when it began); on one thread: run %.3f s\n", idle,
+                median(serial_runs));
   std::printf("          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
               median(reopened));
 
