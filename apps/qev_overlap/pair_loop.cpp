@@ -19,7 +19,7 @@ namespace {
 
 // Pairs per chunk: enough to keep every thread busy between two hand-overs,
 // few enough that the chunks' text stays small.
-constexpr std::size_t kChunkPairs = 4096;
+constexpr std::size_t kChunkPairs = 1024;
 // Pairs a thread takes at a time.
 constexpr int kGrain = 32;
 

@@ -24,7 +24,7 @@ using tavro_test::ScopedEnv;
 using tavro_test::TempDir;
 using tavro_test::write_file;
 
-constexpr int kRecords = 9000;  // over two chunks of pairs
+constexpr int kRecords = 9000;  // several of the program's chunks of pairs
 
 // The example's ethylene frame is left-handed; the type says so once.
 const std::string kWarning =
