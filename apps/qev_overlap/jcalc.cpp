@@ -14,14 +14,10 @@
 namespace {
 
 
-// The basis size of a type's geometry under its basis table, known before
-// the type is built so that its orbital numbers can be checked against it.
-unsigned basis_size(const TypeDescription& type) {
-  basis_set bs;
-  if (type.basisset != "INDO") bs.set_basis_set(type.basisset);
-  mol_and_orb molecule;
-  molecule.define_bs(bs);
-  molecule.init(type.coordinates.c_str());
+// The basis size of a geometry under its basis table, known before the
+// type is built so that its orbital numbers can be checked against it.
+unsigned basis_size(const mol_and_orb& molecule) {
+  const basis_set& bs = *molecule.getBS();
   unsigned n = 0;
   for (unsigned i = 0; i < molecule.getN(); ++i)
     n += static_cast<unsigned>(bs.get_nbasis_at(molecule.getlbl(static_cast<int>(i))));
@@ -85,10 +81,9 @@ JCalc::JCalc(const std::string& file) {
 }
 
 JCalc::~JCalc() {
+  _workspace._sets.clear();  // the sets point into the types
   safe_delete(_listCrgUnitType);
   _mapCrgUnitByName.clear();
-  for (auto& entry : _maplistfock) delete entry.second;
-  _maplistfock.clear();
 }
 
 void JCalc::Initialize(const std::string& file) {
@@ -99,24 +94,34 @@ void JCalc::Initialize(const std::string& file) {
 void JCalc::ParseChargeUnitTypes(Property& molecules) {
   for (Property* node : molecules.Select("molecule")) {
     TypeDescription d = read_type_description(*node);
+    // The geometry is read once: for the orbital numbers' check and then
+    // for the type itself.
+    basis_set table;
+    if (d.basisset != "INDO") table.set_basis_set(d.basisset);
+    mol_and_orb geometry;
+    geometry.define_bs(table);
+    geometry.init(d.coordinates.c_str());
     if (!d.transfer_orbitals.empty() && d.transfer_orbitals.front() >= 0)
-      check_transfer_orbitals(d, basis_size(d));
+      check_transfer_orbitals(d, basis_size(geometry));
     const unsigned id = static_cast<unsigned>(_listCrgUnitType.size());
     auto type = std::make_unique<ChargeUnitType>(
-        d.coordinates.c_str(), d.orbitals.c_str(), d.qneutral.c_str(), d.qcharged.c_str(),
-        d.basisset, d.transfer_orbitals, id, d.name, std::move(d.bead_atoms),
-        std::move(d.bead_weights));
+        geometry, d.orbitals.c_str(), d.qneutral.c_str(), d.qcharged.c_str(), d.basisset,
+        d.transfer_orbitals, id, d.name, std::move(d.bead_atoms), std::move(d.bead_weights));
     type->setOptions(node);
     _mapCrgUnitByName.emplace(d.name, type.get());  // the first type of a name stays
     _listCrgUnitType.push_back(type.release());
   }
 }
 
-ChargeUnitType* JCalc::GetChargeUnitTypeByName(std::string name) {
-  auto found = _mapCrgUnitByName.find(name);
-  if (found == _mapCrgUnitByName.end())
-    throw std::runtime_error("Cannot find segment type with name: " + name);
-  return found->second;
+ChargeUnitType* JCalc::GetChargeUnitTypeByName(const std::string& name) {
+  ChargeUnitType* type = find_type(name);
+  if (type == nullptr) throw std::runtime_error("Cannot find segment type with name: " + name);
+  return type;
+}
+
+ChargeUnitType* JCalc::find_type(std::string_view name) const {
+  const auto found = _mapCrgUnitByName.find(name);
+  return found == _mapCrgUnitByName.end() ? nullptr : found->second;
 }
 
 ChargeUnit* JCalc::CreateChargeUnit(int id, const std::string& name, int id2) {
@@ -125,13 +130,15 @@ ChargeUnit* JCalc::CreateChargeUnit(int id, const std::string& name, int id2) {
 }
 
 JCalc::JCalcData* JCalc::getJCalcData(ChargeUnit& a, ChargeUnit& b) {
-  auto found = _maplistfock.find({a.getType(), b.getType()});
-  if (found != _maplistfock.end()) return found->second;
+  auto found = _workspace._sets.find({a.getType(), b.getType()});
+  if (found != _workspace._sets.end()) return found->second.get();
   return InitJCalcData(a.getType(), b.getType());
 }
 
-JCalc::JCalcData* JCalc::InitJCalcData(ChargeUnitType* a, ChargeUnitType* b) {
-  auto data = std::make_unique<JCalcData>();
+namespace {
+
+std::unique_ptr<JCalc::JCalcData> new_working_set(ChargeUnitType* a, ChargeUnitType* b) {
+  auto data = std::make_unique<JCalc::JCalcData>();
   data->_type = {a, b};
   const std::size_t na = a->GetTransOrbs().size();
   const std::size_t nb = b->GetTransOrbs().size();
@@ -148,41 +155,71 @@ JCalc::JCalcData* JCalc::InitJCalcData(ChargeUnitType* a, ChargeUnitType* b) {
   copy_type(b, nb, data->_mol2, data->_orb2);
   data->_orblabels = {first_positions(na), first_positions(nb)};
   data->_fock.init(data->_mol1, data->_mol2);
-
-  JCalcData* result = data.get();
-  _maplistfock[{a, b}] = data.release();
-  return result;
+  return data;
 }
 
-std::vector<double> JCalc::CalcJ(ChargeUnit& a, ChargeUnit& b) {
-  for (ChargeUnit* unit : {&a, &b}) {
-    if (unit->getType()->GetTransOrbs().empty())
-      throw std::runtime_error("no orbital information found for molecule " +
-                               unit->getType()->getName());
+}  // namespace
+
+JCalc::JCalcData* JCalc::InitJCalcData(ChargeUnitType* a, ChargeUnitType* b) {
+  std::unique_ptr<JCalcData>& slot = _workspace._sets[{a, b}];
+  slot.reset();
+  try {
+    slot = new_working_set(a, b);
+  } catch (...) {
+    _workspace._sets.erase({a, b});
+    throw;
   }
-  if (a.getType()->getId() > b.getType()->getId()) return CalcJ(b, a);
+  return slot.get();
+}
 
-  JCalcData* data = getJCalcData(a, b);
-  a.rot_two_mol(b, data->_mol1, data->_mol2);
+JCalc::JCalcData& JCalc::working_set(ChargeUnitType* a, ChargeUnitType* b,
+                                     Workspace& workspace) const {
+  for (const ChargeUnitType* type : {a, b}) {
+    if (type->GetTransOrbs().empty())
+      throw std::runtime_error("no orbital information found for molecule " + type->getName());
+  }
+  if (a->getId() > b->getId()) std::swap(a, b);
+  std::unique_ptr<JCalcData>& slot = workspace._sets[{a, b}];
+  if (!slot) {
+    try {
+      slot = new_working_set(a, b);
+    } catch (...) {
+      workspace._sets.erase({a, b});
+      throw;
+    }
+  }
+  return *slot;
+}
 
+std::vector<double> JCalc::integrals(const JCalcData& data) {
   // One block for all orbital pairs: each integral sums the same elements in
   // the same order as the pair-by-pair form.
   std::vector<std::pair<unsigned, unsigned>> pairs;
-  pairs.reserve(data->_orblabels.first.size() * data->_orblabels.second.size());
-  for (unsigned i : data->_orblabels.first)
-    for (unsigned j : data->_orblabels.second) pairs.emplace_back(i, j);
-  std::vector<double> result = data->_fock.calcJ(std::move(pairs));
+  pairs.reserve(data._orblabels.first.size() * data._orblabels.second.size());
+  for (unsigned i : data._orblabels.first)
+    for (unsigned j : data._orblabels.second) pairs.emplace_back(i, j);
+  return data._fock.calcJ(std::move(pairs));
+}
 
-  if (globals::verbose) {
-    std::cout << "  id1:id2 [J] \n"
-              << a.getType()->getId() << ":" << b.getType()->getId() << " [";
-    char field[64];
-    for (double j : result) {
-      std::snprintf(field, sizeof field, " %16.8f", j);
-      std::cout << field;
-    }
-    std::cout << "]\n";
+std::string JCalc::verbose_integrals(const JCalcData& data, const std::vector<double>& j) {
+  std::string text = "  id1:id2 [J] \n" + std::to_string(data._type.first->getId()) + ":" +
+                     std::to_string(data._type.second->getId()) + " [";
+  char field[64];
+  for (double v : j) {
+    std::snprintf(field, sizeof field, " %16.8f", v);
+    text += field;
   }
+  return text + "]\n";
+}
+
+std::vector<double> JCalc::CalcJ(ChargeUnit& a, ChargeUnit& b) {
+  JCalcData& data = working_set(a.getType(), b.getType(), _workspace);
+  if (a.getType()->getId() > b.getType()->getId())
+    b.rot_two_mol(a, data._mol1, data._mol2);
+  else
+    a.rot_two_mol(b, data._mol1, data._mol2);
+  std::vector<double> result = integrals(data);
+  if (globals::verbose) std::cout << verbose_integrals(data, result);
   return result;
 }
 

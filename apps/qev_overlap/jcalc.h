@@ -3,24 +3,30 @@
 // transfer integrals (eV) between two placed molecules with the
 // semi-empirical inter-molecular Fock block.
 //
-// One working set per ordered pair of types is built on first use and kept:
-// two working molecules (copies of the types' geometries), the types'
-// transfer orbitals linked to them, and a Fock block bound to both. Every
-// placement overwrites the set's positions and rotated orbitals. CalcJ
-// always computes with the type of lower id first, so its result does not
-// depend on the order of the two units.
+// One working set per ordered pair of types is built on first use and kept
+// in a Workspace: two working molecules (copies of the types' geometries),
+// the types' transfer orbitals linked to them, and a Fock block bound to
+// both. Every placement overwrites the set's positions and rotated orbitals.
+// CalcJ always computes with the type of lower id first, so its result does
+// not depend on the order of the two units.
 //
 // Failures are exceptions, nothing is caught here: the description's errors
 // (type_description.h, plus an orbital number above the type's basis size),
 // the molecular model's reader and construction errors, an unknown type
 // name, a type without transfer orbitals in CalcJ, and the Fock block's
 // parameter checks at the first CalcJ of a pair. A failing constructor frees
-// every type built before the failure. Not thread-safe: CalcJ changes the
-// cached working set.
+// every type built before the failure.
+//
+// Threads: once built, the types are only read, so several threads may
+// each compute with a Workspace of their own (working_set and the const
+// members). CalcJ, getJCalcData and WriteProJ use the calculator's own
+// workspace and are for one thread at a time.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +55,18 @@ class JCalc {
     JCalcData& operator=(const JCalcData&) = delete;
   };
 
+  // The working sets of one thread.
+  class Workspace {
+   public:
+    Workspace() = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+   private:
+    friend class JCalc;
+    std::map<std::pair<const ChargeUnitType*, const ChargeUnitType*>, std::unique_ptr<JCalcData>> _sets;
+  };
+
   explicit JCalc(const std::string& file);
   ~JCalc();
   JCalc(const JCalc&) = delete;
@@ -57,12 +75,25 @@ class JCalc {
   void Initialize(const std::string& file);
   void ParseChargeUnitTypes(Property& molecules);
 
-  ChargeUnitType* GetChargeUnitTypeByName(std::string name);
+  ChargeUnitType* GetChargeUnitTypeByName(const std::string& name);
+  // The same, or null for a name no type has.
+  ChargeUnitType* find_type(std::string_view name) const;
   // A new unit of the named type; the caller owns it.
   ChargeUnit* CreateChargeUnit(int id, const std::string& name, int id2);
 
   JCalcData* getJCalcData(ChargeUnit& a, ChargeUnit& b);
   JCalcData* InitJCalcData(ChargeUnitType* a, ChargeUnitType* b);
+
+  // The working set of two types in `workspace`, with the type of lower id
+  // first, built on first use. Refuses a type without transfer orbitals (a
+  // before b), and passes on the Fock block's parameter checks (a set that
+  // fails them is not kept).
+  JCalcData& working_set(ChargeUnitType* a, ChargeUnitType* b, Workspace& workspace) const;
+  // The integrals of a set whose molecules are placed, as CalcJ returns
+  // them.
+  static std::vector<double> integrals(const JCalcData& data);
+  // CalcJ's verbose block of the integrals of a set.
+  static std::string verbose_integrals(const JCalcData& data, const std::vector<double>& j);
 
   // nA x nB integrals (eV), the transfer orbital of the lower-id type outer.
   std::vector<double> CalcJ(ChargeUnit& a, ChargeUnit& b);
@@ -77,8 +108,8 @@ class JCalc {
  private:
   Property _options;
   std::vector<ChargeUnitType*> _listCrgUnitType;
-  std::map<std::string, ChargeUnitType*> _mapCrgUnitByName;
-  std::map<std::pair<ChargeUnitType*, ChargeUnitType*>, JCalcData*> _maplistfock;
+  std::map<std::string, ChargeUnitType*, std::less<>> _mapCrgUnitByName;
+  Workspace _workspace;
 };
 
 void safe_delete(std::vector<ChargeUnitType*>& types);

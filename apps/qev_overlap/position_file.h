@@ -4,19 +4,24 @@
 // orientation. Row 1 is only echoed; row 2 is the molecule's in-plane vector
 // and row 3 its normal.
 //
+// The file is held in memory whole (mapped where it can be), so reading is
+// split in two: next_text finds where the next record's words are, in file
+// order, and parse turns such a text into numbers. parse is const and may
+// run on any thread for texts found earlier; the texts stay valid as long as
+// the reader. next does both at once.
+//
 // Failures are std::runtime_error naming the file: a file that cannot be
-// opened (constructor), and, from next(), a word that is not a finite
-// decimal number where a number belongs, or a file that ends inside a record
-// (both with the record number, counted from 1, and the line). Reading is
-// buffered; a line of any length is accepted. Single-threaded.
+// opened or read (constructor), and, from parse and next, a word that is not
+// a finite decimal number where a number belongs, or a file that ends inside
+// a record (both with the record number, counted from 1, and the line). A
+// bad number before the end of the file is reported before the end. The
+// message quotes the bad word with its control bytes as \xNN.
 #pragma once
 
 #include <array>
-#include <cstdio>
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct PositionRecord {
   std::string name;
@@ -24,36 +29,45 @@ struct PositionRecord {
   std::array<std::array<double, 3>, 3> rows;
 };
 
+// Where one record stands in the file.
+struct PositionText {
+  const char* begin = nullptr;  // its first word (the type name)
+  const char* end = nullptr;    // just after its last word
+  std::size_t line = 0;         // line of the first word, from 1
+  std::size_t number = 0;       // record number, from 1
+  int words = 0;                // 13, fewer when the file ends inside it
+  std::string_view name;
+};
+
 class PositionFile {
  public:
   explicit PositionFile(const std::string& path);
+  ~PositionFile();
+  PositionFile(const PositionFile&) = delete;
+  PositionFile& operator=(const PositionFile&) = delete;
 
-  // Fills `record` and returns true, or returns false when the file ends
-  // before the first word of a record.
+  // The words of the next record, or false when the file ends before the
+  // first word of one.
+  bool next_text(PositionText& text);
+  // The record of a text found by next_text; throws the malformed and the
+  // incomplete record's messages.
+  void parse(const PositionText& text, PositionRecord& record) const;
+  // next_text and parse.
   bool next(PositionRecord& record);
 
-  // Complete records read so far.
+  // Records found so far (each one complete unless parse refused it).
   std::size_t records() const { return _records; }
   const std::string& path() const { return _path; }
 
  private:
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-
-  // The next word, or an empty view at the end of the file. The view stays
-  // valid until the next call.
-  std::string_view word();
-  bool refill();
-  [[noreturn]] void fail(const std::string& problem) const;
+  [[noreturn]] void fail(std::size_t record, std::size_t line, const std::string& problem) const;
 
   std::string _path;
-  std::unique_ptr<std::FILE, Closer> _file;
-  std::vector<char> _buffer;
-  std::size_t _begin = 0;  // unread part of the buffer: [_begin, _end)
-  std::size_t _end = 0;
-  bool _eof = false;
+  const char* _data = nullptr;  // the whole file
+  std::size_t _size = 0;
+  bool _mapped = false;
+  std::string _copy;  // the content when it could not be mapped
+  std::size_t _at = 0;    // first unread byte
+  std::size_t _line = 1;  // line of the byte at _at
   std::size_t _records = 0;
-  std::size_t _line = 1;       // line of the next unread character
-  std::size_t _word_line = 1;  // line of the word last returned
 };

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "core_load.h"
+#include "clib/core_count.h"
 #include "user_environment.h"
 
 // OpenBLAS's controls; weak, so that other BLAS libraries link as well.
@@ -54,7 +54,7 @@ LuBlasThreads::LuBlasThreads(int n) {
   // One idle core is left as a margin: the factorisation stalls as soon as
   // any of its threads has to wait for a core.
   const int wanted =
-      n < kThreadedLuMinN ? 1 : std::clamp(idle_cores() - 1, 1, std::max(1, online_cores() / 2));
+      n < kThreadedLuMinN ? 1 : std::clamp(clib::idle_cores() - 1, 1, std::max(1, clib::online_cores() / 2));
   previous_ = openblas_get_num_threads();
   // The library starts its workers when the count rises above its pool.
   openblas_set_num_threads(wanted);

@@ -1,14 +1,16 @@
 // Speed of qev_overlap on 1e5 records (QEV_BENCH_RECORDS overrides), for an
 // ethylene pair and a pair of 36-atom molecules with two transfer orbitals
 // each:
-//  - the whole run (a child process, median of several runs) against the
-//    time to write the same PDB and result bytes, measured in the same run.
-//    Target for the ethylene pair: at most 3 times the writing. Beside it,
-//    the same PDB bytes written with one open and close per molecule.
-//  - where the time of a run goes (in-process, the program's loop taken
-//    apart): reading the position files, placing the molecules (units, the
-//    PDB copies and the working pair), the Fock block with its
-//    contraction, and the output (PDB records and result files).
+//  - the whole run (a child process on the idle cores, median of several
+//    runs) against the time to write the same PDB and result bytes,
+//    measured in the same run. Target for the ethylene pair: at most 3
+//    times the writing. Beside it, the run on one thread and the same PDB
+//    bytes written with one open and close per molecule.
+//  - where the time of a run goes (in-process, the program's steps for one
+//    pair taken apart and timed on one thread): reading the position files
+//    (finding the records and converting them), placing the molecules (the
+//    units and the working pair), the Fock block with its contraction, and
+//    the output (PDB records and result files).
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 
 #include "bench_inputs.h"
 #include "child_process.h"
+#include "clib/core_count.h"
 #include "jcalc.h"
 #include "molecule/pdb_file.h"
 #include "molecule/units.h"
@@ -93,17 +96,21 @@ void place(ChargeUnit& unit, const PositionRecord& r) {
   unit.SetPlane(0, vec3(r.rows[1].data()));
 }
 
-// The program's loop, timed part by part (run in the case's directory).
+// The program's steps for each pair, timed part by part on one thread (run
+// in the case's directory).
 Phases time_phases(const qev_bench::Case& c) {
   Phases t;
   JCalc jcalc(c.description);
-  // Parsing as the program does it (one record at a time), then once more
-  // into memory, untimed, for the loop below.
+  // Reading as the program does it, then once more into memory, untimed,
+  // for the loop below.
   Clock::time_point start = Clock::now();
   {
     PositionFile fa(c.pos1), fb(c.pos2);
+    PositionText ta, tb;
     PositionRecord r;
-    while (fa.next(r) && fb.next(r)) {
+    while (fa.next_text(ta) && fb.next_text(tb)) {
+      fa.parse(ta, r);
+      fb.parse(tb, r);
     }
   }
   t.parse = seconds_since(start);
@@ -115,32 +122,38 @@ Phases time_phases(const qev_bench::Case& c) {
   std::vector<double> first, last;
   int offset = 0;
   pdb_file pdb("phases.pdb");
+  JCalc::Workspace workspace;
+  std::string text;
   for (std::size_t k = 0; k < a.size(); ++k) {
     start = Clock::now();
-    std::unique_ptr<ChargeUnit> ua(jcalc.CreateChargeUnit(0, a[k].name, -1));
-    std::unique_ptr<ChargeUnit> ub(jcalc.CreateChargeUnit(1, b[k].name, -1));
-    place(*ua, a[k]);
-    place(*ub, b[k]);
-    std::unique_ptr<mol_and_orb> ma = ua->placed_atoms();
-    std::unique_ptr<mol_and_orb> mb = ub->placed_atoms();
-    JCalc::JCalcData* data = jcalc.getJCalcData(*ua, *ub);
-    ua->rot_two_mol(*ub, data->_mol1, data->_mol2);
+    ChargeUnitType* type_a = jcalc.find_type(a[k].name);
+    ChargeUnitType* type_b = jcalc.find_type(b[k].name);
+    ChargeUnit ua(0, type_a, -1), ub(1, type_b, -1);
+    place(ua, a[k]);
+    place(ub, b[k]);
+    JCalc::JCalcData& data = jcalc.working_set(type_a, type_b, workspace);
+    const bool a_first = type_a->getId() <= type_b->getId();
+    mol_and_orb& ma = a_first ? data._mol1 : data._mol2;
+    mol_and_orb& mb = a_first ? data._mol2 : data._mol1;
+    ua.place_into(ma);
+    ub.place_into(mb);
     t.placement += seconds_since(start);
 
     start = Clock::now();
-    std::vector<std::pair<unsigned, unsigned>> pairs;
-    for (unsigned i : data->_orblabels.first)
-      for (unsigned j : data->_orblabels.second) pairs.emplace_back(i, j);
-    const std::vector<double> j = data->_fock.calcJ(pairs);
+    const std::vector<double> j = JCalc::integrals(data);
     first.push_back(j.front());
     last.push_back(j.back());
     t.fock += seconds_since(start);
 
     start = Clock::now();
-    pdb.write(*ma, "m1", offset);
-    offset += static_cast<int>(ma->getN());
-    pdb.write(*mb, "m2", offset);
-    offset += static_cast<int>(mb->getN());
+    text.clear();
+    ma.append_pdb(text, "m1", offset);
+    pdb.write_records(text, offset);
+    offset += static_cast<int>(ma.getN());
+    text.clear();
+    mb.append_pdb(text, "m2", offset);
+    pdb.write_records(text, offset);
+    offset += static_cast<int>(mb.getN());
     t.output += seconds_since(start);
   }
   start = Clock::now();
@@ -161,11 +174,17 @@ std::string scratch(const std::string& name) {
 void bench(const qev_bench::Case& c, const std::string& dir, long records, bool with_target) {
   const std::vector<std::string> args = {"--mols", c.description, "--pos1", c.pos1,
                                          "--pos2", c.pos2, "--postfix", "1"};
-  std::vector<double> runs, writes;
+  std::vector<double> runs, serial_runs, writes;
+  const int idle = clib::idle_cores();
+  tavro_bench::ChildOptions one;
+  one.one_thread = true;
   for (int k = 0; k < kRuns; ++k) {
     const tavro_bench::ChildRun r = tavro_bench::run_child(QEV_EXE, dir, args);
     if (r.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
     runs.push_back(r.seconds);
+    const tavro_bench::ChildRun s = tavro_bench::run_child(QEV_EXE, dir, args, one);
+    if (s.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
+    serial_runs.push_back(s.seconds);
   }
   const std::vector<std::string> texts = {read_all(dir + "/mol1_dipole.pdb"),
                                           read_all(dir + "/VH1.dat"), read_all(dir + "/VL1.dat")};
@@ -178,13 +197,19 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
               "ratio %.2f",
               c.name.c_str(), records, run, records / run, bytes / 1e6, write, run / write);
   if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, run / write <= kTarget ? "met" : "MISSED");
-  std::printf("\n          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
+  const char* set = std::getenv("OMP_NUM_THREADS");
+  if (set && *set)
+    std::printf("\n          on OMP_NUM_THREADS=%s threads; on one thread: run %.3f s\n", set, median(serial_runs));
+  else
+    std::printf("\n          on the idle cores (%d when it began); on one thread: run %.3f s\n", idle,
+                median(serial_runs));
+  std::printf("          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
               median(reopened));
 
   if (chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
   const Phases p = time_phases(c);
   const double sum = p.parse + p.placement + p.fock + p.output;
-  std::printf("          where the time goes: parsing %.3f s (%.0f%%), placement %.3f s (%.0f%%), "
+  std::printf("          where the time goes (one thread): parsing %.3f s (%.0f%%), placement %.3f s (%.0f%%), "
               "Fock block %.3f s (%.0f%%), output %.3f s (%.0f%%)\n",
               p.parse, 100 * p.parse / sum, p.placement, 100 * p.placement / sum, p.fock,
               100 * p.fock / sum, p.output, 100 * p.output / sum);

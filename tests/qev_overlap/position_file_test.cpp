@@ -85,7 +85,11 @@ TEST(PositionFile, MalformedAndIncompleteRecordsNameRecordAndLine) {
       {"a 0 0 0 nan 0 0 0 1 0 0 0 1\n", ", record 1 (line 1): \"nan\" is not a number (orientation row 1)"},
       {"a 0 0 0 1 0 0 inf 1 0 0 0 1\n", ", record 1 (line 1): \"inf\" is not a number (orientation row 2)"},
       {"a 0 0 0 1 0 0 0 1 0 0 0 1e999\n", ", record 1 (line 1): \"1e999\" is not a number (orientation row 3)"},
+      {"a 0 0 0 1 0 0 0 1 0 0 1e-400 1\n", ", record 1 (line 1): \"1e-400\" is not a number (orientation row 3)"},
       {"a 0 0 0 1 0 0 0 1 0 0 0 +-1\n", ", record 1 (line 1): \"+-1\" is not a number (orientation row 3)"},
+      // Control bytes are shown, so that a NUL does not cut the message.
+      {good + std::string("b 1 2\0\x7fx 4", 10),
+       ", record 2 (line 2): \"2\\x00\\x7fx\" is not a number (translation)"},
   };
   for (const auto& c : cases) EXPECT_EQ(read_error(c.text), c.message) << c.text;
 }

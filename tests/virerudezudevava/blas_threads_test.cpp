@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "clib/core_count.h"
 #include "core_load.h"
 #include "lapack_routines.h"
 #include "scoped_env.h"
@@ -70,7 +71,7 @@ TEST(LuBlasThreads, SmallInversionsRunOnOneThreadAndTheCountComesBack) {
   {
     vv::LuBlasThreads guard(2000);
     EXPECT_GE(blas_threads(), 1);
-    EXPECT_LE(blas_threads(), std::max(1, vv::online_cores() / 2));
+    EXPECT_LE(blas_threads(), std::max(1, clib::online_cores() / 2));
   }
   EXPECT_EQ(blas_threads(), before);
 }
@@ -84,8 +85,8 @@ TEST(LuBlasThreads, AThreadCountTheUserSetIsKept) {
 }
 
 TEST(IdleCoreTeam, TeamWithinTheIdleCoresUnlessTheUserSetIt) {
-  const int cores = vv::online_cores();
-  const int idle = vv::idle_cores();
+  const int cores = clib::online_cores();
+  const int idle = clib::idle_cores();
   EXPECT_GE(idle, 1);
   EXPECT_LE(idle, cores);
   const int before = omp_get_max_threads();

@@ -51,6 +51,9 @@ class ChargeUnit {
   // Places this unit into molA and other into molB (working molecules of the
   // two types holding at least their transfer orbitals).
   void rot_two_mol(ChargeUnit& other, mol_and_orb& molA, mol_and_orb& molB);
+  // Places this unit alone into a working molecule of its type: the atoms,
+  // and with_orbitals the transfer orbitals too.
+  void place_into(mol_and_orb& target, bool with_orbitals = true) const { place(&target, with_orbitals); }
 
  private:
   // Atoms and positions of the type's molecule, not yet placed.

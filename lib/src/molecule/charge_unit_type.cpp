@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "clib/global_numeric.h"
 
@@ -68,6 +69,23 @@ ChargeUnitType::ChargeUnitType(const char* coordinates, const char* orbitals, co
   _bs.set_basis_set(basis);
   _mol.define_bs(_bs);
   _mol.init(coordinates);
+  build(orbitals, neutral, charged, transorbs, id, std::move(name), std::move(beads), std::move(weights));
+}
+
+ChargeUnitType::ChargeUnitType(const mol_and_orb& geometry, const char* orbitals, const char* neutral,
+                               const char* charged, std::string& basis, const std::vector<int>& transorbs,
+                               const unsigned& id, std::string name, std::vector<std::vector<int>> beads,
+                               std::vector<std::vector<double>> weights) {
+  _bs.set_basis_set(basis);
+  _mol.define_bs(_bs);
+  _mol.cp_atompos(geometry);
+  _mol.cp_atoms(geometry);
+  build(orbitals, neutral, charged, transorbs, id, std::move(name), std::move(beads), std::move(weights));
+}
+
+void ChargeUnitType::build(const char* orbitals, const char* neutral, const char* charged,
+                           const std::vector<int>& transorbs, const unsigned& id, std::string name,
+                           std::vector<std::vector<int>> beads, std::vector<std::vector<double>> weights) {
   if (orbitals[0] != '\0') _mol.init_orbitals(_orb, orbitals);
   if (neutral[0] != '\0' && charged[0] != '\0') _mol.init_charges(neutral, charged);
 

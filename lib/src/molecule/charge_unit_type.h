@@ -16,7 +16,9 @@
 // naming the type or file. Placement (rotate_each_bead) refuses a zero,
 // parallel or clearly non-orthogonal normal and in-plane vector with a
 // std::runtime_error naming the type and bead. A type is not changed after
-// construction; it is neither copied nor moved (its molecule points into it).
+// construction, so several threads may place copies of it at once (each into
+// a target of its own); it is neither copied nor moved (its molecule points
+// into it).
 #pragma once
 
 #include <string>
@@ -35,6 +37,11 @@ class ChargeUnitType {
   // transfer orbitals (0-based; empty: none; first entry below 0: the whole
   // set), id, name, bead atom lists (0-based) and bead weight lists.
   ChargeUnitType(const char* coordinates, const char* orbitals, const char* neutral, const char* charged,
+                 std::string& basis, const std::vector<int>& transorbs, const unsigned& id, std::string name,
+                 std::vector<std::vector<int>> beads, std::vector<std::vector<double>> weights);
+  // The same with the geometry already read (atoms and positions are
+  // copied; it must have been read with the basis table of that name).
+  ChargeUnitType(const mol_and_orb& geometry, const char* orbitals, const char* neutral, const char* charged,
                  std::string& basis, const std::vector<int>& transorbs, const unsigned& id, std::string name,
                  std::vector<std::vector<int>> beads, std::vector<std::vector<double>> weights);
   ChargeUnitType(const ChargeUnitType&) = delete;
@@ -64,6 +71,11 @@ class ChargeUnitType {
                         bool with_orbitals = true) const;
 
  private:
+  // Everything after the geometry.
+  void build(const char* orbitals, const char* neutral, const char* charged, const std::vector<int>& transorbs,
+             const unsigned& id, std::string name, std::vector<std::vector<int>> beads,
+             std::vector<std::vector<double>> weights);
+
   basis_set _bs;
   mol_and_orb _mol;
   Orb _orb;

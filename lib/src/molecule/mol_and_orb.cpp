@@ -113,12 +113,12 @@ void mol_and_orb::adopt_orb(std::unique_ptr<Orb> set) {
   assign_orb(owned_orb.get());
 }
 
-void mol_and_orb::cp_atompos(mol_and_orb& other) {
+void mol_and_orb::cp_atompos(const mol_and_orb& other) {
   positions = other.positions;
   N = other.N;
 }
 
-void mol_and_orb::cp_atoms(mol_and_orb& other) { atoms = other.atoms; }
+void mol_and_orb::cp_atoms(const mol_and_orb& other) { atoms = other.atoms; }
 
 void mol_and_orb::cp_crg(const mol_and_orb& other) {
   if (!other.neutral || !other.charged) return;

@@ -49,8 +49,8 @@ class mol_and_orb {
   // Takes ownership of an orbital set and links it (assign_orb).
   void adopt_orb(std::unique_ptr<Orb> orb);
 
-  void cp_atompos(mol_and_orb& other);
-  void cp_atoms(mol_and_orb& other);
+  void cp_atompos(const mol_and_orb& other);
+  void cp_atoms(const mol_and_orb& other);
   void cp_crg(const mol_and_orb& other);
 
   // For each listed atom a: target position of a = t + R (position of a - c).

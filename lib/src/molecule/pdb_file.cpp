@@ -36,15 +36,29 @@ void pdb_file::flush() {
   buffer_.clear();
 }
 
-void pdb_file::write(const mol_and_orb& mol, const std::string& resname, int offset) {
+void pdb_file::prepare(int offset) {
   if (offset == 0) {
     buffer_.clear();  // records of a file about to be truncated
     open("w");
   } else if (file_ == nullptr) {
     open("a");
   }
-  mol.append_pdb(buffer_, resname, offset);
+}
+
+void pdb_file::flush_when_full() {
   if (buffer_.size() >= kFlushSize) flush();
+}
+
+void pdb_file::write(const mol_and_orb& mol, const std::string& resname, int offset) {
+  prepare(offset);
+  mol.append_pdb(buffer_, resname, offset);
+  flush_when_full();
+}
+
+void pdb_file::write_records(std::string_view records, int offset) {
+  prepare(offset);
+  buffer_.append(records);
+  flush_when_full();
 }
 
 void pdb_file::close() {

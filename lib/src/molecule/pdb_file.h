@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 class mol_and_orb;
 
@@ -22,11 +23,16 @@ class pdb_file {
   ~pdb_file();
 
   void write(const mol_and_orb& mol, const std::string& resname, int offset);
+  // Records of one molecule formatted beforehand (mol_and_orb::append_pdb
+  // with the same offset), written as write() would write them.
+  void write_records(std::string_view records, int offset);
   void close();
   const std::string& path() const { return path_; }
 
  private:
   void open(const char* mode);
+  void prepare(int offset);
+  void flush_when_full();
   void flush();
 
   std::string path_;

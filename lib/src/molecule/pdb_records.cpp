@@ -32,13 +32,20 @@ void mol_and_orb::append_pdb(std::string& out, const std::string& resname, const
   using namespace fixed_format;
   const unsigned first = static_cast<unsigned>(offset);
   // One record at a time in a local buffer, long enough for the widest
-  // fields, then appended whole.
-  std::vector<char> record(4 * kMaxField + resname.size() + 64);
+  // fields, then appended whole; a residue name of ordinary length needs no
+  // allocation.
+  char local[4 * kMaxField + 128];
+  std::vector<char> wide;
+  char* record = local;
+  if (resname.size() > 64) {
+    wide.resize(4 * kMaxField + resname.size() + 64);
+    record = wide.data();
+  }
   for (unsigned j = 0; j < N; ++j) {
     const unsigned serial = (j + first + 1) % 100000u;
     const unsigned residue = ((first + 1) / N + 1) % 10000u;
     const vec3 r = positions[j] * kAngstromPerBohr;
-    char* p = put_text(record.data(), "ATOM  ", 6);
+    char* p = put_text(record, "ATOM  ", 6);
     p = put_unsigned(p, serial, 5);
     *p++ = ' ';
     p = put_atom_name(p, atoms[j].symbol);
@@ -51,7 +58,7 @@ void mol_and_orb::append_pdb(std::string& out, const std::string& resname, const
     p = put_fixed(p, r.getY(), 8, 3);
     p = put_fixed(p, r.getZ(), 8, 3);
     p = put_text(p, "  1.00 20.00\n", 13);
-    out.append(record.data(), static_cast<std::size_t>(p - record.data()));
+    out.append(record, static_cast<std::size_t>(p - record));
   }
 }
 

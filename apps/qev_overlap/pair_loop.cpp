@@ -1,0 +1,395 @@
+#include "pair_loop.h"
+
+#include <omp.h>
+
+#include <array>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "jcalc.h"
+#include "molecule/pdb_file.h"
+#include "molecule/units.h"
+#include "position_file.h"
+
+namespace {
+
+// Pairs per chunk: enough to keep every thread busy between two hand-overs,
+// few enough that the chunks' text stays small.
+constexpr std::size_t kChunkPairs = 1024;
+// Pairs a thread takes at a time.
+constexpr int kGrain = 32;
+
+// What one pair wrote, as bounds into its thread's text of the chunk: the
+// verbose input block, A's PDB records, B's PDB records, the verbose
+// integrals.
+enum Bound { kBegin, kRecordsA, kRecordsB, kAfter, kEnd, kBounds };
+
+struct Pair {
+  PositionText a, b;
+  ChargeUnitType* type_a = nullptr;  // null: no type of that name
+  ChargeUnitType* type_b = nullptr;
+  int offset = 0;  // atoms in the PDB file before the pair
+  int offset_b = 0;
+
+  int thread = 0;
+  std::array<std::size_t, kBounds> bounds{};
+  bool wrote_a = false, wrote_b = false;  // records of A, of B handed to the PDB file
+  double first = 0, last = 0;
+  std::exception_ptr error;
+};
+
+struct Chunk {
+  std::vector<Pair> pairs;
+  bool live = false;  // read, and not yet written
+  bool last = false;  // reading stopped in this chunk
+  // Reading stopped because a file ended: which file still had a record.
+  bool ended = false, got_a = false, got_b = false;
+  PositionText end_a, end_b;
+  std::vector<std::string> text;  // per thread
+};
+
+void append_format(std::string& out, const char* format, double x, double y, double z) {
+  char line[256];
+  const int n = std::snprintf(line, sizeof line, format, x, y, z);
+  if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
+}
+
+void append_triple(std::string& out, const char* format, const std::array<double, 3>& v) {
+  append_format(out, format, v[0], v[1], v[2]);
+}
+
+void append_input(std::string& out, const char* label, const PositionRecord& r) {
+  out += "molecule ";
+  out += label;
+  out += ": " + r.name + "\n";
+  append_triple(out, "    translated by: %16.8f %16.8f %16.8f\n", r.translation);
+  append_triple(out, "    rotated by:    %16.8f %16.8f %16.8f\n", r.rows[0]);
+  append_triple(out, "                   %16.8f %16.8f %16.8f\n", r.rows[1]);
+  append_triple(out, "                   %16.8f %16.8f %16.8f\n", r.rows[2]);
+}
+
+void append_placed(std::string& out, const char* label, const ChargeUnit& unit) {
+  out += "[OUTPUT FROM ";
+  out += label;
+  out += "]\nmolecule ";
+  out += label;
+  out += ": " + unit.getName() + "\n";
+  const vec3 p = unit.GetPos(0), n = unit.GetNorm(0), q = unit.GetPlane(0);
+  append_format(out, "    position: [%16.8f %16.8f %16.8f]\n", p.getX(), p.getY(), p.getZ());
+  append_format(out, "    norm:     [%16.8f %16.8f %16.8f]\n", n.getX(), n.getY(), n.getZ());
+  append_format(out, "    plane:    [%16.8f %16.8f %16.8f]\n", q.getX(), q.getY(), q.getZ());
+}
+
+// Bead 0 at the translation (Angstrom in the file, bohr in the unit), with
+// row 3 as the normal and row 2 as the in-plane vector.
+void place(ChargeUnit& unit, const PositionRecord& r) {
+  unit.SetPos(0, vec3(r.translation.data()) / kAngstromPerBohr);
+  unit.SetNorm(0, vec3(r.rows[2].data()));
+  unit.SetPlane(0, vec3(r.rows[1].data()));
+}
+
+// Reads the records of both files in step, chunk by chunk, and fixes what
+// only the order of the records decides: the types named and the PDB
+// serial numbers.
+class PairReader {
+ public:
+  PairReader(const JCalc& jcalc, PositionFile& a, PositionFile& b) : _jcalc(jcalc), _a(a), _b(b) {}
+
+  void fill(Chunk& chunk) {
+    chunk.pairs.clear();
+    chunk.last = chunk.ended = false;
+    chunk.live = true;
+    while (chunk.pairs.size() < kChunkPairs) {
+      Pair p;
+      const bool got_a = _a.next_text(p.a);
+      const bool got_b = _b.next_text(p.b);
+      if (!got_a || !got_b) {
+        chunk.last = chunk.ended = true;
+        chunk.got_a = got_a;
+        chunk.got_b = got_b;
+        chunk.end_a = p.a;
+        chunk.end_b = p.b;
+        return;
+      }
+      p.type_a = type(p.a.name, _last_a);
+      p.type_b = type(p.b.name, _last_b);
+      p.offset = _offset;
+      // A pair that is bound to fail ends the reading; its work finds the
+      // failure that comes first.
+      const bool fails = p.a.words < 13 || p.b.words < 13 || !p.type_a || !p.type_b;
+      if (!fails) {
+        p.offset_b = _offset + static_cast<int>(p.type_a->GetChargeUnit().getN());
+        _offset = p.offset_b + static_cast<int>(p.type_b->GetChargeUnit().getN());
+      }
+      chunk.pairs.push_back(std::move(p));
+      if (fails) {
+        chunk.last = true;
+        return;
+      }
+    }
+  }
+
+ private:
+  struct Named {
+    std::string_view name;
+    ChargeUnitType* type = nullptr;
+  };
+
+  ChargeUnitType* type(std::string_view name, Named& last) const {
+    if (last.type != nullptr && name == last.name) return last.type;
+    ChargeUnitType* found = _jcalc.find_type(name);
+    if (found != nullptr) last = {name, found};
+    return found;
+  }
+
+  const JCalc& _jcalc;
+  PositionFile& _a;
+  PositionFile& _b;
+  Named _last_a, _last_b;
+  int _offset = 0;
+};
+
+// The working state of one thread: its working sets and one placed unit
+// per type and role.
+class PairWorker {
+ public:
+  PairWorker(const JCalc& jcalc, const PositionFile& a, const PositionFile& b, bool verbose)
+      : _jcalc(jcalc), _a(a), _b(b), _verbose(verbose), _units(2 * jcalc.types().size()) {}
+
+  void work(Pair& p, std::string& text) {
+    p.bounds.fill(text.size());
+    p.wrote_a = p.wrote_b = false;
+    p.error = nullptr;
+    int bound = kBegin + 1;
+    auto mark = [&](int b) {
+      p.bounds[static_cast<std::size_t>(b)] = text.size();
+      bound = b + 1;
+    };
+    try {
+      _a.parse(p.a, _ra);
+      _b.parse(p.b, _rb);
+      if (_verbose) {
+        text += "[INPUT READIN]\n";
+        append_input(text, "A", _ra);
+        append_input(text, "B", _rb);
+      }
+      if (!p.type_a) throw std::runtime_error("Cannot find segment type with name: " + _ra.name);
+      if (!p.type_b) throw std::runtime_error("Cannot find segment type with name: " + _rb.name);
+      ChargeUnit& ua = unit(p.type_a, 0);
+      ChargeUnit& ub = unit(p.type_b, 1);
+      place(ua, _ra);
+      if (_verbose) append_placed(text, "A", ua);
+      place(ub, _rb);
+      if (_verbose) append_placed(text, "B", ub);
+      mark(kRecordsA);
+
+      // A pair without a working set (a type without transfer orbitals or
+      // Fock parameters) still places and writes both molecules before its
+      // failure.
+      JCalc::JCalcData* set = nullptr;
+      std::exception_ptr refused;
+      try {
+        set = &_jcalc.working_set(p.type_a, p.type_b, _workspace);
+      } catch (...) {
+        refused = std::current_exception();
+      }
+      const bool a_first = p.type_a->getId() <= p.type_b->getId();
+      std::unique_ptr<mol_and_orb> spare_a, spare_b;
+      mol_and_orb* ma = nullptr;
+      mol_and_orb* mb = nullptr;
+      if (set != nullptr) {
+        ma = a_first ? &set->_mol1 : &set->_mol2;
+        mb = a_first ? &set->_mol2 : &set->_mol1;
+        ua.place_into(*ma);
+      } else {
+        spare_a = ua.placed_atoms();
+        ma = spare_a.get();
+      }
+      ma->append_pdb(text, "m1", p.offset);
+      p.wrote_a = true;
+      mark(kRecordsB);
+      if (set != nullptr) {
+        ub.place_into(*mb);
+      } else {
+        spare_b = ub.placed_atoms();
+        mb = spare_b.get();
+      }
+      mb->append_pdb(text, "m2", p.offset_b);
+      p.wrote_b = true;
+      mark(kAfter);
+
+      if (refused) std::rethrow_exception(refused);
+      const std::vector<double> j = JCalc::integrals(*set);
+      p.first = j.front();
+      p.last = j.back();
+      if (_verbose) text += JCalc::verbose_integrals(*set, j);
+      mark(kEnd);
+    } catch (...) {
+      p.error = std::current_exception();
+      for (int b = bound; b < kBounds; ++b) p.bounds[static_cast<std::size_t>(b)] = text.size();
+    }
+  }
+
+ private:
+  ChargeUnit& unit(ChargeUnitType* type, int role) {
+    std::unique_ptr<ChargeUnit>& u = _units[2 * type->getId() + static_cast<unsigned>(role)];
+    if (!u) u = std::make_unique<ChargeUnit>(static_cast<unsigned>(role), type, static_cast<unsigned>(-1));
+    return *u;
+  }
+
+  const JCalc& _jcalc;
+  const PositionFile& _a;
+  const PositionFile& _b;
+  const bool _verbose;
+  JCalc::Workspace _workspace;
+  std::vector<std::unique_ptr<ChargeUnit>> _units;
+  PositionRecord _ra, _rb;
+};
+
+// Writes the chunks' output in record order and stops at the first failure.
+class PairWriter {
+ public:
+  explicit PairWriter(pdb_file& pdb) : _pdb(pdb) {}
+
+  void write(const Chunk& chunk) {
+    if (stopped()) return;
+    for (const Pair& p : chunk.pairs) {
+      const std::string& text = chunk.text[static_cast<std::size_t>(p.thread)];
+      auto part = [&](int from) {
+        const std::size_t begin = p.bounds[static_cast<std::size_t>(from)];
+        return std::string_view(text.data() + begin, p.bounds[static_cast<std::size_t>(from) + 1] - begin);
+      };
+      try {
+        const std::string_view before = part(kBegin);
+        std::fwrite(before.data(), 1, before.size(), stdout);
+        if (p.wrote_a) _pdb.write_records(part(kRecordsA), p.offset);
+        if (p.wrote_b) _pdb.write_records(part(kRecordsB), p.offset_b);
+        const std::string_view after = part(kAfter);
+        std::fwrite(after.data(), 1, after.size(), stdout);
+      } catch (...) {
+        _error = std::current_exception();
+        return;
+      }
+      if (p.error) {
+        _error = p.error;
+        return;
+      }
+      _couplings.first.push_back(p.first);
+      _couplings.last.push_back(p.last);
+    }
+    if (chunk.ended) {
+      _ended = true;
+      _got_a = chunk.got_a;
+      _got_b = chunk.got_b;
+      _end_a = chunk.end_a;
+      _end_b = chunk.end_b;
+    }
+  }
+
+  bool stopped() const { return _error != nullptr || _ended; }
+
+  std::exception_ptr _error;
+  bool _ended = false, _got_a = false, _got_b = false;
+  PositionText _end_a, _end_b;
+  PairCouplings _couplings;
+
+ private:
+  pdb_file& _pdb;
+};
+
+// Counts the records left in `longer` after `shorter` ended, and says which
+// records are not used.
+void warn_lengths(const PositionFile& shorter, PositionFile& longer) {
+  PositionRecord rest;
+  while (longer.next(rest)) {
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "WARNING: position file %s holds %zu records and %s %zu; the last %zu records of "
+               "%s are not used\n",
+               shorter.path().c_str(), shorter.records(), longer.path().c_str(), longer.records(),
+               longer.records() - shorter.records(), longer.path().c_str());
+}
+
+// The pairs end with the first file that has no further record: the record
+// the other file still had is read, a file without any record is an error,
+// and the surplus of the longer file is counted for the warning.
+void end_of_pairs(PositionFile& a, bool got_a, const PositionText& text_a, PositionFile& b, bool got_b,
+                  const PositionText& text_b) {
+  PositionRecord record;
+  if (got_a) a.parse(text_a, record);
+  if (got_b) b.parse(text_b, record);
+  if (!got_a && a.records() == 0)
+    throw std::runtime_error("position file " + a.path() + " holds no record");
+  if (!got_b && b.records() == 0)
+    throw std::runtime_error("position file " + b.path() + " holds no record");
+  if (got_b) warn_lengths(a, b);
+  if (got_a) warn_lengths(b, a);
+}
+
+}  // namespace
+
+PairCouplings run_pairs(const JCalc& jcalc, PositionFile& file_a, PositionFile& file_b, pdb_file& pdb,
+                        bool verbose, int threads) {
+  if (threads < 1) threads = 1;
+  PairReader reader(jcalc, file_a, file_b);
+  PairWriter writer(pdb);
+  std::vector<std::unique_ptr<PairWorker>> workers(static_cast<std::size_t>(threads));
+  // Three chunks in turn: one being read, one computed, one written.
+  std::array<Chunk, 3> ring;
+  for (Chunk& c : ring) c.text.resize(static_cast<std::size_t>(threads));
+  reader.fill(ring[0]);
+  std::exception_ptr failure;
+
+#pragma omp parallel num_threads(threads)
+  {
+    const int me = omp_get_thread_num();
+    workers[static_cast<std::size_t>(me)] = std::make_unique<PairWorker>(jcalc, file_a, file_b, verbose);
+    PairWorker& worker = *workers[static_cast<std::size_t>(me)];
+#pragma omp barrier
+    for (std::size_t i = 0;; ++i) {
+      Chunk& current = ring[i % 3];
+#pragma omp single nowait
+      {
+        if (i > 0) writer.write(ring[(i - 1) % 3]);
+        Chunk& next = ring[(i + 1) % 3];
+        next.live = false;
+        if (current.live && !current.last && !writer.stopped()) {
+          try {
+            reader.fill(next);
+          } catch (...) {  // no memory for the chunk: the run stops after the chunks before
+            next.live = false;
+            current.last = true;
+            failure = std::current_exception();
+          }
+        }
+      }
+      if (current.live) {
+        std::string& text = current.text[static_cast<std::size_t>(me)];
+        text.clear();
+        const long n = static_cast<long>(current.pairs.size());
+#pragma omp for schedule(dynamic, kGrain)
+        for (long k = 0; k < n; ++k) {
+          Pair& p = current.pairs[static_cast<std::size_t>(k)];
+          p.thread = me;
+          worker.work(p, text);
+        }
+      } else {
+#pragma omp barrier
+      }
+      // Every thread sees the same `current.live`: it was set before the
+      // last barrier and is changed only two chunks later.
+      if (!current.live) break;
+    }
+  }
+
+  std::fflush(stdout);
+  if (writer._error) std::rethrow_exception(writer._error);
+  if (failure) std::rethrow_exception(failure);
+  end_of_pairs(file_a, writer._got_a, writer._end_a, file_b, writer._got_b, writer._end_b);
+  return std::move(writer._couplings);
+}
