@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,67 +14,16 @@
 #include "fock/overlap_tables.h"
 #include "fock/slater_pair.h"
 #include "fock/zindo_parameters.h"
-#include "molecule/basis_set.h"
 #include "molecule/mol_and_orb.h"
-#include "molecule/orb.h"
 #include "slater_quadrature.h"
-#include "temp_dir.h"
+#include "test_molecule.h"
 
 namespace {
 
 constexpr double kBohrAngstrom = 0.529189379;
 
-struct Atom {
-  const char* symbol;
-  double x, y, z;  // Angstrom
-};
-
-// A molecule read from files written in a temporary directory. Without an
-// orbital file its orbitals are the unit vectors (orbital j = function j),
-// so that an integral picks out one block element.
-class TestMolecule {
- public:
-  TestMolecule(const std::vector<Atom>& atoms, const std::string& basis = "INDO",
-               const std::string& orbital_file = "") {
-    bs_.set_basis_set(basis);
-    mol_.define_bs(bs_);
-    const std::string xyz = dir_.file("m.xyz");
-    {
-      std::ofstream f(xyz);
-      f << atoms.size() << "\ntest molecule\n";
-      f.precision(17);
-      for (const Atom& a : atoms) f << a.symbol << ' ' << a.x << ' ' << a.y << ' ' << a.z << '\n';
-    }
-    mol_.init(xyz.c_str());
-    std::string orb = orbital_file;
-    if (orb.empty()) {
-      int n = 0;
-      for (unsigned i = 0; i < mol_.getN(); ++i) n += bs_.get_nbasis_at(mol_.getlbl(static_cast<int>(i)));
-      orb = dir_.file("m.orb");
-      write_unit_orbitals(orb, n);
-    }
-    mol_.init_orbitals(orb_, orb.c_str());
-    mol_.assign_orb(&orb_);
-  }
-  mol_and_orb& mol() { return mol_; }
-
- private:
-  static void write_unit_orbitals(const std::string& file, int n) {
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    std::fprintf(f, "(5D15.8)\n");
-    for (int i = 0; i < n; ++i) {
-      std::fprintf(f, "%5d Alpha MO OE=0.0D+00\n", i + 1);
-      for (int m = 0; m < n; ++m)
-        std::fprintf(f, "% 15.8E%s", m == i ? 1.0 : 0.0, (m % 5 == 4 || m == n - 1) ? "\n" : "");
-    }
-    std::fclose(f);
-  }
-
-  tavro_test::TempDir dir_;
-  basis_set bs_;
-  mol_and_orb mol_;
-  Orb orb_;
-};
+using fock_test::Atom;
+using fock_test::TestMolecule;
 
 double midpoint(double p) { return 0.005 + 0.01 * static_cast<int>(p * 100.0); }
 
