@@ -1,19 +1,11 @@
 #include "fock/block_contraction.h"
 
-#include <cstring>
+#include "fock/double2.h"
 
 namespace fock_block {
 namespace {
 
-// Two doubles operated on lane by lane, as one register of the baseline
-// vector instructions (wider types would go through memory without AVX);
-// each lane's product and sum round as a scalar double does.
-typedef double Pair2 __attribute__((vector_size(2 * sizeof(double))));
 static_assert(kLanes == 4, "the kernel holds the four running totals in two registers");
-
-// Through a reference: a function returning a vector by value would change
-// the calling convention between instruction sets.
-inline void load(const double* p, Pair2& v) { std::memcpy(&v, p, sizeof v); }
 
 void gather(const double* const* rows, int n, int length, std::vector<double>& out) {
   for (int j = 0; j < length; ++j)
@@ -33,16 +25,16 @@ void Contraction::contract(const double* block, const double* const* a, const do
                            int n, double* J) {
   gather(a, n, _nA, _a);
   gather(b, n, _nB, _b);
-  Pair2 sum01 = {};  // +0.0, as the one-pair total starts
-  Pair2 sum23 = {};
+  double2 sum01 = {};  // +0.0, as the one-pair total starts
+  double2 sum23 = {};
   const double* bk = _b.data();
   for (int j = 0; j < _nA; ++j) {
-    Pair2 a01, a23;
+    double2 a01, a23;
     load(&_a[j * kLanes], a01);
     load(&_a[j * kLanes + 2], a23);
     const double* row = block + static_cast<std::size_t>(j) * _nB;
     for (int k = 0; k < _nB; ++k) {
-      Pair2 b01, b23;
+      double2 b01, b23;
       load(bk + k * kLanes, b01);
       load(bk + k * kLanes + 2, b23);
       const double f = row[k];

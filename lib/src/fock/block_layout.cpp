@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "fock/double2.h"
 #include "molecule/mol_and_orb.h"
 
 namespace fock_block {
@@ -62,38 +63,74 @@ void copy_positions(const mol_and_orb& m, Side& s) {
   throw std::logic_error("Fock block: coincident atoms not found again");
 }
 
+// Direction cosines and p of atom a against atom b, v = b - a (bohr), for
+// one pair or two side by side.
+template <class T>
+inline void pair_geometry(const T& vx, const T& vy, const T& vz, const double& mu_sum, T& dx,
+                          T& dy, T& dz, T& p, T& R) {
+  R = root(vz * vz + (vx * vx + vy * vy));
+  dx = vx / R;
+  dy = vy / R;
+  dz = vz / R;
+  p = mu_sum * R / 2.0;
+}
+
+// The geometry of one atom of A, at (xa, ya, za), against the atoms
+// [begin, end) of B, into g from 0; the table indices only when asked for.
+// False when two atoms coincide.
+bool geometry_row(const double& xa, const double& ya, const double& za, const Side& b, int begin,
+                  int end, const double& mu_sum, bool indices, Geometry& g) {
+  const int n = end - begin;
+  int j = 0;
+  for (; j + 2 <= n; j += 2) {
+    double2 bx, by, bz;
+    load(&b.x[begin + j], bx);
+    load(&b.y[begin + j], by);
+    load(&b.z[begin + j], bz);
+    double2 dx, dy, dz, p, R;
+    pair_geometry<double2>(bx - xa, by - ya, bz - za, mu_sum, dx, dy, dz, p, R);
+    if (R[0] == 0.0 || R[1] == 0.0) return false;
+    store(&g.dx[j], dx);
+    store(&g.dy[j], dy);
+    store(&g.dz[j], dz);
+    store(&g.p[j], p);
+    if (indices) {
+      const double2 position = slater::overlap_table_position(p);
+      g.P[j] = slater::overlap_table_index_at(p[0], position[0]);
+      g.P[j + 1] = slater::overlap_table_index_at(p[1], position[1]);
+    }
+  }
+  for (; j < n; ++j) {
+    double R;
+    pair_geometry<double>(b.x[begin + j] - xa, b.y[begin + j] - ya, b.z[begin + j] - za, mu_sum,
+                          g.dx[j], g.dy[j], g.dz[j], g.p[j], R);
+    if (R == 0.0) return false;
+    if (indices) g.P[j] = slater::overlap_table_index(g.p[j]);
+  }
+  return true;
+}
+
 // Every pair of atom group ga of A with group gb of B, all of kind K. False
 // when two atoms coincide (the block is then incomplete).
 template <slater::PairKind K>
 bool fill(const GroupPair& g, const Side& a, int ga, const Side& b, int gb, double* block,
-          std::size_t nB) {
+          std::size_t nB, Geometry& geo) {
   constexpr int rows = slater::rows_of(K);
   constexpr int cols = slater::cols_of(K);
   const slater::PairRule rule = g.rule;
-  const double mu_sum = g.mu_sum;
   const double beta = g.beta;
   const int b_begin = b.begin[gb];
-  const int b_end = b.begin[gb + 1];
-  for (int i = a.begin[ga]; i < a.begin[ga + 1];
-       ++i) {
-    const double xa = a.x[i];
-    const double ya = a.y[i];
-    const double za = a.z[i];
+  const int n = b.begin[gb + 1] - b_begin;
+  for (int i = a.begin[ga]; i < a.begin[ga + 1]; ++i) {
+    if (!geometry_row(a.x[i], a.y[i], a.z[i], b, b_begin, b_begin + n, g.mu_sum,
+                      slater::reads_tables(K), geo))
+      return false;
     double* row = block + static_cast<std::size_t>(a.first[i]) * nB;
-    for (int j = b_begin; j < b_end; ++j) {
-      const double vx = b.x[j] - xa;
-      const double vy = b.y[j] - ya;
-      const double vz = b.z[j] - za;
-      const double R = std::sqrt(vz * vz + (vx * vx + vy * vy));
-      if (R == 0.0) return false;
-      const double dx = vx / R;
-      const double dy = vy / R;
-      const double dz = vz / R;
-      const double p = mu_sum * R / 2.0;
+    for (int j = 0; j < n; ++j) {
       slater::PairOverlaps S;
-      slater::overlaps<K>(p, rule, S);
-      slater::place<rows, cols>(S, beta, dx, dy, dz, row + b.first[j],
-                                nB);
+      slater::overlaps<K>(geo.p[j], slater::reads_tables(K) ? geo.P[j] : 0, rule, S);
+      slater::place<rows, cols>(S, beta, geo.dx[j], geo.dy[j], geo.dz[j],
+                                row + b.first[b_begin + j], nB);
     }
   }
   return true;
@@ -104,6 +141,9 @@ bool fill(const GroupPair& g, const Side& a, int ga, const Side& b, int gb, doub
 BlockLayout::BlockLayout(const mol_and_orb& A, const mol_and_orb& B, const std::vector<double>& mu,
                          const std::vector<double>& beta)
     : _a(group_by_element(A)), _b(group_by_element(B)) {
+  for (std::vector<double>* v : {&_geometry.dx, &_geometry.dy, &_geometry.dz, &_geometry.p})
+    v->resize(_b.atom.size());
+  _geometry.P.resize(_b.atom.size());
   _nB = 0;
   for (unsigned j = 0; j < B.getN(); ++j)
     _nB += static_cast<std::size_t>(slater::valence_count(B.getlbl(static_cast<int>(j))));
@@ -139,7 +179,7 @@ void BlockLayout::build(const mol_and_orb& A, const mol_and_orb& B, double* bloc
       const GroupPair& g = _pairs[ga * groups_b + gb];
       bool complete = true;
       slater::with_kind(g.rule.kind, [&](auto k) {
-        complete = fill<decltype(k)::value>(g, _a, ga, _b, gb, block, _nB);
+        complete = fill<decltype(k)::value>(g, _a, ga, _b, gb, block, _nB, _geometry);
       });
       if (!complete) throw_coincident(A, B);
     }

@@ -30,6 +30,13 @@ struct Side {
   std::vector<double> x, y, z;  // positions (bohr), copied by each build
 };
 
+// One atom of A against the atoms of one group of B, in the group's order.
+struct Geometry {
+  std::vector<double> dx, dy, dz;  // direction cosines of b - a
+  std::vector<double> p;           // (mu_a + mu_b) R / 2
+  std::vector<int> P;              // p's table index, for the table kinds
+};
+
 struct GroupPair {
   slater::PairRule rule;
   double mu_sum = 0.0;  // mu_b + mu_a, bohr^-1
@@ -53,6 +60,7 @@ class BlockLayout {
 
  private:
   Side _a, _b;
+  Geometry _geometry;  // scratch of a build
   std::vector<GroupPair> _pairs;  // group of A * groups of B + group of B
   std::size_t _nB = 0;
 };

@@ -50,7 +50,8 @@ PairRule pair_rule(int La, int Lb, double t) {
 }
 
 void pair_overlaps(const PairRule& r, const double& p, PairOverlaps& S) {
-  with_kind(r.kind, [&](auto k) { overlaps<decltype(k)::value>(p, r, S); });
+  const int P = overlap_table_index(p);
+  with_kind(r.kind, [&](auto k) { overlaps<decltype(k)::value>(p, P, r, S); });
 }
 
 bool pair_overlaps(const double& p, double& t, int La, int Lb,

@@ -110,16 +110,16 @@ void with_kind(PairKind k, F&& f) {
   }
 }
 
-// Bond-frame overlaps of a pair of kind K at p, into S as zero-initialised.
+// Bond-frame overlaps of a pair of kind K at p, into S as zero-initialised;
+// P is p's table index (overlap_table_index), read by the table kinds only.
 // Pairs whose overlaps lie below exp(-700) (exp(-p) underflowing, or
 // p |t| > 700 where cosh overflows) leave S zero.
 template <PairKind K>
-inline void overlaps(const double& p, const PairRule& r, PairOverlaps& S) {
+inline void overlaps(const double& p, int P, const PairRule& r, PairOverlaps& S) {
   using Kd = PairKind;
   if constexpr (K == Kd::first_first_table) {
-    S.ss = _1S1S[overlap_table_index(p)];
+    S.ss = _1S1S[P];
   } else if constexpr (K == Kd::first_second_table || K == Kd::second_first_table) {
-    const int P = overlap_table_index(p);
     S.ss = _1S2S_hc[P];
     (K == Kd::first_second_table ? S.sp : S.ps) = _1S2Sig_hc[P];
   } else if constexpr (K == Kd::first_second) {
@@ -127,7 +127,6 @@ inline void overlaps(const double& p, const PairRule& r, PairOverlaps& S) {
   } else if constexpr (K == Kd::second_first) {
     first_second(p, r.t, r.tw, S.ss, S.ps);
   } else if constexpr (K == Kd::second_second_table) {
-    const int P = overlap_table_index(p);
     S.ss = _2S2S[P];
     S.sp = _2S2Sig[P];
     S.sigma = _2Sig2Sig[P];
@@ -150,6 +149,13 @@ inline void overlaps(const double& p, const PairRule& r, PairOverlaps& S) {
   } else if constexpr (K == Kd::third_first) {
     first_third(p, r.t, r.tw, S.ss, S.ps);
   }
+  (void)P;
+}
+
+// The table kinds, whose index a caller needs to find.
+constexpr bool reads_tables(PairKind k) {
+  return k == PairKind::first_first_table || k == PairKind::first_second_table ||
+         k == PairKind::second_first_table || k == PairKind::second_second_table;
 }
 
 // The same for a kind known at run time (nothing for none).
