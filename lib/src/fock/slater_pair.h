@@ -176,12 +176,20 @@ constexpr double f_pi = 0.585;
 template <int Rows, int Cols>
 inline void place(const PairOverlaps& S, const double& beta, const double& dx, const double& dy,
                   const double& dz, double* f, std::size_t stride) {
-  const double d[4] = {0.0, dx, dy, dz};  // d[k] for k = 1, 2, 3
+  double* f1 = f + stride;  // rows px, py, pz
+  double* f2 = f1 + stride;
+  double* f3 = f2 + stride;
   f[0] = S.ss * beta;
-  if constexpr (Rows == 4)
-    for (int k = 1; k <= 3; ++k) f[k * stride] = S.ps * beta * d[k];
-  if constexpr (Cols == 4)
-    for (int k = 1; k <= 3; ++k) f[k] = -d[k] * beta * S.sp;
+  if constexpr (Rows == 4) {
+    f1[0] = S.ps * beta * dx;
+    f2[0] = S.ps * beta * dy;
+    f3[0] = S.ps * beta * dz;
+  }
+  if constexpr (Cols == 4) {
+    f[1] = -dx * beta * S.sp;
+    f[2] = -dy * beta * S.sp;
+    f[3] = -dz * beta * S.sp;
+  }
   if constexpr (Rows == 4 && Cols == 4) {
     const double sigma = f_sig * S.sigma * beta;
     const double pi = f_pi * S.pi * beta;
@@ -189,15 +197,17 @@ inline void place(const PairOverlaps& S, const double& beta, const double& dx, c
       // Bond exactly along z: sigma itself, not (sigma - pi) + pi. Testing
       // dz * dz == 1 instead would also catch bonds within 1e-8 rad of the
       // axis and drop their off-diagonal elements.
-      for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) f[i * stride + j] = i != j ? 0.0 : i == 3 ? sigma : pi;
+      f1[1] = pi, f1[2] = 0.0, f1[3] = 0.0;
+      f2[1] = 0.0, f2[2] = pi, f2[3] = 0.0;
+      f3[1] = 0.0, f3[2] = 0.0, f3[3] = sigma;
     } else {
       // Projection onto the bond, d_i d_j (sigma - pi) + delta_ij pi: unlike
       // the polar-angle form it keeps every digit near the z axis. The 0.0
       // added off the diagonal makes a negative zero positive.
       const double diff = sigma - pi;
-      for (int i = 1; i <= 3; ++i)
-        for (int j = 1; j <= 3; ++j) f[i * stride + j] = d[i] * d[j] * diff + (i == j ? pi : 0.0);
+      f1[1] = dx * dx * diff + pi, f1[2] = dx * dy * diff + 0.0, f1[3] = dx * dz * diff + 0.0;
+      f2[1] = dy * dx * diff + 0.0, f2[2] = dy * dy * diff + pi, f2[3] = dy * dz * diff + 0.0;
+      f3[1] = dz * dx * diff + 0.0, f3[2] = dz * dy * diff + 0.0, f3[3] = dz * dz * diff + pi;
     }
   }
 }
