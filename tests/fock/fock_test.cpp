@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fock/overlap_tables.h"
@@ -165,6 +167,33 @@ TEST(Fock, BlockLayoutContractionAndMovedMolecules) {
   const double moved = F.calcJ({5, 7});
   EXPECT_NE(moved, J);
   expect_block_matches_pairs(F, A.mol(), B.mol());
+}
+
+// Each object owns its block and scratch and the tables are built once by
+// whichever init comes first: objects in several threads, bound at the same
+// moment, give the integrals of one object alone, bit for bit.
+TEST(Fock, ObjectsInSeveralThreadsGiveTheIntegralsOfOneAlone) {
+  TestMolecule A({{"C", 0, 0, 0}, {"H", 1.09, 0, 0}, {"Cl", -1.7, 0.2, 0.1}, {"N", 0.4, 1.3, -0.2}});
+  TestMolecule B({{"H", 0.3, 0.1, 3.6}, {"O", 0.2, -1.1, 3.9}, {"S", 1.5, 0.7, 4.2},
+                  {"C", -1.0, 0.4, 3.3}});
+  const std::vector<std::pair<unsigned, unsigned>> pairs = {
+      {0, 0}, {12, 12}, {3, 7}, {5, 2}, {9, 9}, {1, 11}};
+  constexpr int kThreads = 4;
+  std::vector<std::vector<double>> got(kThreads);
+  std::vector<std::thread> threads;
+  for (int n = 0; n < kThreads; ++n)
+    threads.emplace_back([&, n] {
+      Fock F;
+      F.init(A.mol(), B.mol());
+      for (int k = 0; k < 50; ++k) got[n] = F.calcJ(pairs);
+    });
+  for (std::thread& t : threads) t.join();
+  Fock alone;
+  alone.init(A.mol(), B.mol());
+  const std::vector<double> J = alone.calcJ(pairs);
+  for (int n = 0; n < kThreads; ++n)
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+      EXPECT_EQ(std::memcmp(&got[n][k], &J[k], sizeof(double)), 0) << "thread " << n << " pair " << k;
 }
 
 // The block is laid out at init; an unbound object or a molecule that has
