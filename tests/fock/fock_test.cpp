@@ -209,6 +209,14 @@ TEST(Fock, CalcJRefusedWithoutInitOrAfterTheAtomsChanged) {
   B.mol().cp_atoms(bigger.mol());
   EXPECT_THROW(F.calcJ({0, 0}), std::logic_error);
   EXPECT_THROW(F.calcJ(std::vector<std::pair<unsigned, unsigned>>{{0, 0}}), std::logic_error);
+
+  // Same atom and function counts, other elements: the element pairs found
+  // at init no longer hold.
+  TestMolecule hc({{"H", 0, 0, 2.0}, {"C", 0, 1.0, 2.0}}), ch({{"C", 0, 0, 2.0}, {"H", 0, 1.0, 2.0}});
+  Fock G;
+  G.init(A.mol(), hc.mol());
+  hc.mol().cp_atoms(ch.mol());
+  EXPECT_THROW(G.calcJ({0, 0}), std::logic_error);
 }
 
 TEST(Fock, RowsOutsideTheThreeRowsWriteNothing) {
