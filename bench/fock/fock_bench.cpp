@@ -1,8 +1,11 @@
 // Fock block of two placed molecules of 36 atoms each (H, C, N, O, S): the
-// whole block build plus one contraction, and the atom-pair sub-block alone
-// over the pairs the tables serve (H and C only) and over the pairs that take
-// the formulas. Figures are sub-blocks per second on one core; targets
-// 1e7 / s (table pairs) and 2e6 / s (formula pairs).
+// whole block build plus one contraction, the block with the four integrals
+// of two transfer orbitals each (the list form, as the program asks), and the
+// atom-pair sub-block alone over the pairs the tables serve (H and C only)
+// and over the pairs that take the formulas. Beside them the 24 C + 12 H
+// sheet of the program's benchmark (table pairs only) with four integrals.
+// Figures are sub-blocks per second on one core; targets 1e7 / s (table
+// pairs) and 2e6 / s (formula pairs).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -37,6 +40,18 @@ std::vector<Atom> organic_sheet(unsigned seed) {
     const char k = kinds[n % 35];
     const char* sym = k == 'H' ? "H" : k == 'C' ? "C" : k == 'N' ? "N" : k == 'O' ? "O" : "S";
     atoms.push_back({sym, 1.4 * (n % 6) + jitter(gen), 1.4 * (n / 6) + jitter(gen), jitter(gen)});
+  }
+  return atoms;
+}
+
+// 24 C on a 6 x 4 grid of 1.4 Angstrom, 12 H around its edge.
+std::vector<Atom> carbon_sheet() {
+  std::vector<Atom> atoms;
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 4; ++j) atoms.push_back({"C", 1.4 * i, 1.4 * j, 0.0});
+  for (int i = 0; i < 6; ++i) {
+    atoms.push_back({"H", 1.4 * i, -1.1, 0.0});
+    atoms.push_back({"H", 1.4 * i, 1.4 * 3 + 1.1, 0.0});
   }
   return atoms;
 }
@@ -82,8 +97,8 @@ struct Pair {
 };
 
 struct Setup {
-  std::unique_ptr<Molecule> A, B;
-  Fock F;
+  std::unique_ptr<Molecule> A, B, CA, CB;
+  Fock F, FC;
   std::vector<Pair> table_pairs, formula_pairs;
 
   Setup() {
@@ -97,9 +112,19 @@ struct Setup {
     }
     A.reset(new Molecule(a, dir, "a"));
     B.reset(new Molecule(b, dir, "b"));
-    for (const char* f : {"a.xyz", "a.orb", "b.xyz", "b.orb"}) unlink((dir + "/" + f).c_str());
+    std::vector<Atom> ca = carbon_sheet(), cb = carbon_sheet();
+    for (Atom& x : cb) {
+      x.x += 0.7;
+      x.y += 0.4;
+      x.z += 3.6;
+    }
+    CA.reset(new Molecule(ca, dir, "ca"));
+    CB.reset(new Molecule(cb, dir, "cb"));
+    for (const char* f : {"a.xyz", "a.orb", "b.xyz", "b.orb", "ca.xyz", "ca.orb", "cb.xyz", "cb.orb"})
+      unlink((dir + "/" + f).c_str());
     rmdir(dir.c_str());
     F.init(A->mol(), B->mol());
+    FC.init(CA->mol(), CB->mol());
     // The driver's per-pair parameters, split by the way the pair is served.
     const mol_and_orb& ma = A->mol();
     const mol_and_orb& mb = B->mol();
@@ -141,6 +166,28 @@ void BM_BlockAndContraction(benchmark::State& state) {
                  std::to_string(s.F.cols()) + " block");
 }
 
+// Two transfer orbitals of each molecule: four integrals from one block.
+void four_integrals(benchmark::State& state, const Fock& F, const mol_and_orb& a,
+                    const mol_and_orb& b) {
+  const std::vector<std::pair<unsigned, unsigned>> pairs = {{50, 50}, {50, 51}, {51, 50}, {51, 51}};
+  const int n = static_cast<int>(a.getN() * b.getN());
+  for (auto _ : state) benchmark::DoNotOptimize(F.calcJ(pairs));
+  state.counters["subblocks_per_s"] =
+      benchmark::Counter(static_cast<double>(n) * state.iterations(), benchmark::Counter::kIsRate);
+  state.SetLabel(std::to_string(n) + " pairs, " + std::to_string(F.rows()) + " x " +
+                 std::to_string(F.cols()) + " block, 4 integrals");
+}
+
+void BM_BlockAndFourIntegrals(benchmark::State& state) {
+  Setup& s = setup();
+  four_integrals(state, s.F, s.A->mol(), s.B->mol());
+}
+
+void BM_CarbonSheetBlockAndFourIntegrals(benchmark::State& state) {
+  Setup& s = setup();
+  four_integrals(state, s.FC, s.CA->mol(), s.CB->mol());
+}
+
 void run_pairs(benchmark::State& state, const std::vector<Pair>& pairs, const char* target) {
   Setup& s = setup();
   for (auto _ : state) {
@@ -165,6 +212,8 @@ void BM_FormulaPairSubBlocks(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BlockAndContraction);
+BENCHMARK(BM_BlockAndFourIntegrals);
+BENCHMARK(BM_CarbonSheetBlockAndFourIntegrals);
 BENCHMARK(BM_TablePairSubBlocks);
 BENCHMARK(BM_FormulaPairSubBlocks);
 BENCHMARK_MAIN();

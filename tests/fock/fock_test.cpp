@@ -7,75 +7,25 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fock/overlap_tables.h"
 #include "fock/slater_pair.h"
 #include "fock/zindo_parameters.h"
-#include "molecule/basis_set.h"
 #include "molecule/mol_and_orb.h"
-#include "molecule/orb.h"
 #include "slater_quadrature.h"
-#include "temp_dir.h"
+#include "test_molecule.h"
 
 namespace {
 
 constexpr double kBohrAngstrom = 0.529189379;
 
-struct Atom {
-  const char* symbol;
-  double x, y, z;  // Angstrom
-};
-
-// A molecule read from files written in a temporary directory. Without an
-// orbital file its orbitals are the unit vectors (orbital j = function j),
-// so that an integral picks out one block element.
-class TestMolecule {
- public:
-  TestMolecule(const std::vector<Atom>& atoms, const std::string& basis = "INDO",
-               const std::string& orbital_file = "") {
-    bs_.set_basis_set(basis);
-    mol_.define_bs(bs_);
-    const std::string xyz = dir_.file("m.xyz");
-    {
-      std::ofstream f(xyz);
-      f << atoms.size() << "\ntest molecule\n";
-      f.precision(17);
-      for (const Atom& a : atoms) f << a.symbol << ' ' << a.x << ' ' << a.y << ' ' << a.z << '\n';
-    }
-    mol_.init(xyz.c_str());
-    std::string orb = orbital_file;
-    if (orb.empty()) {
-      int n = 0;
-      for (unsigned i = 0; i < mol_.getN(); ++i) n += bs_.get_nbasis_at(mol_.getlbl(static_cast<int>(i)));
-      orb = dir_.file("m.orb");
-      write_unit_orbitals(orb, n);
-    }
-    mol_.init_orbitals(orb_, orb.c_str());
-    mol_.assign_orb(&orb_);
-  }
-  mol_and_orb& mol() { return mol_; }
-
- private:
-  static void write_unit_orbitals(const std::string& file, int n) {
-    std::FILE* f = std::fopen(file.c_str(), "w");
-    std::fprintf(f, "(5D15.8)\n");
-    for (int i = 0; i < n; ++i) {
-      std::fprintf(f, "%5d Alpha MO OE=0.0D+00\n", i + 1);
-      for (int m = 0; m < n; ++m)
-        std::fprintf(f, "% 15.8E%s", m == i ? 1.0 : 0.0, (m % 5 == 4 || m == n - 1) ? "\n" : "");
-    }
-    std::fclose(f);
-  }
-
-  tavro_test::TempDir dir_;
-  basis_set bs_;
-  mol_and_orb mol_;
-  Orb orb_;
-};
+using fock_test::Atom;
+using fock_test::TestMolecule;
 
 double midpoint(double p) { return 0.005 + 0.01 * static_cast<int>(p * 100.0); }
 
@@ -219,6 +169,33 @@ TEST(Fock, BlockLayoutContractionAndMovedMolecules) {
   expect_block_matches_pairs(F, A.mol(), B.mol());
 }
 
+// Each object owns its block and scratch and the tables are built once by
+// whichever init comes first: objects in several threads, bound at the same
+// moment, give the integrals of one object alone, bit for bit.
+TEST(Fock, ObjectsInSeveralThreadsGiveTheIntegralsOfOneAlone) {
+  TestMolecule A({{"C", 0, 0, 0}, {"H", 1.09, 0, 0}, {"Cl", -1.7, 0.2, 0.1}, {"N", 0.4, 1.3, -0.2}});
+  TestMolecule B({{"H", 0.3, 0.1, 3.6}, {"O", 0.2, -1.1, 3.9}, {"S", 1.5, 0.7, 4.2},
+                  {"C", -1.0, 0.4, 3.3}});
+  const std::vector<std::pair<unsigned, unsigned>> pairs = {
+      {0, 0}, {12, 12}, {3, 7}, {5, 2}, {9, 9}, {1, 11}};
+  constexpr int kThreads = 4;
+  std::vector<std::vector<double>> got(kThreads);
+  std::vector<std::thread> threads;
+  for (int n = 0; n < kThreads; ++n)
+    threads.emplace_back([&, n] {
+      Fock F;
+      F.init(A.mol(), B.mol());
+      for (int k = 0; k < 50; ++k) got[n] = F.calcJ(pairs);
+    });
+  for (std::thread& t : threads) t.join();
+  Fock alone;
+  alone.init(A.mol(), B.mol());
+  const std::vector<double> J = alone.calcJ(pairs);
+  for (int n = 0; n < kThreads; ++n)
+    for (std::size_t k = 0; k < pairs.size(); ++k)
+      EXPECT_EQ(std::memcmp(&got[n][k], &J[k], sizeof(double)), 0) << "thread " << n << " pair " << k;
+}
+
 // The block is laid out at init; an unbound object or a molecule that has
 // gained atoms since would read or write outside it.
 TEST(Fock, CalcJRefusedWithoutInitOrAfterTheAtomsChanged) {
@@ -232,6 +209,14 @@ TEST(Fock, CalcJRefusedWithoutInitOrAfterTheAtomsChanged) {
   B.mol().cp_atoms(bigger.mol());
   EXPECT_THROW(F.calcJ({0, 0}), std::logic_error);
   EXPECT_THROW(F.calcJ(std::vector<std::pair<unsigned, unsigned>>{{0, 0}}), std::logic_error);
+
+  // Same atom and function counts, other elements: the element pairs found
+  // at init no longer hold.
+  TestMolecule hc({{"H", 0, 0, 2.0}, {"C", 0, 1.0, 2.0}}), ch({{"C", 0, 0, 2.0}, {"H", 0, 1.0, 2.0}});
+  Fock G;
+  G.init(A.mol(), hc.mol());
+  hc.mol().cp_atoms(ch.mol());
+  EXPECT_THROW(G.calcJ({0, 0}), std::logic_error);
 }
 
 TEST(Fock, RowsOutsideTheThreeRowsWriteNothing) {

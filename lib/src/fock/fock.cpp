@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "fock/block_contraction.h"
+#include "fock/block_layout.h"
 #include "fock/overlap_tables.h"
 #include "fock/slater_pair.h"
 #include "fock/zindo_parameters.h"
@@ -61,8 +63,9 @@ void Fock::init(const mol_and_orb& A, const mol_and_orb& B) {
   check_basis_count(B, "B");
   _nA = static_cast<int>(A.getNBasis());
   _nB = static_cast<int>(B.getNBasis());
-  _atomsA = A.getN();
-  _atomsB = B.getN();
+  _layout.reset(new fock_block::BlockLayout(A, B, _mu, _beta));
+  _contraction.reset(new fock_block::Contraction);
+  _contraction->bind(_nA, _nB);
   const std::size_t n = static_cast<std::size_t>(_nA) * static_cast<std::size_t>(_nB);
   _block.reset(new double[n]());  // zeroed: nothing reads stale memory
   _F.reset(new double*[static_cast<std::size_t>(_nA)]);
@@ -95,7 +98,8 @@ void Fock::clear() {
   _F.reset();
   _block.reset();
   _nA = _nB = 0;
-  _atomsA = _atomsB = 0;
+  _layout.reset();
+  _contraction.reset();
   _beta.clear();
   _mu.clear();
 }
@@ -109,59 +113,31 @@ void Fock::calc_F_el_with_HASH(const double& p, double& t, const double& beta, c
                stderr);
     return;
   }
-  const slater::SubBlock sub = slater::place_pair(S, beta, dx, dy, dz, slater::valence_count(La),
-                                                  slater::valence_count(Lb));
-  for (int i = 0; i < sub.rows; ++i)
-    for (int j = 0; j < sub.cols; ++j) _F[r + i][c + j] = sub.f[i][j];
+  slater::place_pair(S, beta, dx, dy, dz, slater::valence_count(La), slater::valence_count(Lb),
+                     &_F[r][c], static_cast<std::size_t>(_nB));
 }
 
-void Fock::calc_F_lean() const {
-  const mol_and_orb& A = *_mols.first;
-  const mol_and_orb& B = *_mols.second;
-  const int nAtA = static_cast<int>(A.getN());
-  const int nAtB = static_cast<int>(B.getN());
-  int r = 0;
-  for (int i = 0; i < nAtA; ++i) {
-    const int La = A.getlbl(i);
-    int c = 0;
-    for (int j = 0; j < nAtB; ++j) {
-      const int Lb = B.getlbl(j);
-      const double vx = B.getx(j) - A.getx(i);
-      const double vy = B.gety(j) - A.gety(i);
-      const double vz = B.getz(j) - A.getz(i);
-      const double R = std::sqrt(vz * vz + (vx * vx + vy * vy));
-      if (R == 0.0)
-        throw std::runtime_error("Fock block: atom " + std::to_string(i + 1) + " (" +
-                                 A.getSymbol(i) + ") of molecule A and atom " +
-                                 std::to_string(j + 1) + " (" + B.getSymbol(j) +
-                                 ") of molecule B are at the same position");
-      const double dx = vx / R;
-      const double dy = vy / R;
-      const double dz = vz / R;
-      const double p = (_mu[Lb] + _mu[La]) * R / 2.0;
-      double t = (_mu[La] - _mu[Lb]) / (_mu[Lb] + _mu[La]);
-      const double beta = (_beta[Lb] + _beta[La]) / 2.0;
-      calc_F_el_with_HASH(p, t, beta, dx, dy, dz, r, c, La, Lb);
-      c += slater::valence_count(Lb);
+void Fock::calc_F_lean() const { _layout->build(*_mols.first, *_mols.second, _block.get()); }
+
+void Fock::contract(const std::pair<unsigned, unsigned>* pairs, std::size_t n, double* J) const {
+  const double* a[fock_block::kLanes];
+  const double* b[fock_block::kLanes];
+  for (std::size_t done = 0; done < n;) {
+    int lanes = 0;
+    for (; lanes < fock_block::kLanes && done + lanes < n; ++lanes) {
+      a[lanes] = _mols.first->getorb(pairs[done + lanes].first);
+      b[lanes] = _mols.second->getorb(pairs[done + lanes].second);
     }
-    r += slater::valence_count(La);
+    _contraction->contract(_block.get(), a, b, lanes, J + done);
+    done += static_cast<std::size_t>(lanes);
   }
-}
-
-double Fock::contract(const double* cA, const double* cB) const {
-  double J = 0.0;
-  for (int j = 0; j < _nA; ++j) {
-    const double* row = _F[j];
-    for (int k = 0; k < _nB; ++k) J += (cA[j] * row[k]) * cB[k];
-  }
-  return J;
 }
 
 // The block was laid out for the molecules as init saw them; a molecule
 // that has since gained atoms would be written past the block's end.
 void Fock::check_bound() const {
   if (!_F) throw std::logic_error("Fock::calcJ called before a successful init");
-  if (_mols.first->getN() != _atomsA || _mols.second->getN() != _atomsB ||
+  if (!_layout->matches(*_mols.first, *_mols.second) ||
       _mols.first->getNBasis() != static_cast<unsigned>(_nA) ||
       _mols.second->getNBasis() != static_cast<unsigned>(_nB))
     throw std::logic_error("Fock::calcJ: the molecules changed their atoms after init");
@@ -170,16 +146,17 @@ void Fock::check_bound() const {
 double Fock::calcJ(std::pair<int, int> orbitals) const {
   check_bound();
   calc_F_lean();
-  return contract(_mols.first->getorb(static_cast<unsigned>(orbitals.first)),
-                  _mols.second->getorb(static_cast<unsigned>(orbitals.second)));
+  const std::pair<unsigned, unsigned> pair(static_cast<unsigned>(orbitals.first),
+                                           static_cast<unsigned>(orbitals.second));
+  double J;
+  contract(&pair, 1, &J);
+  return J;
 }
 
 std::vector<double> Fock::calcJ(std::vector<std::pair<unsigned, unsigned>> pairs) const {
   check_bound();
   calc_F_lean();
-  std::vector<double> J;
-  J.reserve(pairs.size());
-  for (const auto& ij : pairs)
-    J.push_back(contract(_mols.first->getorb(ij.first), _mols.second->getorb(ij.second)));
+  std::vector<double> J(pairs.size());
+  contract(pairs.data(), pairs.size(), J.data());
   return J;
 }

@@ -23,16 +23,29 @@
 // failure only), a basis count other than the convention's (the message
 // names the molecule's basis); at calcJ, two atoms of A and B at the same
 // point. std::logic_error: calcJ without a successful init, or after a
-// molecule's atom or basis count changed. The process-wide overlap tables
-// are built by the first init (under a lock) and only read afterwards; one
-// object is used by one thread at a time.
+// molecule's atoms (count or elements) or basis count changed. The
+// process-wide overlap tables are built by the first init (under a lock)
+// and only read afterwards; several objects may run at once in different
+// threads, each object used by one thread at a time (a build writes the
+// object's own block and scratch).
+//
+// Speed: what depends on the two elements of an atom pair alone is found at
+// init (fock/block_layout.h); the list form of calcJ contracts up to four
+// pairs in one pass over the block (fock/block_contraction.h). Every value
+// is the one the one-pair operations give, bit for bit.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class mol_and_orb;
+
+namespace fock_block {
+class BlockLayout;
+class Contraction;
+}  // namespace fock_block
 
 class Fock {
  public:
@@ -71,8 +84,9 @@ class Fock {
   int cols() const { return _nB; }
 
  private:
-  double contract(const double* cA, const double* cB) const;
   void check_bound() const;
+  // Contracts the block as last built with n pairs (orbital of A, of B).
+  void contract(const std::pair<unsigned, unsigned>* pairs, std::size_t n, double* J) const;
 
   std::pair<const mol_and_orb*, const mol_and_orb*> _mols{nullptr, nullptr};
   std::vector<double> _beta;
@@ -81,8 +95,8 @@ class Fock {
   std::unique_ptr<double[]> _block;     // nA * nB, row-major
   int _nA = 0;
   int _nB = 0;
-  unsigned _atomsA = 0;  // atom counts at init: the block's layout
-  unsigned _atomsB = 0;
+  std::unique_ptr<fock_block::BlockLayout> _layout;       // fixed at init
+  std::unique_ptr<fock_block::Contraction> _contraction;  // scratch
 
   static bool _init_HASH;
 };

@@ -32,10 +32,18 @@ extern double _2Pi2Pi[HASH_S + 1];    // 2p pi - 2p pi
 extern double _1S2S_hc[HASH_S + 1];
 extern double _1S2Sig_hc[HASH_S + 1];
 
-// Index of the table entry for p >= 0 (truncating conversion).
+// Index of the table entry for p >= 0 (truncating conversion of the scaled
+// position). The position is a template so that a vector of p values takes
+// the same operations lane by lane.
+template <class T>
+inline T overlap_table_position(const T& p) {
+  return (p - PMIN) / (PMAX - PMIN) * static_cast<double>(HASH_S);
+}
+inline int overlap_table_index_at(const double& p, const double& position) {
+  return p > PMAX ? HASH_S : static_cast<int>(position);
+}
 inline int overlap_table_index(const double& p) {
-  if (p > PMAX) return HASH_S;
-  return static_cast<int>((p - PMIN) / (PMAX - PMIN) * HASH_S);
+  return overlap_table_index_at(p, overlap_table_position(p));
 }
 
 // Fills the seven tables. Not thread-safe by itself: Fock::init runs it once.

@@ -11,12 +11,7 @@ namespace {
 // printed digit, and cosh * 0 would give NaN.
 constexpr double kMaxPt = 700.0;
 
-using AFn = double (*)(const double*, const double&);
-using BFn = double (*)(const double&, const double&, const double*);
-constexpr AFn kA[7] = {A0, A1, A2, A3, A4, A5, A6};
-constexpr BFn kB[7] = {B0, B1, B2, B3, B4, B5, B6};
-
-// Auxiliary integrals A_0..A_n(p) and B_0..B_n(x), x = p t, with the
+// Auxiliary integrals A_0..A_N(p) and B_0..B_N(x), x = p t, with the
 // exchanged-centre values Bbar_k = B_k(-x), all from one exp, cosh, sinh.
 struct Aux {
   double A[7];
@@ -24,36 +19,61 @@ struct Aux {
   double Bbar[7];
 };
 
+// A_0..A_N from the shared reciprocal powers, each by its own closed sum.
+template <int N>
+void fill_A(const double* q, const double& e, double* A) {
+  A[0] = A0(q, e);
+  A[1] = A1(q, e);
+  A[2] = A2(q, e);
+  if constexpr (N >= 3) A[3] = A3(q, e);
+  if constexpr (N >= 4) A[4] = A4(q, e);
+  if constexpr (N >= 5) A[5] = A5(q, e);
+  if constexpr (N >= 6) A[6] = A6(q, e);
+}
+
+template <int N>
+void fill_B(const double& c, const double& s, const double* q, double* B) {
+  B[0] = B0(c, s, q);
+  B[1] = B1(c, s, q);
+  B[2] = B2(c, s, q);
+  B[3] = B3(c, s, q);
+  if constexpr (N >= 4) B[4] = B4(c, s, q);
+  if constexpr (N >= 5) B[5] = B5(c, s, q);
+  if constexpr (N >= 6) B[6] = B6(c, s, q);
+}
+
 // False when the pair's overlaps vanish to double precision. Bbar is
 // filled only when asked for (the pairs of two atoms of the same row).
-bool unequal_aux(const double& p, const double& t, int n, bool exchanged, Aux& X) {
+template <int N, bool Exchanged>
+bool unequal_aux(const double& p, const double& t, Aux& X) {
   const double EXP = std::exp(-p);
   const double pt = p * t;
   if (EXP == 0.0 || Abs(pt) > kMaxPt) return false;
   double q[7];
   double qx[7];
-  reciprocal_powers(p, n, q);
-  reciprocal_powers(pt, n, qx);
+  reciprocal_powers(p, N, q);
+  reciprocal_powers(pt, N, qx);
   const double cos_h = std::cosh(pt);
   const double sin_h = std::sinh(pt);
-  double qbar[7];
-  for (int m = 0; m <= n; ++m) qbar[m] = (m % 2 == 0) ? -qx[m] : qx[m];
-  const double sin_hbar = -sin_h;  // sinh(-x); cosh(-x) = cos_h
-  for (int k = 0; k <= n; ++k) {
-    X.A[k] = kA[k](q, EXP);
-    X.B[k] = kB[k](cos_h, sin_h, qx);
-    if (exchanged) X.Bbar[k] = kB[k](cos_h, sin_hbar, qbar);
+  fill_A<N>(q, EXP, X.A);
+  fill_B<N>(cos_h, sin_h, qx, X.B);
+  if constexpr (Exchanged) {
+    double qbar[7];
+    for (int m = 0; m <= N; ++m) qbar[m] = (m % 2 == 0) ? -qx[m] : qx[m];
+    const double sin_hbar = -sin_h;  // sinh(-x); cosh(-x) = cos_h
+    fill_B<N>(cos_h, sin_hbar, qbar, X.Bbar);
   }
   return true;
 }
 
-// A_0..A_n(p) alone, for equal exponents.
-bool equal_aux(const double& p, int n, double* A) {
+// A_0..A_N(p) alone, for equal exponents.
+template <int N>
+bool equal_aux(const double& p, double* A) {
   const double EXP = std::exp(-p);
   if (EXP == 0.0) return false;
   double q[7];
-  reciprocal_powers(p, n, q);
-  for (int k = 0; k <= n; ++k) A[k] = kA[k](q, EXP);
+  reciprocal_powers(p, N, q);
+  fill_A<N>(q, EXP, A);
   return true;
 }
 
@@ -61,36 +81,42 @@ bool equal_aux(const double& p, int n, double* A) {
 
 double first_first_equal(const double& p) {
   double A[3];
-  if (!equal_aux(p, 2, A)) return 0.0;
+  if (!equal_aux<2>(p, A)) return 0.0;
   return (3.0 * A[2] - A[0]) * std::pow(p, 3) / 6.0;
 }
 
-void first_second(const double& p, const double& t, double& IsIIs, double& IsIIsig) {
+double first_second_tw(const double& t) { return std::pow(1.0 + t, 1.5) * std::pow(1.0 - t, 2.5); }
+double first_third_tw(const double& t) { return std::pow(1.0 + t, 1.5) * std::pow(1.0 - t, 3.5); }
+double second_second_tw(const double& t) { return std::pow(1.0 - t * t, 2.5); }
+double second_third_tw(const double& t) { return std::pow(1.0 + t, 2.5) * std::pow(1.0 - t, 3.5); }
+double third_third_tw(const double& t) { return std::pow(1.0 - t * t, 3.5); }
+
+void first_second(const double& p, const double& t, const double& tw, double& IsIIs,
+                  double& IsIIsig) {
   Aux X;
-  if (!unequal_aux(p, t, 3, false, X)) {
+  if (!unequal_aux<3, false>(p, t, X)) {
     IsIIs = IsIIsig = 0.0;
     return;
   }
   const double* A = X.A;
   const double* B = X.B;
-  const double w = std::pow(1.0 + t, 1.5) * std::pow(1.0 - t, 2.5);
-  IsIIs = (A[3] * B[0] - A[2] * B[1] - A[1] * B[2] + A[0] * B[3]) * w *
-          std::pow(p, 4) / 13.856406460551018;  // sqrt(192)
-  IsIIsig = (A[2] * B[0] - A[3] * B[1] + A[1] * B[3] - A[0] * B[2]) * w *
-            std::pow(p, 4) / 8.0;
+  // w = (1 + t)^1.5 (1 - t)^2.5, applied before p^4
+  const double p4 = std::pow(p, 4);
+  IsIIs = (A[3] * B[0] - A[2] * B[1] - A[1] * B[2] + A[0] * B[3]) * tw * p4 /
+          13.856406460551018;  // sqrt(192)
+  IsIIsig = (A[2] * B[0] - A[3] * B[1] + A[1] * B[3] - A[0] * B[2]) * tw * p4 / 8.0;
 }
 
-void first_third(const double& p, const double& t, double& IsIIIs,
+void first_third(const double& p, const double& t, const double& tw, double& IsIIIs,
                  double& IsIIIsig) {
   Aux X;
-  if (!unequal_aux(p, t, 4, false, X)) {
+  if (!unequal_aux<4, false>(p, t, X)) {
     IsIIIs = IsIIIsig = 0.0;
     return;
   }
   const double* A = X.A;
   const double* B = X.B;
-  const double w =
-      std::pow(1.0 + t, 1.5) * std::pow(1.0 - t, 3.5) * std::pow(p, 5);
+  const double w = tw * std::pow(p, 5);  // (1 + t)^1.5 (1 - t)^3.5 p^5
   IsIIIs = (A[4] * B[0] - 2.0 * A[3] * B[1] + 2.0 * A[1] * B[3] - A[0] * B[4]) *
            w / 75.8946638440411;  // sqrt(5760)
   IsIIIsig = (A[3] * (B[0] + B[2]) - A[1] * (B[2] + B[4]) -
@@ -100,7 +126,7 @@ void first_third(const double& p, const double& t, double& IsIIIs,
 
 void second_second_equal(const double& p, PairOverlaps& S) {
   double A[5];
-  if (!equal_aux(p, 4, A)) return;
+  if (!equal_aux<4>(p, A)) return;
   const double p5 = std::pow(p, 5);
   S.ss = (15.0 * A[4] - 10.0 * A[2] + 3.0 * A[0]) * p5 / 360.0;
   S.sp = (5.0 * A[3] - A[1]) * p5 / 103.92304845413263;  // sqrt(10800)
@@ -109,13 +135,13 @@ void second_second_equal(const double& p, PairOverlaps& S) {
   S.ps = S.sp;
 }
 
-void second_second(const double& p, const double& t, PairOverlaps& S) {
+void second_second(const double& p, const double& t, const double& tw, PairOverlaps& S) {
   Aux X;
-  if (!unequal_aux(p, t, 4, true, X)) return;
+  if (!unequal_aux<4, true>(p, t, X)) return;
   const double* A = X.A;
   const double* B = X.B;
   const double* Bb = X.Bbar;
-  const double w = std::pow(1.0 - t * t, 2.5) * std::pow(p, 5);
+  const double w = tw * std::pow(p, 5);  // (1 - t^2)^2.5 p^5
   S.ss = (A[4] * B[0] - 2.0 * A[2] * B[2] + A[0] * B[4]) * w / 48.0;
   // s of atom 1 with p sigma of atom 2; with Bbar, p sigma of 1 with s of 2.
   auto s_sig = [A](const double* b) {
@@ -129,14 +155,13 @@ void second_second(const double& p, const double& t, PairOverlaps& S) {
   S.ps = s_sig(Bb) * w / 27.712812921102035;  // centres exchanged
 }
 
-void second_third(const double& p, const double& t, double& ss, double& s_sig,
-                  double& sig_s, double& sigma, double& pi) {
+void second_third(const double& p, const double& t, const double& tw, double& ss,
+                  double& s_sig, double& sig_s, double& sigma, double& pi) {
   Aux X;
-  if (!unequal_aux(p, t, 5, false, X)) return;
+  if (!unequal_aux<5, false>(p, t, X)) return;
   const double* A = X.A;
   const double* B = X.B;
-  const double w =
-      std::pow(1.0 + t, 2.5) * std::pow(1.0 - t, 3.5) * std::pow(p, 6);
+  const double w = tw * std::pow(p, 6);  // (1 + t)^2.5 (1 - t)^3.5 p^6
   ss = (A[5] * B[0] - A[4] * B[1] - 2.0 * A[3] * B[2] + 2.0 * A[2] * B[3] +
         A[1] * B[4] - A[0] * B[5]) *
        w / 262.9068276024797;  // sqrt(69120)
@@ -156,7 +181,7 @@ void second_third(const double& p, const double& t, double& ss, double& s_sig,
 
 void third_third_equal(const double& p, PairOverlaps& S) {
   double A[7];
-  if (!equal_aux(p, 6, A)) return;
+  if (!equal_aux<6>(p, A)) return;
   const double p7 = std::pow(p, 7);
   S.ss = (35.0 * A[6] - 35.0 * A[4] + 21.0 * A[2] - 5.0 * A[0]) * p7 / 25200.0;
   S.sp = (35.0 * A[5] - 14.0 * A[3] + 3.0 * A[1]) * p7 /
@@ -167,13 +192,13 @@ void third_third_equal(const double& p, PairOverlaps& S) {
   S.ps = S.sp;
 }
 
-void third_third(const double& p, const double& t, PairOverlaps& S) {
+void third_third(const double& p, const double& t, const double& tw, PairOverlaps& S) {
   Aux X;
-  if (!unequal_aux(p, t, 6, true, X)) return;
+  if (!unequal_aux<6, true>(p, t, X)) return;
   const double* A = X.A;
   const double* B = X.B;
   const double* Bb = X.Bbar;
-  const double w = std::pow(1.0 - t * t, 3.5) * std::pow(p, 7);
+  const double w = tw * std::pow(p, 7);  // (1 - t^2)^3.5 p^7
   S.ss = (A[6] * B[0] - 3.0 * A[4] * B[2] + 3.0 * A[2] * B[4] - A[0] * B[6]) *
          w / 1440.0;
   // s of atom 1 with p sigma of atom 2; with Bbar, p sigma of 1 with s of 2.

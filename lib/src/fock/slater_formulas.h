@@ -32,21 +32,31 @@ struct PairOverlaps {
   double pi = 0.0;
 };
 
+// The t part of a case's normalisation factor w, the same for every pair of
+// two given elements; the formulas below take it precomputed (tw).
+double first_second_tw(const double& t);   // (1 + t)^1.5 (1 - t)^2.5
+double first_third_tw(const double& t);    // (1 + t)^1.5 (1 - t)^3.5
+double second_second_tw(const double& t);  // (1 - t^2)^2.5
+double second_third_tw(const double& t);   // (1 + t)^2.5 (1 - t)^3.5
+double third_third_tw(const double& t);    // (1 - t^2)^3.5
+
 // 1s-1s, equal exponents.
 double first_first_equal(const double& p);
 // 1s of hydrogen (atom 1) with 2s and with 2p sigma pointing towards it.
-void first_second(const double& p, const double& t, double& IsIIs, double& IsIIsig);
+void first_second(const double& p, const double& t, const double& tw, double& IsIIs,
+                  double& IsIIsig);
 // 1s of hydrogen (atom 1) with 3s and with 3p sigma pointing towards it.
-void first_third(const double& p, const double& t, double& IsIIIs, double& IsIIIsig);
+void first_third(const double& p, const double& t, const double& tw, double& IsIIIs,
+                 double& IsIIIsig);
 // Two second-row atoms, a = atom 1 (ps = sp for equal exponents).
 void second_second_equal(const double& p, PairOverlaps& S);
-void second_second(const double& p, const double& t, PairOverlaps& S);
+void second_second(const double& p, const double& t, const double& tw, PairOverlaps& S);
 // Second-row atom 1 with third-row atom 2. s_sig: 2s of 1 with 3p sigma of
 // 2; sig_s: 2p sigma of 1 with 3s of 2.
-void second_third(const double& p, const double& t, double& ss, double& s_sig, double& sig_s,
-                  double& sigma, double& pi);
+void second_third(const double& p, const double& t, const double& tw, double& ss,
+                  double& s_sig, double& sig_s, double& sigma, double& pi);
 // Two third-row atoms, a = atom 1.
 void third_third_equal(const double& p, PairOverlaps& S);
-void third_third(const double& p, const double& t, PairOverlaps& S);
+void third_third(const double& p, const double& t, const double& tw, PairOverlaps& S);
 
 }  // namespace slater
