@@ -1,7 +1,9 @@
 #include "fock/overlap_tables.h"
 
 #include <cmath>
+#include <vector>
 
+#include "clib/core_count.h"
 #include "fock/slater_formulas.h"
 
 namespace slater {
@@ -15,21 +17,31 @@ double _1S2S_hc[HASH_S + 1];
 double _1S2Sig_hc[HASH_S + 1];
 
 void build_overlap_tables() {
+  // The grid points are accumulated by repeated addition, so they are found
+  // one after another; the entries then depend on their own point only and
+  // are filled on the idle cores (a run of 1e5 small pairs otherwise spends
+  // a third of its time here).
   const double step = (PMAX - PMIN) / HASH_S;
+  std::vector<double> points(HASH_S);
   double p = step / 2.0;
-  const double hc_tw = first_second_tw(kHydrogenCarbonT);
   for (int i = 0; i < HASH_S; ++i) {
-    _1S1S[i] = first_first_equal(p);
-    _2S2S[i] = (1.0 + p + 4.0 * std::pow(p, 2) / 9.0 + std::pow(p, 3) / 9.0 +
-                std::pow(p, 4) / 45.0) *
-               std::exp(-p);
+    points[static_cast<std::size_t>(i)] = p;
+    p += step;
+  }
+  const double hc_tw = first_second_tw(kHydrogenCarbonT);
+#pragma omp parallel for schedule(static) num_threads(clib::idle_cores())
+  for (int i = 0; i < HASH_S; ++i) {
+    const double q = points[static_cast<std::size_t>(i)];
+    _1S1S[i] = first_first_equal(q);
+    _2S2S[i] = (1.0 + q + 4.0 * std::pow(q, 2) / 9.0 + std::pow(q, 3) / 9.0 +
+                std::pow(q, 4) / 45.0) *
+               std::exp(-q);
     PairOverlaps cc;
-    second_second_equal(p, cc);
+    second_second_equal(q, cc);
     _2S2Sig[i] = cc.sp;
     _2Sig2Sig[i] = cc.sigma;
     _2Pi2Pi[i] = cc.pi;
-    first_second(p, kHydrogenCarbonT, hc_tw, _1S2S_hc[i], _1S2Sig_hc[i]);
-    p += step;  // accumulated, not recomputed from i
+    first_second(q, kHydrogenCarbonT, hc_tw, _1S2S_hc[i], _1S2Sig_hc[i]);
   }
   _1S1S[HASH_S] = 0.0;
   _2S2S[HASH_S] = 0.0;

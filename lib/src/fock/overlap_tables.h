@@ -46,7 +46,8 @@ inline int overlap_table_index(const double& p) {
   return overlap_table_index_at(p, overlap_table_position(p));
 }
 
-// Fills the seven tables. Not thread-safe by itself: Fock::init runs it once.
+// Fills the seven tables (on the idle cores). Not thread-safe by itself:
+// Fock::init runs it once.
 void build_overlap_tables();
 
 }  // namespace slater
