@@ -15,6 +15,9 @@ namespace {
 // update and of the inverse.
 constexpr int kPanel = 96;
 constexpr int kBlock = 64;
+// Below this order the team is not woken: a handful of blocks is done
+// sooner than the threads are.
+constexpr int kThreadedFrom = 192;
 
 double* at(double* a, int n, int row, int col) {
   return a + static_cast<std::size_t>(col) * static_cast<std::size_t>(n) + static_cast<std::size_t>(row);
@@ -47,7 +50,7 @@ bool lu_factorise(int n, double* a, int* pivots) {
     const int right0 = k + kb;
     const int right_blocks = blocks_of(n - right0);
     const int below = n - right0;
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) if (n >= kThreadedFrom)
     for (int b = 0; b < left_blocks + right_blocks; ++b) {
       if (b < left_blocks) {
         const int c0 = b * kBlock;
@@ -74,7 +77,7 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
   // first column, so only the rows from there on are solved for; U^-1 is
   // then applied to the whole block.
   const int blocks = blocks_of(n);
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) if (n >= kThreadedFrom)
   for (int b = 0; b < blocks; ++b) {
     const int c0 = b * kBlock;
     const int w = std::min(kBlock, n - c0);
