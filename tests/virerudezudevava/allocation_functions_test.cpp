@@ -2,8 +2,9 @@
 // this test as into the program: every form of new must hand out usable,
 // suitably aligned storage that the matching delete takes back, on both
 // sides of the size from which blocks get mappings of their own; and
-// malloc's heap, where the smaller blocks of every thread live, and the large work buffers
-// that libraries map for themselves are marked for huge pages.
+// malloc's heap, where the smaller blocks of every thread live, and the
+// large work buffers that libraries map for themselves are marked for huge
+// pages.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
