@@ -2,12 +2,14 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "blas_threads.h"
 #include "clib/matrix.h"
 #include "clib/tvutil_algebra.h"
+#include "core_load.h"
 #include "lu_inverse.h"
 #include "run_failure.h"
 #include "square_rows.h"
@@ -25,12 +27,19 @@ clib::DoubleArray inverse_of(int n, double* C) {
   // team themselves; the library runs each block on the calling thread.
   // (Batch workers have it on one thread already.)
   std::optional<SingleThreadedBlas> one_thread;
-  if (!omp_in_parallel()) one_thread.emplace();
+  int threads = 1;
+  if (!omp_in_parallel()) {
+    one_thread.emplace();
+    // Every step ends waiting for its slowest thread, so the team is
+    // counted again now (the load may have changed while the files were
+    // read), with one idle core left as a margin.
+    threads = std::clamp(idle_cores() - 1, 1, omp_get_max_threads());
+  }
   std::vector<int> pivots(static_cast<size_t>(n));
-  if (!lu_factorise(n, C, pivots.data()))
+  if (!lu_factorise(n, C, pivots.data(), threads))
     throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
   clib::DoubleArray inverse(clib::allocate_doubles(static_cast<size_t>(n) * static_cast<size_t>(n)));
-  lu_inverse(n, C, pivots.data(), inverse.get());
+  lu_inverse(n, C, pivots.data(), inverse.get(), threads);
   return inverse;
 }
 

@@ -1,7 +1,5 @@
 #include "lu_inverse.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cstddef>
 
@@ -15,9 +13,11 @@ namespace {
 // update and of the inverse.
 constexpr int kPanel = 96;
 constexpr int kBlock = 64;
-// Below this order the team is not woken: a handful of blocks is done
-// sooner than the threads are.
-constexpr int kThreadedFrom = 192;
+// Below this order the factorisation and inversion stay on the calling
+// thread: they take a few milliseconds, about what one team member that
+// another process keeps from its core holds the others up at every step's
+// end.
+constexpr int kThreadedFrom = 768;
 
 double* at(double* a, int n, int row, int col) {
   return a + static_cast<std::size_t>(col) * static_cast<std::size_t>(n) + static_cast<std::size_t>(row);
@@ -28,10 +28,13 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
+int team_for(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
+
 }  // namespace
 
-bool lu_factorise(int n, double* a, int* pivots) {
+bool lu_factorise(int n, double* a, int* pivots, int threads) {
   if (n <= 0) return true;
+  const int team = team_for(n, threads);
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
   bool singular = false;
@@ -50,7 +53,7 @@ bool lu_factorise(int n, double* a, int* pivots) {
     const int right0 = k + kb;
     const int right_blocks = blocks_of(n - right0);
     const int below = n - right0;
-#pragma omp parallel for schedule(dynamic, 1) if (n >= kThreadedFrom)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
     for (int b = 0; b < left_blocks + right_blocks; ++b) {
       if (b < left_blocks) {
         const int c0 = b * kBlock;
@@ -70,14 +73,15 @@ bool lu_factorise(int n, double* a, int* pivots) {
   return !singular;
 }
 
-void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
+void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads) {
   if (n <= 0) return;
+  const int team = team_for(n, threads);
   const double one = 1.0;
   // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
   // first column, so only the rows from there on are solved for; U^-1 is
   // then applied to the whole block.
   const int blocks = blocks_of(n);
-#pragma omp parallel for schedule(dynamic, 1) if (n >= kThreadedFrom)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
   for (int b = 0; b < blocks; ++b) {
     const int c0 = b * kBlock;
     const int w = std::min(kBlock, n - c0);

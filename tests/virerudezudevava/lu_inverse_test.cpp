@@ -5,7 +5,6 @@
 #include "lu_inverse.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -29,11 +28,11 @@ std::vector<double> test_matrix(int n, int kind) {
   return a;
 }
 
-std::vector<double> inverse_of(const std::vector<double>& a, int n) {
+std::vector<double> inverse_of(const std::vector<double>& a, int n, int threads = 4) {
   std::vector<double> lu = a, inverse(a.size());
   std::vector<int> pivots(static_cast<size_t>(n));
-  EXPECT_TRUE(vv::lu_factorise(n, lu.data(), pivots.data()));
-  vv::lu_inverse(n, lu.data(), pivots.data(), inverse.data());
+  EXPECT_TRUE(vv::lu_factorise(n, lu.data(), pivots.data(), threads));
+  vv::lu_inverse(n, lu.data(), pivots.data(), inverse.data(), threads);
   return inverse;
 }
 
@@ -69,20 +68,14 @@ TEST(LuInverse, ReportsASingularMatrix) {
       std::vector<double> a = test_matrix(n, 1);
       for (int r = 0; r < n; ++r) a[static_cast<size_t>(column) * n + r] = 0.0;
       std::vector<int> pivots(static_cast<size_t>(n));
-      EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data())) << n << ", column " << column;
+      EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data(), 4)) << n << ", column " << column;
     }
   }
 }
 
 TEST(LuInverse, SameBitsForEveryNumberOfThreads) {
-  const int n = 300;
+  const int n = 800;  // from 768 on the blocks are shared out
   const std::vector<double> a = test_matrix(n, 1);
-  const int before = omp_get_max_threads();
-  omp_set_num_threads(1);
-  const std::vector<double> one = inverse_of(a, n);
-  for (int threads : {2, 3, 8}) {
-    omp_set_num_threads(threads);
-    EXPECT_EQ(inverse_of(a, n), one) << threads << " threads";
-  }
-  omp_set_num_threads(before);
+  const std::vector<double> one = inverse_of(a, n, 1);
+  for (int threads : {2, 3, 8}) EXPECT_EQ(inverse_of(a, n, threads), one) << threads << " threads";
 }
