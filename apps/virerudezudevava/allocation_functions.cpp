@@ -30,8 +30,15 @@ constexpr std::size_t kHeapStep = std::size_t{24} << 20;
 constexpr int kLargestMallocThreshold = 32 << 20;  // what mallopt accepts
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
+// Threads other than the main one would get heaps of their own (malloc's
+// arenas), mapped apart and never marked for huge pages: a batch worker
+// faulted in its readers' small blocks 4 KiB at a time, some 500 faults per
+// thread at n = 1000. All threads share the main heap instead; the program
+// calls malloc a few thousand times per calculation, so its lock is
+// hardly ever contended.
 __attribute__((constructor)) void heap_on_huge_pages() {
   if (!clib::huge_pages_offered()) return;
+  mallopt(M_ARENA_MAX, 1);
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * kHeapStep));
   mallopt(M_MMAP_THRESHOLD, kLargestMallocThreshold);  // the step itself from the heap
   char* const before = static_cast<char*>(sbrk(0));

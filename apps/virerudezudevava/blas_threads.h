@@ -24,27 +24,6 @@ class SingleThreadedBlas {
   int previous_ = 0;
 };
 
-// For the LU inversion of one calculation off the batch loop: OpenBLAS's
-// threaded factorisation waits for all of its workers at every step, so one
-// core taken by another process stalls the whole team (at n = 500, 84 ms on
-// 4 threads on a loaded node against 6.5 ms on one). Below n = 768 the
-// library runs on one thread (the gain is a few milliseconds at best); from
-// there on on the idle cores but one, at most half of all cores
-// (idle_cores()), unless
-// the user set its thread count in the environment. Restores the count
-// afterwards. Nothing for OpenBLAS on OpenMP (its count is OpenMP's own) or
-// other libraries.
-class LuBlasThreads {
- public:
-  explicit LuBlasThreads(int n);
-  ~LuBlasThreads();
-  LuBlasThreads(const LuBlasThreads&) = delete;
-  LuBlasThreads& operator=(const LuBlasThreads&) = delete;
-
- private:
-  int previous_ = 0;
-};
-
 // Ends the idle workers of OpenBLAS built on POSIX threads after its last
 // threaded call of a phase; nothing otherwise, and nothing when called off
 // the main thread. The caller makes sure that no other thread is inside the

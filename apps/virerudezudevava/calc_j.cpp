@@ -65,10 +65,11 @@ void place(const Frontier& f, int mo, std::vector<double>& out, int offset) {
   }
 }
 
-// The Fock matrix of the dimer; a failure of the inversion names the dimer.
-clib::DoubleArray fock_matrix_of(QMData& d, const std::string& dimer) {
+// The Fock matrix of the dimer, in place of its coefficients; a failure of
+// the inversion names the dimer.
+void fock_matrix_of(QMData& d, const std::string& dimer) {
   try {
-    return build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
+    build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
   } catch (const RunFailure& failure) {
     RunFailure named(failure.line(),
                      failure.message() + format_string("in the MO coefficients of the dimer %s\n", dimer.c_str()),
@@ -98,8 +99,7 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  clib::DoubleArray F = fock_matrix_of(d, dimer);
-  d.coefficients.reset();  // C^-1 is not needed any more
+  fock_matrix_of(d, dimer);
   d.energies = {};
 
   if (verbose) std::printf("\n");
@@ -124,7 +124,7 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   m1.coefficients.reset();
   m2.coefficients.reset();
 
-  std::vector<double*> f_rows = row_table(F.get(), n);
+  std::vector<double*> f_rows = row_table(d.coefficients->get_elem_ptr(), n);  // now F
   std::vector<double*> s_rows = row_table(d.overlap->get_elem_ptr(), n);
   check_orbital_norm(n, a_H.data(), s_rows.data(), "HOMO of monomer 1", monomer1, dimer);
   check_orbital_norm(n, a_L.data(), s_rows.data(), "LUMO of monomer 1", monomer1, dimer);

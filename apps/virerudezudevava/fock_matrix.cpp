@@ -9,7 +9,8 @@
 #include "blas_threads.h"
 #include "clib/matrix.h"
 #include "clib/tvutil_algebra.h"
-#include "lapack_routines.h"
+#include "clib/core_count.h"
+#include "lu_inverse.h"
 #include "run_failure.h"
 #include "square_rows.h"
 
@@ -17,39 +18,40 @@ namespace vv {
 
 namespace {
 
-// In place. LAPACK works column-major, so it sees the transpose of the
-// row-major C; the inverse of the transpose is the transpose of the inverse,
-// so the row-major storage holds C^-1 afterwards.
-void invert_in_place(int n, double* C) {
-  // Batch workers have the library on one thread already.
-  std::optional<LuBlasThreads> threads;
-  if (!omp_in_parallel()) threads.emplace(n);
+// The inverse of the row-major C. LAPACK's routines work column-major, so
+// they see the transpose of C; the inverse of the transpose is the
+// transpose of the inverse, so the row-major storage of the result holds
+// C^-1. C is left holding its LU factors.
+clib::DoubleArray inverse_of(int n, double* C) {
+  // The factorisation and inversion share their blocks out over the OpenMP
+  // team themselves; the library runs each block on the calling thread.
+  // (Batch workers have it on one thread already.)
+  std::optional<SingleThreadedBlas> one_thread;
+  int threads = 1;
+  if (!omp_in_parallel()) {
+    one_thread.emplace();
+    // Every step ends waiting for its slowest thread, so the team is
+    // counted again now (the load may have changed while the files were
+    // read), with one idle core left as a margin.
+    threads = std::clamp(clib::idle_cores() - 1, 1, omp_get_max_threads());
+  }
   std::vector<int> pivots(static_cast<size_t>(n));
-  int info = 0;
-  dgetrf_(&n, &n, C, &n, pivots.data(), &info);
-  if (info != 0) throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
-
-  // Ask for the blocked routine's workspace; the minimal one (n) makes the
-  // inversion run unblocked, several times slower at real basis sizes.
-  int query = -1;
-  double optimal = 0.0;
-  dgetri_(&n, C, &n, pivots.data(), &optimal, &query, &info);
-  int lwork = std::max(n, static_cast<int>(optimal));
-  if (info != 0) lwork = n;
-  std::vector<double> work(static_cast<size_t>(lwork));
-  dgetri_(&n, C, &n, pivots.data(), work.data(), &lwork, &info);
-  if (info != 0) throw RunFailure(__LINE__, "Matrix inversion failed!\n", Channel::kStderr);
+  if (!lu_factorise(n, C, pivots.data(), threads))
+    throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
+  clib::DoubleArray inverse(clib::allocate_doubles(static_cast<size_t>(n) * static_cast<size_t>(n)));
+  lu_inverse(n, C, pivots.data(), inverse.get(), threads);
+  return inverse;
 }
 
 }  // namespace
 
-clib::DoubleArray build_fock_matrix(int n, double* S, double* C, const double* E) {
+void build_fock_matrix(int n, double* S, double* C, const double* E) {
   const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
   std::vector<double*> s_rows = row_table(S, n);
   std::vector<double*> c_rows = row_table(C, n);
 
   // W = S C diag(E); S itself is only read, so it needs no scratch copy.
-  // The product clears its result, so W and F start uninitialised.
+  // The product clears its result, so W starts uninitialised.
   clib::DoubleArray W(clib::allocate_doubles(nn));
   std::vector<double*> w_rows = row_table(W.get(), n);
   mat_mat_mul_nxn(s_rows.data(), c_rows.data(), w_rows.data(), n);
@@ -58,16 +60,10 @@ clib::DoubleArray build_fock_matrix(int n, double* S, double* C, const double* E
     for (int c = 0; c < n; ++c) row[c] *= E[c];
   }
 
-  invert_in_place(n, C);
-  // Single mode: the inversion was the library's last threaded call; its
-  // idle workers would otherwise poll through the second product. (Batch
-  // workers run the library on one thread and leave its pool alone.)
-  if (!omp_in_parallel()) stop_idle_blas_threads();
-
-  clib::DoubleArray F(clib::allocate_doubles(nn));
-  std::vector<double*> f_rows = row_table(F.get(), n);
-  mat_mat_mul_nxn(w_rows.data(), c_rows.data(), f_rows.data(), n);
-  return F;
+  // F = W C^-1 goes where C's factors were: no further n x n block.
+  clib::DoubleArray inverse = inverse_of(n, C);
+  std::vector<double*> inverse_rows = row_table(inverse.get(), n);
+  mat_mat_mul_nxn(w_rows.data(), inverse_rows.data(), c_rows.data(), n);
 }
 
 }  // namespace vv

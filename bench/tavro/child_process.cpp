@@ -44,15 +44,17 @@ int follow_to_exit(pid_t pid, long* peak_kb) {
 
 }  // namespace
 
-ChildRun run_child(const std::string& exe, const std::string& dir,
-                   const std::vector<std::string>& args, const ChildOptions& options) {
+namespace {
+
+// Forks and execs `exe` with `args` in `dir` as `options` ask; returns the pid.
+pid_t start_child(const std::string& exe, const std::string& dir, const std::vector<std::string>& args,
+                  const ChildOptions& options) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(exe.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const std::string thread_count = std::to_string(options.threads);
 
-  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
@@ -72,6 +74,17 @@ ChildRun run_child(const std::string& exe, const std::string& dir,
     execv(exe.c_str(), argv.data());
     _exit(127);
   }
+  return pid;
+}
+
+int exit_status(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+}  // namespace
+
+ChildRun run_child(const std::string& exe, const std::string& dir,
+                   const std::vector<std::string>& args, const ChildOptions& options) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = start_child(exe, dir, args, options);
   ChildRun r;
   int status = 0;
   if (options.measure_peak)
@@ -79,7 +92,25 @@ ChildRun run_child(const std::string& exe, const std::string& dir,
   else
     waitpid(pid, &status, 0);
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.status = exit_status(status);
+  return r;
+}
+
+ChildRun run_children(int count, const std::string& exe, const std::string& dir,
+                      const std::vector<std::string>& args, const ChildOptions& options) {
+  ChildOptions plain = options;
+  plain.measure_peak = false;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<pid_t> pids;
+  for (int i = 0; i < count; ++i) pids.push_back(start_child(exe, dir, args, plain));
+  ChildRun r;
+  r.status = 0;
+  for (pid_t pid : pids) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (exit_status(status) != 0) r.status = exit_status(status);
+  }
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return r;
 }
 

@@ -28,6 +28,12 @@ struct ChildOptions {
 ChildRun run_child(const std::string& exe, const std::string& dir,
                    const std::vector<std::string>& args, const ChildOptions& options = {});
 
+// Runs `count` copies of `exe` at once; `seconds` is the wall time until the
+// last has ended, `status` 0 when all exited with 0 (peak memory is not
+// measured).
+ChildRun run_children(int count, const std::string& exe, const std::string& dir,
+                      const std::vector<std::string>& args, const ChildOptions& options = {});
+
 // Processes that keep one core each busy until they are stopped, standing in
 // for other jobs on a shared node.
 class BusyProcesses {

@@ -20,7 +20,10 @@
 //  - spinning: the share of CPU samples of a run at n = 1000 spent polling
 //    (see spin_samples.h), when perf is there. Target below 5%.
 //  - batch of 16 entries at n = 1000, one thread against all cores: target a
-//    speed-up of 0.85 x cores; its peak memory above the program's own, per
+//    speed-up of 0.85 x cores; beside it the machine's ceiling, the
+//    throughput of as many one-thread OpenBLAS product processes at once
+//    over one alone (what the hardware gives independent work), and the
+//    speed-up as a share of it; its peak memory above the program's own, per
 //    thread, in n x n arrays of doubles: target at most 8.
 //  - the peak memory of single runs in n x n arrays: target at most 8.
 // The OpenBLAS kernel in use is printed: OPENBLAS_CORETYPE in the
@@ -122,6 +125,16 @@ void report(const std::string& figure, const Spread& s, bool at_most, double tar
   std::snprintf(line, sizeof line, "%-44s %8.3f  [%.3f - %.3f]  target %s %.3g  %s%s%s", figure.c_str(),
                 m, s.low(), s.high(), at_most ? "<=" : ">=", target, met ? "met" : "MISSED",
                 note.empty() ? "" : "  ", note.c_str());
+  g_lines.push_back(line);
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
+// A figure without a target of its own, shown for the reader's judgement.
+void report_figure(const std::string& figure, const Spread& s, const std::string& note = "") {
+  char line[512];
+  std::snprintf(line, sizeof line, "%-44s %8.3f  [%.3f - %.3f]%s%s", figure.c_str(), s.median(), s.low(),
+                s.high(), note.empty() ? "" : "  ", note.c_str());
   g_lines.push_back(line);
   std::printf("%s\n", line);
   std::fflush(stdout);
@@ -327,7 +340,22 @@ void batch_speedup_and_memory() {
   one.threads = 1;
   all.threads = cores;
   run_program(t.dir, args, all);
-  Spread speedup;
+  // The machine's own ceiling for independent one-thread work, measured
+  // beside every pair: the throughput of `cores` one-thread OpenBLAS
+  // product processes at once over that of one alone. On a virtual machine
+  // whose cores are not equal, or that shares memory bandwidth, this lies
+  // well below the core count, and no batch can beat it.
+  const std::vector<std::string> dgemm_args = {std::to_string(kBatchN), "5"};
+  tavro_bench::ChildOptions blas_one;
+  blas_one.one_thread = true;
+  auto ceiling_pair = [&] {
+    const tavro_bench::ChildRun alone = tavro_bench::run_children(1, DGEMM_PROBE_EXE, t.dir, dgemm_args, blas_one);
+    const tavro_bench::ChildRun together =
+        tavro_bench::run_children(cores, DGEMM_PROBE_EXE, t.dir, dgemm_args, blas_one);
+    if (alone.status != 0 || together.status != 0) throw std::runtime_error("the dgemm probe failed");
+    return cores * alone.seconds / together.seconds;
+  };
+  Spread speedup, ceiling, of_ceiling;
   for (int p = 0; p < 3; ++p) {
     double s1 = 0, sa = 0;
     if (p % 2) {
@@ -337,10 +365,16 @@ void batch_speedup_and_memory() {
       s1 = run_program(t.dir, args, one).seconds;
       sa = run_program(t.dir, args, all).seconds;
     }
+    const double c = ceiling_pair();
     speedup.add(s1 / sa);
+    ceiling.add(c);
+    of_ceiling.add(s1 / sa / c);
   }
   report("batch speed-up, " + std::to_string(cores) + " threads", speedup, false, 0.85 * cores,
          "(0.85 x " + std::to_string(cores) + " cores)");
+  report_figure("machine ceiling, " + std::to_string(cores) + " one-thread dgemm processes", ceiling,
+                "(their throughput over one alone)");
+  report_figure("batch speed-up / machine ceiling", of_ceiling);
 
   Spread per_thread;
   const double array_kb = 8.0 * kBatchN * kBatchN / 1024.0;

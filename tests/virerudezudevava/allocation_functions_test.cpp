@@ -2,8 +2,9 @@
 // this test as into the program: every form of new must hand out usable,
 // suitably aligned storage that the matching delete takes back, on both
 // sides of the size from which blocks get mappings of their own; and
-// malloc's heap, where the smaller blocks live, and the large work buffers
-// that libraries map for themselves are marked for huge pages.
+// malloc's heap, where the smaller blocks of every thread live, and the
+// large work buffers that libraries map for themselves are marked for huge
+// pages.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,6 +68,14 @@ TEST(AllocationFunctions, SmallBlocksComeFromAHeapOnHugePages) {
   if (!heap_is_malloc) GTEST_SKIP() << "malloc does not use the program break (a sanitizer's malloc)";
   EXPECT_LT(reinterpret_cast<std::uintptr_t>(block.get()), brk) << "a mapping of its own";
   EXPECT_TRUE(marked_for_huge_pages(nullptr));
+
+  // Another thread's blocks come from the same heap, below the break, not
+  // from a heap of the thread's own mapped high above it.
+  void* theirs = nullptr;
+  std::thread other([&theirs] { theirs = std::malloc(200 << 10); });
+  other.join();
+  EXPECT_LT(reinterpret_cast<std::uintptr_t>(theirs), reinterpret_cast<std::uintptr_t>(sbrk(0)));
+  std::free(theirs);
 }
 
 // As OpenBLAS maps its work buffers.

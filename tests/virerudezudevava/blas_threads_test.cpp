@@ -1,9 +1,9 @@
 // Keeping the BLAS library to one thread for the batch loop: the loop's own
 // thread count must survive it, LAPACK must give the same factors inside the
 // loop as alone, and the library must work threaded again afterwards (its
-// idle workers are ended in between). The thread counts chosen for one
-// calculation on a shared node stay within the idle cores, yield to the
-// user's settings and are restored.
+// idle workers are ended in between). The team chosen for one calculation
+// on a shared node stays within the idle cores, yields to the user's
+// setting and is restored.
 #include "blas_threads.h"
 
 #include <gtest/gtest.h>
@@ -56,32 +56,6 @@ TEST(SingleThreadedBlas, LeavesTheLoopItsThreadsAndGivesTheSameFactors) {
   vv::stop_idle_blas_threads();
   const std::vector<double> again = lu_factors(n);  // the library restarts its workers
   EXPECT_EQ(again.size(), inside[0].size());
-}
-
-TEST(LuBlasThreads, SmallInversionsRunOnOneThreadAndTheCountComesBack) {
-  if (!openblas_get_num_threads) GTEST_SKIP() << "not OpenBLAS";
-  tavro_test::ScopedEnv a("OPENBLAS_NUM_THREADS", nullptr), b("GOTO_NUM_THREADS", nullptr),
-      c("OMP_NUM_THREADS", nullptr);
-  const int before = blas_threads();
-  {
-    vv::LuBlasThreads guard(500);
-    EXPECT_EQ(blas_threads(), 1);
-  }
-  EXPECT_EQ(blas_threads(), before);
-  {
-    vv::LuBlasThreads guard(2000);
-    EXPECT_GE(blas_threads(), 1);
-    EXPECT_LE(blas_threads(), std::max(1, clib::online_cores() / 2));
-  }
-  EXPECT_EQ(blas_threads(), before);
-}
-
-TEST(LuBlasThreads, AThreadCountTheUserSetIsKept) {
-  if (!openblas_get_num_threads) GTEST_SKIP() << "not OpenBLAS";
-  tavro_test::ScopedEnv set("OPENBLAS_NUM_THREADS", "3");
-  const int before = blas_threads();
-  vv::LuBlasThreads guard(500);
-  EXPECT_EQ(blas_threads(), before);
 }
 
 TEST(IdleCoreTeam, TeamWithinTheIdleCoresUnlessTheUserSetIt) {

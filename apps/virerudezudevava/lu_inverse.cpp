@@ -1,0 +1,104 @@
+#include "lu_inverse.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "lapack_routines.h"
+
+namespace vv {
+
+namespace {
+
+// Columns per panel of the factorisation and per block of the trailing
+// update and of the inverse.
+constexpr int kPanel = 96;
+constexpr int kBlock = 64;
+// Below this order the factorisation and inversion stay on the calling
+// thread: they take a few milliseconds, about what one team member that
+// another process keeps from its core holds the others up at every step's
+// end.
+constexpr int kThreadedFrom = 768;
+
+double* at(double* a, int n, int row, int col) {
+  return a + static_cast<std::size_t>(col) * static_cast<std::size_t>(n) + static_cast<std::size_t>(row);
+}
+const double* at(const double* a, int n, int row, int col) {
+  return a + static_cast<std::size_t>(col) * static_cast<std::size_t>(n) + static_cast<std::size_t>(row);
+}
+
+int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
+
+int team_for(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
+
+}  // namespace
+
+bool lu_factorise(int n, double* a, int* pivots, int threads) {
+  if (n <= 0) return true;
+  const int team = team_for(n, threads);
+  const double one = 1.0, minus_one = -1.0;
+  const int inc = 1;
+  bool singular = false;
+  for (int k = 0; k < n; k += kPanel) {
+    const int kb = std::min(kPanel, n - k);
+    const int rows = n - k;
+    int info = 0;
+    dgetrf_(&rows, &kb, at(a, n, k, k), &n, pivots + k, &info);
+    if (info != 0) singular = true;
+    for (int i = k; i < k + kb; ++i) pivots[i] += k;
+    const int k1 = k + 1, k2 = k + kb;
+    // The panel's row interchanges for the columns on its left (in blocks),
+    // then for each block of columns on its right the interchanges, its
+    // rows of U and the update of the rows below.
+    const int left_blocks = blocks_of(k);
+    const int right0 = k + kb;
+    const int right_blocks = blocks_of(n - right0);
+    const int below = n - right0;
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
+    for (int b = 0; b < left_blocks + right_blocks; ++b) {
+      if (b < left_blocks) {
+        const int c0 = b * kBlock;
+        const int w = std::min(kBlock, k - c0);
+        dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
+        continue;
+      }
+      const int c0 = right0 + (b - left_blocks) * kBlock;
+      const int w = std::min(kBlock, n - c0);
+      dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
+      dtrsm_("L", "L", "N", "U", &kb, &w, &one, at(a, n, k, k), &n, at(a, n, k, c0), &n);
+      if (below > 0)
+        dgemm_("N", "N", &below, &w, &kb, &minus_one, at(a, n, right0, k), &n, at(a, n, k, c0), &n, &one,
+               at(a, n, right0, c0), &n);
+    }
+  }
+  return !singular;
+}
+
+void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads) {
+  if (n <= 0) return;
+  const int team = team_for(n, threads);
+  const double one = 1.0;
+  // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
+  // first column, so only the rows from there on are solved for; U^-1 is
+  // then applied to the whole block.
+  const int blocks = blocks_of(n);
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
+  for (int b = 0; b < blocks; ++b) {
+    const int c0 = b * kBlock;
+    const int w = std::min(kBlock, n - c0);
+    for (int c = c0; c < c0 + w; ++c) {
+      double* column = at(inverse, n, 0, c);
+      std::fill(column, column + n, 0.0);
+      column[c] = 1.0;
+    }
+    const int rows = n - c0;
+    dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
+    dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
+  }
+  // The column interchanges of P, last first.
+  for (int j = n - 2; j >= 0; --j) {
+    const int p = pivots[j] - 1;
+    if (p != j) std::swap_ranges(at(inverse, n, 0, j), at(inverse, n, 0, j) + n, at(inverse, n, 0, p));
+  }
+}
+
+}  // namespace vv

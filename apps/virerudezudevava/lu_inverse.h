@@ -1,0 +1,27 @@
+// The inverse of a dense square matrix by LU factorisation with partial
+// pivoting, shared out over the OpenMP team in blocks of columns.
+//
+// OpenBLAS's own threaded factorisation and inversion keep their threads
+// polling for one another at every step (a third of a run's CPU samples on
+// a busy node at n = 1000), and stall when another process holds one of
+// them. Here every step is one work-sharing loop over fixed blocks of
+// columns, each block handled by the one-thread BLAS routines, and the
+// threads that wait sleep (passive wait policy); below order 768 all of it
+// runs on the calling thread. The blocks are the same whatever the number
+// of threads, and every element goes through the same operations in the
+// same order, so the result does not depend on it.
+#pragma once
+
+namespace vv {
+
+// A, n x n in column-major storage with leading dimension n (the transpose
+// of row-major storage, whose inverse is the transpose of the inverse), is
+// factorised in place as P A = L U, on at most `threads` threads. Returns
+// false when U has a zero diagonal element (A is singular), true otherwise.
+bool lu_factorise(int n, double* a, int* pivots, int threads);
+
+// inverse (n x n, column-major, not overlapping a) = A^-1 from the factors
+// and pivots lu_factorise left, on at most `threads` threads.
+void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads);
+
+}  // namespace vv

@@ -1,0 +1,81 @@
+// The blocked LU inversion of the Fock build: A times its inverse is the
+// identity at sizes around the panel and block widths, also where every
+// pivot needs a row interchange; a singular matrix is reported; and the
+// inverse is bitwise the same for every number of threads.
+#include "lu_inverse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// Column-major n x n. `kind` 0: diagonally dominant; 1: large values below
+// the diagonal, so that partial pivoting swaps rows at every step.
+std::vector<double> test_matrix(int n, int kind) {
+  std::vector<double> a(static_cast<size_t>(n) * n);
+  std::uint64_t state = 12345u + static_cast<std::uint64_t>(n);
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      double v = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+      if (kind == 0 && r == c) v += n;
+      if (kind == 1 && r == (c + 1) % n) v += 4.0 * n;
+      a[static_cast<size_t>(c) * n + r] = v;
+    }
+  return a;
+}
+
+std::vector<double> inverse_of(const std::vector<double>& a, int n, int threads = 4) {
+  std::vector<double> lu = a, inverse(a.size());
+  std::vector<int> pivots(static_cast<size_t>(n));
+  EXPECT_TRUE(vv::lu_factorise(n, lu.data(), pivots.data(), threads));
+  vv::lu_inverse(n, lu.data(), pivots.data(), inverse.data(), threads);
+  return inverse;
+}
+
+// Largest deviation of A X from the identity.
+double identity_error(const std::vector<double>& a, const std::vector<double>& x, int n) {
+  double worst = 0.0;
+  for (int c = 0; c < n; ++c)
+    for (int r = 0; r < n; ++r) {
+      double sum = 0.0;
+      for (int k = 0; k < n; ++k) sum += a[static_cast<size_t>(k) * n + r] * x[static_cast<size_t>(c) * n + k];
+      worst = std::fmax(worst, std::fabs(sum - (r == c ? 1.0 : 0.0)));
+    }
+  return worst;
+}
+
+}  // namespace
+
+TEST(LuInverse, TimesTheMatrixGivesTheIdentity) {
+  for (int n : {1, 2, 7, 63, 64, 65, 95, 96, 97, 193, 260}) {
+    for (int kind : {0, 1}) {
+      const std::vector<double> a = test_matrix(n, kind);
+      EXPECT_LT(identity_error(a, inverse_of(a, n), n), 1e-12) << "n = " << n << ", kind " << kind;
+    }
+  }
+}
+
+TEST(LuInverse, ReportsASingularMatrix) {
+  // A zero column (in the first panel, in a later one) leaves an exactly
+  // zero pivot, as LAPACK's factorisation reports it.
+  for (int n : {3, 130}) {
+    for (int column : {1, n - 20}) {
+      if (column < 0) continue;
+      std::vector<double> a = test_matrix(n, 1);
+      for (int r = 0; r < n; ++r) a[static_cast<size_t>(column) * n + r] = 0.0;
+      std::vector<int> pivots(static_cast<size_t>(n));
+      EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data(), 4)) << n << ", column " << column;
+    }
+  }
+}
+
+TEST(LuInverse, SameBitsForEveryNumberOfThreads) {
+  const int n = 800;  // from 768 on the blocks are shared out
+  const std::vector<double> a = test_matrix(n, 1);
+  const std::vector<double> one = inverse_of(a, n, 1);
+  for (int threads : {2, 3, 8}) EXPECT_EQ(inverse_of(a, n, threads), one) << threads << " threads";
+}
