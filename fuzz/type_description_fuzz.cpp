@@ -3,7 +3,7 @@
 // calculator reads it. A description it cannot read is an exception, never
 // a crash or undefined behaviour; one it accepts holds trimmed names, atom
 // numbers of one bead counted from 0, transfer orbitals after the first at
-// 0 or above, and finite weights.
+// 0 or above, and weights of a finite sum.
 #include <cmath>
 #include <exception>
 #include <string>
@@ -29,9 +29,11 @@ void check(const TypeDescription& d) {
   for (const auto& bead : d.bead_atoms)
     for (const int atom : bead)
       if (atom < 0) tavro_fuzz::finding("an atom number below 1");
-  for (const auto& weights : d.bead_weights)
-    for (const double w : weights)
-      if (!std::isfinite(w)) tavro_fuzz::finding("a weight that is not finite");
+  for (const auto& weights : d.bead_weights) {
+    double sum = 0.0;
+    for (const double w : weights) sum += w;
+    if (!std::isfinite(sum)) tavro_fuzz::finding("weights that are not finite or sum beyond a double");
+  }
 }
 
 }  // namespace
