@@ -438,6 +438,11 @@ TEST(DemonReader, ReadsOnUnderUksAndChecksEveryRecordFrame) {
        " mo.file, RECORD 2: record holds 1 reals, 2 MO ENERGIES needed", 1},
       {"cut inside a length", 2, false, {0, 0}, coef + ener.substr(0, 2), "ALPHA", "SPHERICAL",
        " RSTIO: ERROR READING FROM RESTART FILE", 1},
+      // Raw reals may hold any bit pattern; NaN and infinity are damage.
+      {"coefficient NaN", 2, false, {0, 0}, binary_record({1, std::nan(""), 3, 4}) + ener, "ALPHA", "SPHERICAL",
+       " mo.file, RECORD 1: value 2 is not a finite number", 1},
+      {"energy infinite", 2, false, {0, 0}, coef + binary_record({-1, -HUGE_VAL}), "ALPHA", "SPHERICAL",
+       " mo.file, RECORD 2: value 2 is not a finite number", 1},
   });
 
   // Four records under UKS: records 1-2 for the first set, 3-4 for the second.

@@ -93,6 +93,12 @@ TEST(VantorProgram, DetectedFailuresReportAndExitWithStatusOne) {
       {"record count after a continued read", "BOHR\nC 0 0 0\n0.5\nH 0 0 x 1\nEND\n", kBasisCH,
        "\n ERROR READING INPUT LINE     4\n"},
       {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH, "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
+      // Values that read but leave the range of a double once in bohr or
+      // times Z: the record that holds them.
+      {"coordinate infinite in bohr", "ANG\nC 0 0 0 1\nH 0 1e308 0 1\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     3\n"},
+      {"factor infinite times Z", "C 0 0 0 1\n# factor\nC 0 0 1 1e308\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     3\n"},
       {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n",
        "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
   };
