@@ -136,4 +136,18 @@ TEST(TypeDescription, OrbitalNumbersMustLieInsideTheBasis) {
   EXPECT_NO_THROW(check_transfer_orbitals(d, 2));
 }
 
+// The inputs kept beside the fuzz target: each once gave a number that
+// wrapped or was no number; each is now refused.
+TEST(TypeDescription, StoredFuzzInputsAreRefused) {
+  int inputs = 0;
+  for (const std::string& file : tavro_test::stored_fuzz_inputs("type_description")) {
+    Property root;
+    load_property_from_xml(root, file);
+    EXPECT_THROW(read_type_description(*root.get("molecules").Select("molecule").front()), std::runtime_error)
+        << file;
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0) << "no stored inputs found";
+}
+
 }  // namespace
