@@ -313,6 +313,7 @@ void run_file_cases(const std::vector<FileCase>& cases) {
       EXPECT_NE(r.err.find(k.report.substr(k.report.find_first_not_of(' '))), std::string::npos) << r.err;
     } else {
       EXPECT_NE(r.err.find("recio: unit 4 (file 'mo.file')"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("(file 'mo.file')"), r.err.rfind("(file 'mo.file')")) << "named twice: " << r.err;
       EXPECT_NE(r.err.find(k.report), std::string::npos) << r.err;
     }
   }

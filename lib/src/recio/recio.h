@@ -222,6 +222,9 @@ const std::string& last_error();
 // (or "recio: file '<name>': <what>") on standard error, exit status 2.
 [[noreturn]] void error_stop(int unit, std::string_view what);
 [[noreturn]] void error_stop_file(std::string_view file, std::string_view what);
+// The error stop with the text of the last failure of a try_ operation,
+// which names unit and file already (what the plain form would have done).
+[[noreturn]] void error_stop_last();
 
 inline constexpr int kErrorStopStatus = 2;
 

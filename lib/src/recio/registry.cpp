@@ -395,6 +395,8 @@ void error_stop(int unit, std::string_view what) {
   die((u ? describe(*u) : describe(unit, "", false)) + ": " + std::string(what));
 }
 
+void error_stop_last() { die(error_text()); }
+
 void error_stop_file(std::string_view file, std::string_view what) {
   die("file '" + std::string(file) + "': " + std::string(what));
 }

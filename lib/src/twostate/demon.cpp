@@ -128,7 +128,7 @@ void demon(MoMatrix& c, const double* occv, std::string_view spin, std::string_v
   require_finite(energies.data(), energies.size(), file, first + 1);
   for (int r = 0; r < 2; ++r)
     if (recio::try_read_unformatted(unit, nullptr, 0) != recio::Iostat::Ok)
-      recio::error_stop(unit, recio::last_error());
+      recio::error_stop_last();
 
   list_demon_mos(c, occv, energies.data(), title);
 }
