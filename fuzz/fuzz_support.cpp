@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <dirent.h>
 #include <omp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +20,18 @@ void quiet() {
 namespace {
 std::string dir;
 std::string path;
-}  // namespace
 
-const std::string& as_file(const std::uint8_t* data, std::size_t size, const char* name) {
+void remove_private_dir() {
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (const dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.' || (e->d_name[1] != '\0' && e->d_name[1] != '.'))
+        std::remove((dir + "/" + e->d_name).c_str());
+    ::closedir(d);
+  }
+  ::rmdir(dir.c_str());
+}
+
+const std::string& private_dir() {
   if (dir.empty()) {
     // In memory where the system offers it: a disk-backed /tmp may take
     // milliseconds to rewrite a file, a hundred times the parse itself.
@@ -32,15 +42,21 @@ const std::string& as_file(const std::uint8_t* data, std::size_t size, const cha
     dir = pattern;
     // Removed when the run ends (a finding ends it through abort and
     // leaves the input for inspection).
-    std::atexit([] {
-      std::remove(path.c_str());
-      ::rmdir(dir.c_str());
-    });
+    std::atexit(remove_private_dir);
   }
-  path = dir + "/" + name;
+  return dir;
+}
+}  // namespace
+
+const std::string& as_file(const std::uint8_t* data, std::size_t size, const char* name) {
+  path = private_dir() + "/" + name;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr || std::fwrite(data, 1, size, f) != size || std::fclose(f) != 0) finding("cannot write " + path);
   return path;
+}
+
+void work_in_private_dir() {
+  if (::chdir(private_dir().c_str()) != 0) finding("cannot enter " + dir);
 }
 
 void finding(const std::string& what) {

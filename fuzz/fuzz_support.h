@@ -19,6 +19,11 @@ void quiet();
 // path; every input of a run reuses it.
 const std::string& as_file(const std::uint8_t* data, std::size_t size, const char* name);
 
+// Makes that directory the working directory, for programs whose files have
+// fixed names there. Whatever files a run leaves in it are removed with it
+// when the run ends.
+void work_in_private_dir();
+
 // Ends the run as a finding (abort) with `what` on standard error.
 [[noreturn]] void finding(const std::string& what);
 

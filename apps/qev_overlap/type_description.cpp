@@ -1,6 +1,7 @@
 #include "type_description.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "clib/trim_chars.h"
@@ -52,22 +53,22 @@ TypeDescription read_type_description(Property& molecule) {
     type.qneutral = scalar(molecule, "qneutral");
     type.qcharged = scalar(molecule, "qcharged");
   }
-  if (molecule.exists("torbital")) {
+  if (molecule.exists("torbital"))
     type.transfer_orbitals = molecule.get("torbital").as<std::vector<int>>();
-    for (int& number : type.transfer_orbitals) number -= 1;
-  }
   if (!type.transfer_orbitals.empty()) type.orbitals = scalar(molecule, "orbitals");
   type.name = scalar(molecule, "name");
   if (molecule.exists("basisset")) type.basisset = scalar(molecule, "basisset");
 
-  // A first number of 0 or below selects the whole orbital set; after it,
-  // such a number would select no orbital.
+  // A first number of 0 or below selects the whole orbital set (held as -1);
+  // after it, such a number would select no orbital. Checked on the 1-based
+  // numbers, so that no number wraps on the way to 0-based.
   for (std::size_t k = 1; k < type.transfer_orbitals.size(); ++k) {
-    if (type.transfer_orbitals[k] < 0)
+    if (type.transfer_orbitals[k] < 1)
       refuse(type, "torbital",
-             "orbital number " + std::to_string(type.transfer_orbitals[k] + 1) +
+             "orbital number " + std::to_string(type.transfer_orbitals[k]) +
                  " after the first (orbital numbers count from 1)");
   }
+  for (int& number : type.transfer_orbitals) number = number < 1 ? -1 : number - 1;
 
   type.bead_atoms = grouped_values<int>(molecule, "map");
   for (std::vector<int>& bead : type.bead_atoms) {
@@ -75,10 +76,23 @@ TypeDescription read_type_description(Property& molecule) {
       if (atom == 0)
         throw std::runtime_error(
             "An atom with index=0 was specified in listcharges. Counting starts at 1!");
+      if (atom < 0)
+        refuse(type, "map", "atom number " + std::to_string(atom) + " (atom numbers count from 1)");
       atom -= 1;
     }
   }
   type.bead_weights = grouped_values<double>(molecule, "weights");
+  // The conversion takes "nan" and "inf"; a bead centre from them, or from
+  // weights whose sum overflows, would be no position.
+  for (std::size_t i = 0; i < type.bead_weights.size(); ++i) {
+    double sum = 0.0;
+    for (const double w : type.bead_weights[i]) {
+      if (!std::isfinite(w)) refuse(type, "weights", "weight " + std::to_string(w) + " is not a finite number");
+      sum += std::fabs(w);
+    }
+    if (!std::isfinite(sum))
+      refuse(type, "weights", "the weights of bead " + std::to_string(i + 1) + " exceed the range of a double");
+  }
 
   if (type.bead_atoms.size() > 1)
     refuse(type, "map",

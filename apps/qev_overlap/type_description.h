@@ -9,8 +9,10 @@
 // turned from 1-based into 0-based here.
 //
 // Refused here, as std::runtime_error naming the type, the key and the value:
-// a "torbital" number of 0 or below after the first one, and a "map" of more
-// than one bead (the program places bead 0 only). A token of "torbital" or
+// a "torbital" number of 0 or below after the first one, a negative "map"
+// number, a "weights" value that is not finite ("nan", "inf") or weights
+// of a bead whose sum overflows, and a "map" of more than one bead (the
+// program places bead 0 only). A token of "torbital" or
 // "map" that is not an integer, or of "weights" that is not a number, throws
 // the conversion library's bad-cast error; a 0 in "map" throws "An atom with
 // index=0 was specified in listcharges. Counting starts at 1!".
@@ -30,7 +32,7 @@ struct TypeDescription {
   std::string qneutral;  // both empty, or both set
   std::string qcharged;
   std::string basisset = "INDO";
-  // 0-based orbital numbers; a first entry below 0 selects the whole set.
+  // 0-based orbital numbers; a first entry of -1 selects the whole set.
   std::vector<int> transfer_orbitals;
   std::vector<std::vector<int>> bead_atoms;  // 0-based atom numbers per bead
   std::vector<std::vector<double>> bead_weights;

@@ -58,9 +58,11 @@ TEST(TypeDescription, OptionalKeysHaveTheirDefaults) {
   EXPECT_EQ(d.qcharged, "");
   // An empty torbital lists nothing, so no orbital file is needed either.
   EXPECT_TRUE(read(kMinimal + "<torbital> </torbital>").transfer_orbitals.empty());
-  // A first number of 0 or below selects the whole set and stays below 0.
+  // A first number of 0 or below selects the whole set, held as -1.
   EXPECT_EQ(read(kMinimal + "<torbital>0 5</torbital><orbitals>o</orbitals>").transfer_orbitals,
             (std::vector<int>{-1, 4}));
+  EXPECT_EQ(read(kMinimal + "<torbital>-2147483648</torbital><orbitals>o</orbitals>").transfer_orbitals,
+            (std::vector<int>{-1}));
 }
 
 // Keys are read in a fixed order; the first missing one is reported.
@@ -94,6 +96,18 @@ TEST(TypeDescription, RefusesBadNumbersAndSeveralBeads) {
       {head + "<map>1 2</map><weights>1 w</weights>", bad_cast},
       {head + "<map>2 0</map><weights>1 1</weights>",
        "An atom with index=0 was specified in listcharges. Counting starts at 1!"},
+      // Checked before they become 0-based: the lowest int would wrap.
+      {head + "<torbital>7 -2147483648</torbital><map>1</map><weights>1</weights>",
+       "molecule type A, key torbital: orbital number -2147483648 after the first (orbital numbers count from 1)"},
+      {head + "<map>1 -2147483648</map><weights>1 1</weights>",
+       "molecule type A, key map: atom number -2147483648 (atom numbers count from 1)"},
+      {head + "<map>-3</map><weights>1</weights>", "molecule type A, key map: atom number -3 (atom numbers count from 1)"},
+      // The conversion takes nan and inf; a centre from them is no position.
+      {head + "<map>1 2</map><weights>1 nan</weights>", "molecule type A, key weights: weight nan is not a finite number"},
+      {head + "<map>1 2</map><weights>-inf 1</weights>",
+       "molecule type A, key weights: weight -inf is not a finite number"},
+      {head + "<map>1 2</map><weights>1e308 1e308</weights>",
+       "molecule type A, key weights: the weights of bead 1 exceed the range of a double"},
       {head + "<map>1 2 : 3</map><weights>1 1 : 1</weights>",
        "molecule type A, key map: 2 beads given; qev_overlap places one bead per molecule"},
       // A group of blanks only between two ":" is a bead of its own.
@@ -120,6 +134,20 @@ TEST(TypeDescription, OrbitalNumbersMustLieInsideTheBasis) {
   }
   d.transfer_orbitals = {-1, 4};  // the whole set
   EXPECT_NO_THROW(check_transfer_orbitals(d, 2));
+}
+
+// The inputs kept beside the fuzz target: each once gave a number that
+// wrapped or was no number; each is now refused.
+TEST(TypeDescription, StoredFuzzInputsAreRefused) {
+  int inputs = 0;
+  for (const std::string& file : tavro_test::stored_fuzz_inputs("type_description")) {
+    Property root;
+    load_property_from_xml(root, file);
+    EXPECT_THROW(read_type_description(*root.get("molecules").Select("molecule").front()), std::runtime_error)
+        << file;
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0) << "no stored inputs found";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // exit status 2, every unit flushed first; and the orderly stop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "recio/recio.h"
@@ -92,3 +93,37 @@ TEST(ErrorStop, OrderlyStopFlushesAndKeepsFiles) {
 }
 
 }  // namespace
+
+// Asked for, both stops throw their status after doing what they do before
+// an exit (the line written, the units flushed), and the process goes on.
+TEST(ErrorStop, ThrownWhenAskedAndTheProcessGoesOn) {
+  tavro_test::TempDir dir;
+  tavro_test::write_file(dir.file("vantor.inp"), "1.0\n");
+  const auto r = tavro_test::run_in_child(
+      [] {
+        recio::throw_on_stop(true);
+        recio::open(3, "vantor.out");
+        recio::write_record(3, "before");
+        recio::open(1, "vantor.inp", recio::OpenSpec::text(recio::OpenStatus::Old));
+        int statuses = 0;
+        try {
+          double a, b;
+          recio::read_free(1, {a, b});
+        } catch (const recio::Stopped& s) {
+          statuses = 10 * s.status;
+        }
+        if (tavro_test::read_file("vantor.out") != "before\n") std::exit(7);
+        try {
+          recio::stop(1);
+        } catch (const recio::Stopped& s) {
+          statuses += s.status;
+        }
+        recio::write_record(3, "after");
+        std::exit(statuses);
+      },
+      dir.path());
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 21);
+  EXPECT_EQ(r.err, "recio: unit 1 (file 'vantor.inp'): end of file after record 1\n");
+  EXPECT_EQ(tavro_test::read_file(dir.file("vantor.out")), "before\nafter\n");
+}

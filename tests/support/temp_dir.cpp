@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -34,6 +35,19 @@ ScopedChdir::~ScopedChdir() {
   if (chdir(previous_.c_str()) != 0) {
     // Nothing sensible to do in a destructor; the next test will notice.
   }
+}
+
+std::vector<std::string> files_in(const std::string& dir) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().filename().string()[0] != '.') files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+std::vector<std::string> stored_fuzz_inputs(const std::string& target) {
+  return files_in(std::string(TAVRO_SOURCE_DIR) + "/fuzz/regressions/" + target);
 }
 
 }  // namespace tavro_test

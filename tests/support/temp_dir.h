@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavro_test {
 
@@ -33,5 +34,12 @@ class ScopedChdir {
  private:
   std::string previous_;
 };
+
+// The files of a directory (paths, those starting with "." left out), in
+// name order; none when it does not exist.
+std::vector<std::string> files_in(const std::string& dir);
+
+// The inputs kept beside a fuzz target: fuzz/regressions/<target>.
+std::vector<std::string> stored_fuzz_inputs(const std::string& target);
 
 }  // namespace tavro_test

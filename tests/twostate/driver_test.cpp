@@ -81,3 +81,22 @@ TEST(Altmos, RefusesPairsOutsideTheMatrix) {
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
   }
 }
+
+// A count of pairs far beyond what the file holds sizes nothing: the read
+// runs into the end of the file (the I/O layer's stop, naming unit and file
+// once), with no allocation of 2e9 pairs on the way.
+TEST(Altmos, StatedCountBeyondTheFileAllocatesNothing) {
+  tavro_test::TempDir dir;
+  tavro_test::write_file(dir.file("vantor.inp"), "2000000000 0\n1 2\n");
+  const auto r = tavro_test::run_in_child(
+      [] {
+        open_report();
+        recio::open(1, "vantor.inp", recio::OpenSpec::text(recio::OpenStatus::Old));
+        vantor::lmolecule.lalt = true;
+        MoMatrix a = numbered(), b = numbered();
+        twostate::altmos(a, b, "FIRST", kN);
+      },
+      dir.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "recio: unit 1 (file 'vantor.inp'): end of file after record 2\n");
+}

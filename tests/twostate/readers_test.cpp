@@ -313,6 +313,7 @@ void run_file_cases(const std::vector<FileCase>& cases) {
       EXPECT_NE(r.err.find(k.report.substr(k.report.find_first_not_of(' '))), std::string::npos) << r.err;
     } else {
       EXPECT_NE(r.err.find("recio: unit 4 (file 'mo.file')"), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("(file 'mo.file')"), r.err.rfind("(file 'mo.file')")) << "named twice: " << r.err;
       EXPECT_NE(r.err.find(k.report), std::string::npos) << r.err;
     }
   }
@@ -438,6 +439,11 @@ TEST(DemonReader, ReadsOnUnderUksAndChecksEveryRecordFrame) {
        " mo.file, RECORD 2: record holds 1 reals, 2 MO ENERGIES needed", 1},
       {"cut inside a length", 2, false, {0, 0}, coef + ener.substr(0, 2), "ALPHA", "SPHERICAL",
        " RSTIO: ERROR READING FROM RESTART FILE", 1},
+      // Raw reals may hold any bit pattern; NaN and infinity are damage.
+      {"coefficient NaN", 2, false, {0, 0}, binary_record({1, std::nan(""), 3, 4}) + ener, "ALPHA", "SPHERICAL",
+       " mo.file, RECORD 1: value 2 is not a finite number", 1},
+      {"energy infinite", 2, false, {0, 0}, coef + binary_record({-1, -HUGE_VAL}), "ALPHA", "SPHERICAL",
+       " mo.file, RECORD 2: value 2 is not a finite number", 1},
   });
 
   // Four records under UKS: records 1-2 for the first set, 3-4 for the second.
@@ -457,4 +463,44 @@ TEST(DemonReader, ReadsOnUnderUksAndChecksEveryRecordFrame) {
   EXPECT_EQ(b(2, 2), 8.0);
   recio::close(4);
   recio::close(7);
+}
+
+// The inputs kept beside the fuzz target of the MO readers: a first byte
+// that chooses the reader as the target does (b mod 3: Gaussian, deMon,
+// Turbomole; (b / 3) mod 2 UKS; (b / 6) mod 2 spherical AOs; (b / 12) mod 2
+// the beta set under RKS), then the MO
+// file, for the target's basis (s, p, d and two s shells). Each once gave
+// MOs that are no numbers; each is now refused with status 1.
+TEST(MoReaders, StoredFuzzInputsAreRefused) {
+  int inputs = 0;
+  for (const std::string& file : tavro_test::stored_fuzz_inputs("twostate_mos")) {
+    SCOPED_TRACE(file);
+    const std::string bytes = tavro_test::read_file(file);
+    ASSERT_FALSE(bytes.empty());
+    const int b = static_cast<unsigned char>(bytes[0]);
+    tavro_test::TempDir dir;
+    tavro_test::write_file(dir.file("mo.file"), bytes.substr(1));
+    const RunResult r = in_child(dir, [&] {
+      set_basis({0, 1, 2, 0, 0});
+      vantor::imolecule.mosrc = 1 + b % 3;
+      vantor::lmolecule.luks = (b / 3) % 2 == 1;
+      vantor::lmolecule.lrks = !vantor::lmolecule.luks;
+      const char* coord = (b / 6) % 2 == 1 ? "SPHERICAL" : "CARTESIAN";
+      recio::open(4, "mo.file",
+                  b % 3 == 1 ? recio::OpenSpec::binary(recio::OpenStatus::Old)
+                             : recio::OpenSpec::text(recio::OpenStatus::Old));
+      recio::open(7, "mos.lst", recio::OpenSpec::text(recio::OpenStatus::Replace));
+      MoMatrix c(vantor::imoleculed.nao);
+      if (vantor::lmolecule.luks) {
+        twostate::readmos(c, kOcc, "ALPHA", "FIRST", coord, 4);
+        twostate::readmos(c, kOcc, "BETA", "FIRST", coord, 4);
+      } else {
+        twostate::readmos(c, kOcc, (b / 12) % 2 == 1 ? "BETA" : "ALPHA", "FIRST", coord, 4);
+      }
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1) << r.err;
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0) << "no stored inputs found";
 }

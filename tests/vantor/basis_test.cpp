@@ -296,6 +296,17 @@ TEST(VantorBasis, FailuresReportTheirMessage) {
       {"shell header not a number", "H 0\nS x 1.0\n 1.0 1.0\nEND\n",
        "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
       {"shell without primitives", "H 0\nS 0 1.0\nEND\n", "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
+      // Stored exponents must be positive and finite, scale applied (TDB
+      // would take them to the integrals as they are).
+      {"negative exponent", "H 0\nS 2 1.0\n 1.0 1.0\n -2.0 1.0\nEND\n",
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    4\n"},
+      {"zero exponent of SP", "H 0\nSP 1 1.0\n 0.0 1.0 1.0\nEND\n",
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    3\n"},
+      {"zero scale", "H 0\nS 1 0.0\n 1.0 1.0\nEND\n", "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
+      {"scale squared beyond a double", "H 0\nS 1 1e200\n 1.0 1.0\nEND\n",
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
+      {"exponent times scale squared beyond a double", "H 0\nS 1 1e100\n 1e200 1.0\nEND\n",
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    3\n"},
       {"shell type L", "H 0\nL 1 1.0\n 1.0 1.0\nEND\n",
        "\n MAXIMUM L QUANTUM NUMBER FOR ORBITAL BASIS CANNOT BE LARGER THAN 3\n"},
       {"zero contraction", "H 0\nS 2 1.0\n 1.0 0.0\n 2.0 0.0\nEND\n",

@@ -93,6 +93,12 @@ TEST(VantorProgram, DetectedFailuresReportAndExitWithStatusOne) {
       {"record count after a continued read", "BOHR\nC 0 0 0\n0.5\nH 0 0 x 1\nEND\n", kBasisCH,
        "\n ERROR READING INPUT LINE     4\n"},
       {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH, "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
+      // Values that read but leave the range of a double once in bohr or
+      // times Z: the record that holds them.
+      {"coordinate infinite in bohr", "ANG\nC 0 0 0 1\nH 0 1e308 0 1\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     3\n"},
+      {"factor infinite times Z", "C 0 0 0 1\n# factor\nC 0 0 1 1e308\nEND\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     3\n"},
       {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n",
        "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
   };
@@ -162,3 +168,26 @@ TEST(VantorProgram, GeometryWithoutKeywordRecordKeepsDefaults) {
 }
 
 }  // namespace
+
+// The inputs kept beside the fuzz targets of the input and basis files:
+// each once passed a value that is no number; each now ends the run with
+// status 1. The basis target reads with TDB for inputs of odd length.
+TEST(VantorProgram, StoredFuzzInputsAreRefused) {
+  const char* const water = "BOHR ONE\nO 0.1 -0.2 0.3 1.0\nH 1.53 0.9 0.35 1.0\nH -1.33 0.9 0.2 1.0\nEND\n";
+  const char* const water_tdb = "BOHR ONE TDB\nO 0.1 -0.2 0.3 1.0\nH 1.53 0.9 0.35 1.0\nH -1.33 0.9 0.2 1.0\nEND\n";
+  int inputs = 0;
+  for (const char* target : {"vantor_input", "vantor_basis"}) {
+    for (const std::string& file : tavro_test::stored_fuzz_inputs(target)) {
+      SCOPED_TRACE(file);
+      const std::string text = tavro_test::read_file(file);
+      const bool input = std::string(target) == "vantor_input";
+      const std::string basis = input ? "H He C\nS 1 1.0\n 1.0 1.0\n****\n" : text;
+      RunDir run(input ? text.c_str() : text.size() % 2 == 0 ? water : water_tdb, basis.c_str());
+      const auto r = run.run();
+      EXPECT_TRUE(r.exited);
+      EXPECT_EQ(r.status, 1) << r.err;
+      ++inputs;
+    }
+  }
+  EXPECT_GT(inputs, 0) << "no stored inputs found";
+}

@@ -2,7 +2,6 @@
 // one file per fault that once gave a wrong result, asked for memory out of
 // proportion or overflowed. Each must be refused by the reader or list
 // reader it was made for, here in the ordinary build as well.
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,18 +16,9 @@
 #include "qm/qm_orca.h"
 #include "qm/qm_qchem.h"
 #include "run_failure.h"
+#include "temp_dir.h"
 
 namespace {
-
-std::vector<std::string> files_in(const std::string& dir) {
-  std::vector<std::string> files;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (const dirent* e = readdir(d))
-      if (e->d_name[0] != '.') files.push_back(dir + "/" + e->d_name);
-    closedir(d);
-  }
-  return files;
-}
 
 // True when the input is accepted.
 using Reader = std::function<bool(const std::string&)>;
@@ -66,7 +56,7 @@ TEST(StoredFuzzInputs, EveryOneIsRefused) {
   };
   int inputs = 0;
   for (const auto& [target, read] : readers) {
-    for (const std::string& file : files_in(std::string(TAVRO_SOURCE_DIR) + "/fuzz/regressions/" + target)) {
+    for (const std::string& file : tavro_test::stored_fuzz_inputs(target)) {
       testing::internal::CaptureStdout();
       testing::internal::CaptureStderr();
       const bool ok = read(file);

@@ -222,7 +222,21 @@ const std::string& last_error();
 // (or "recio: file '<name>': <what>") on standard error, exit status 2.
 [[noreturn]] void error_stop(int unit, std::string_view what);
 [[noreturn]] void error_stop_file(std::string_view file, std::string_view what);
+// The error stop with the text of the last failure of a try_ operation,
+// which names unit and file already (what the plain form would have done).
+[[noreturn]] void error_stop_last();
 
 inline constexpr int kErrorStopStatus = 2;
+
+// What `stop` and the error stop throw, in place of ending the process,
+// once `throw_on_stop(true)` was called: a fuzz target or a test that runs
+// a program's steps in its own process catches it and goes on. The units
+// are flushed and the error stop's line is written first, as before an
+// exit; the units stay connected (the catcher closes them). Programs never
+// call `throw_on_stop`, so for them a stop always ends the process.
+struct Stopped {
+  int status;
+};
+void throw_on_stop(bool on);
 
 }  // namespace recio

@@ -69,6 +69,13 @@ Iostat fail_at(const Unit& u, Iostat status, const std::string& message) {
   return fail(describe(u) + ": " + message);
 }
 
+bool stops_throw = false;
+
+[[noreturn]] void end_process(int status) {
+  if (stops_throw) throw Stopped{status};
+  std::exit(status);
+}
+
 [[noreturn]] void die(const std::string& text) {
   for (auto& entry : registry().units) {
     std::string ignored;
@@ -77,7 +84,7 @@ Iostat fail_at(const Unit& u, Iostat status, const std::string& message) {
   std::fflush(stdout);
   std::fprintf(stderr, "recio: %s\n", text.c_str());
   std::fflush(stderr);
-  std::exit(kErrorStopStatus);
+  end_process(kErrorStopStatus);
 }
 
 void or_stop(Iostat st) {
@@ -378,13 +385,17 @@ const std::string& last_error() { return error_text(); }
 void stop(int status) {
   flush_all();
   std::fflush(nullptr);
-  std::exit(status);
+  end_process(status);
 }
+
+void throw_on_stop(bool on) { stops_throw = on; }
 
 void error_stop(int unit, std::string_view what) {
   Unit* u = find(unit);
   die((u ? describe(*u) : describe(unit, "", false)) + ": " + std::string(what));
 }
+
+void error_stop_last() { die(error_text()); }
 
 void error_stop_file(std::string_view file, std::string_view what) {
   die("file '" + std::string(file) + "': " + std::string(what));

@@ -1,4 +1,6 @@
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recio/format.h"
@@ -15,7 +17,7 @@ namespace {
 
 void read_ints(std::initializer_list<recio::Item> items) {
   const recio::Iostat st = recio::try_read_free(vantor::kInputUnit, items, vantor::kRecordLength);
-  if (st != recio::Iostat::Ok) recio::error_stop(vantor::kInputUnit, recio::last_error());
+  if (st != recio::Iostat::Ok) recio::error_stop_last();
 }
 
 void skip_record() {
@@ -25,18 +27,14 @@ void skip_record() {
 
 // `set` names the state and spin ("FIRST STATE ALPHA") in the report and in a refusal.
 void exchange_block(MoMatrix& c, int npairs, const std::string& set, int n) {
-  std::vector<int> first, second;
-  try {
-    first.resize(std::size_t(npairs));
-    second.resize(std::size_t(npairs));
-  } catch (const std::exception&) {
-    vantor::fail_free("ALTMOS: ALLOCATION FAILED");
-  }
+  // Grown as the pairs are read: a stated count alone sizes nothing that the
+  // file does not hold.
+  std::vector<std::pair<int, int>> pairs;
   vantor::report("");
   vantor::report_free(recio::fit(set + " MOs ALTERED:", 80));
   for (int k = 0; k < npairs; ++k) {
-    read_ints({first[std::size_t(k)], second[std::size_t(k)]});
-    const int i = first[std::size_t(k)], j = second[std::size_t(k)];
+    int i = 0, j = 0;
+    read_ints({i, j});
     vantor::report(recio::Line().x(1).i(i, 5).x(2).i(j, 5).str());
     if (i < 1 || i > n || j < 1 || j > n)
       vantor::fail_free(recio::Line()
@@ -53,10 +51,15 @@ void exchange_block(MoMatrix& c, int npairs, const std::string& set, int n) {
                             .a(" OUTSIDE 1..")
                             .i(n, 0)
                             .str());
+    try {
+      pairs.emplace_back(i, j);
+    } catch (const std::bad_alloc&) {
+      vantor::fail_free("ALTMOS: ALLOCATION FAILED");
+    }
   }
-  for (int k = 0; k < npairs; ++k) {
-    double* a = c.column(first[std::size_t(k)]);
-    double* b = c.column(second[std::size_t(k)]);
+  for (const auto& [i, j] : pairs) {
+    double* a = c.column(i);
+    double* b = c.column(j);
     for (int mu = 0; mu < n; ++mu) std::swap(a[mu], b[mu]);
   }
 }

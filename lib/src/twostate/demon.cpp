@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +93,13 @@ void little_endian_reals(double* v, std::size_t n) {
   }
 }
 
+void require_finite(const double* v, std::size_t n, const std::string& file, long record) {
+  for (std::size_t k = 0; k < n; ++k)
+    if (!std::isfinite(v[k]))
+      restart_fault("RSTIO: ERROR READING FROM RESTART FILE", file, record,
+                    "value " + std::to_string(k + 1) + " is not a finite number");
+}
+
 }  // namespace
 
 void demon(MoMatrix& c, const double* occv, std::string_view spin, std::string_view state, int unit) {
@@ -115,9 +123,12 @@ void demon(MoMatrix& c, const double* occv, std::string_view spin, std::string_v
   read_frame(f.get(), size, file, first + 1, energies.data(), 8 * std::size_t(nao), false, "MO ENERGIES");
   little_endian_reals(c.data(), ncoef);
   little_endian_reals(energies.data(), energies.size());
+  // Raw bytes hold any bit pattern: one that is no finite number is damage.
+  require_finite(c.data(), ncoef, file, first);
+  require_finite(energies.data(), energies.size(), file, first + 1);
   for (int r = 0; r < 2; ++r)
     if (recio::try_read_unformatted(unit, nullptr, 0) != recio::Iostat::Ok)
-      recio::error_stop(unit, recio::last_error());
+      recio::error_stop_last();
 
   list_demon_mos(c, occv, energies.data(), title);
 }

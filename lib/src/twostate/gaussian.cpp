@@ -61,7 +61,7 @@ void gaussian(MoMatrix& c, const double* occv, std::string_view spin, std::strin
     const recio::Iostat st = recio::try_read_record(unit, rec);
     if (st == recio::Iostat::End)
       vantor::fail_free("GAUSSIAN: " + file + " HOLDS NO \"" + std::string(word(key)) + "\" BLOCK");
-    if (st != recio::Iostat::Ok) recio::error_stop(unit, recio::last_error());
+    if (st != recio::Iostat::Ok) recio::error_stop_last();
     if (rec.compare(0, kKeyLength, key) == 0) break;
   }
   const long long have = key_count(rec);
@@ -87,7 +87,7 @@ void gaussian(MoMatrix& c, const double* occv, std::string_view spin, std::strin
   for (long long v = 0; v < need; v += kGroup) {
     const int k = int(std::min<long long>(kGroup, need - v));
     const recio::Iostat st = recio::try_read_free(unit, {recio::Item::reals(group, std::size_t(k))}, 80);
-    if (st != recio::Iostat::Ok) recio::error_stop(unit, recio::last_error());
+    if (st != recio::Iostat::Ok) recio::error_stop_last();
     for (int t = 0; t < k; ++t) {
       const long long idx = v + t;
       c(int(idx % nbf) + 1, int(idx / nbf) + 1) = group[t];

@@ -18,7 +18,8 @@
 // file when they differ; a missing block also stops with such a message.
 // The deMon file is read on from where the last read on the unit stopped
 // (under UKS the second call takes records 3 and 4); its record frames are
-// checked against the rest of the file before anything is read.
+// checked against the rest of the file before anything is read, and a
+// value that is not a finite number (NaN, infinity) is refused.
 //
 // Every failure writes its message on the report and stops the run; a value
 // that is not a number or a file that ends inside the coefficients ends the

@@ -72,7 +72,7 @@ void turbomole(MoMatrix& c, const double* occv, std::string_view spin, std::stri
       const recio::Iostat st = recio::try_read_record(unit, rec);
       if (st == recio::Iostat::End)
         vantor::fail_free("TURBOMOLE: " + file + " HOLDS NO " + std::string(word(key)) + " MO BLOCK");
-      if (st != recio::Iostat::Ok) recio::error_stop(unit, recio::last_error());
+      if (st != recio::Iostat::Ok) recio::error_stop_last();
       if (rec.compare(7, 5, key) == 0) break;
     }
     skip_records(unit, 2);

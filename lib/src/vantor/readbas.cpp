@@ -1,5 +1,6 @@
 #include "vantor/readbas.h"
 
+#include <cmath>
 #include <string>
 
 #include "recio/format.h"
@@ -96,7 +97,15 @@ void readshgf(int iat, long& nline) {
   if (d.nshell + (sp ? 2 : 1) > MXSH) limit_error("SHELLS", "MXSH");
   const int ncart = sp ? 4 : cartesian_count(l);
   if (d.nao + ncart > MXAO) limit_error("AOs", "MXAO");
+  // Exponents must come out positive and finite, times the squared scale
+  // too: a zero, negative or overflowing one would reach the integrals (with
+  // TDB nothing else looks at it) and give no number.
   const double s2 = scale * scale;
+  if (!(s2 > 0.0) || !std::isfinite(s2)) shell_error(header);
+  auto exponent_of = [&](int p, long record) {
+    rmoleculed.expo(p) *= s2;
+    if (!(rmoleculed.expo(p) > 0.0) || !std::isfinite(rmoleculed.expo(p))) shell_error(record);
+  };
 
   if (!sp) {
     d.nshell += 1;
@@ -107,8 +116,9 @@ void readshgf(int iat, long& nline) {
     for (int p = 1; p <= np; ++p) {
       if (im.ngtf + 1 > MXGTF) limit_error("GTFs", "MXGTF");
       im.ngtf += 1;
+      const long record = recio::records_passed(kBasisUnit) + 1;
       read_items({rmoleculed.expo(im.ngtf), rmolecule.ccoef(im.ngtf)}, nline);
-      rmoleculed.expo(im.ngtf) *= s2;
+      exponent_of(im.ngtf, record);
     }
     return;
   }
@@ -124,8 +134,9 @@ void readshgf(int iat, long& nline) {
   if (im.ngtf + 2LL * np > MXGTF) limit_error("GTFs", "MXGTF");
   for (int p = 1; p <= np; ++p) {
     const int ks = im.ngtf + p, kp = im.ngtf + np + p;
+    const long record = recio::records_passed(kBasisUnit) + 1;
     read_items({rmoleculed.expo(ks), rmolecule.ccoef(ks), rmolecule.ccoef(kp)}, nline);
-    rmoleculed.expo(ks) *= s2;
+    exponent_of(ks, record);
     rmoleculed.expo(kp) = rmoleculed.expo(ks);
   }
   im.ngtf += 2 * np;

@@ -15,7 +15,9 @@
 // F or SP, first two characters, any case), number of primitives, scale
 // factor; then one record per primitive: exponent and coefficient (SP: the
 // s and the p coefficient). Exponents are stored times scale^2; SP gives
-// an s shell then a p shell with the same exponents.
+// an s shell then a p shell with the same exponents. A scale factor or
+// exponent that does not give a positive finite stored exponent is refused
+// as a record that does not read.
 //
 // Records are counted from 1 in file order, comments included, every record
 // a free-format read consumed counting. Failures stop the run with their

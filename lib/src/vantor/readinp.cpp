@@ -1,5 +1,6 @@
 #include "vantor/readinp.h"
 
+#include <cmath>
 #include <string>
 
 #include "recio/format.h"
@@ -49,9 +50,14 @@ void readinp() {
         kRecordLength);
     if (st == recio::Iostat::End) recio::error_stop(kInputUnit, "end of file");
     if (st != recio::Iostat::Ok) read_error(begin);
+    // A value the reader accepts may still leave the range of a double
+    // once in bohr or times Z: refused as a value beyond the range is.
+    for (int i = 1; i <= 3; ++i)
+      if (!std::isfinite(rmolecule.coord(i, iat) * rmolecule.unitf)) read_error(begin);
     n = recio::records_passed(kInputUnit);
     cmolecule.atsym(iat) = sym;
     atomdata(iat, int(begin));
+    if (!std::isfinite(rmolecule.qsoc(iat))) read_error(begin);
   }
 
   if (imolecule.natin == 0)

@@ -37,7 +37,9 @@ void fail(std::initializer_list<std::string_view> lines) {
   recio::stop(kFailureStatus);
 }
 
-void fail(const std::string& line) { fail({line}); }
+// The element named as a view: from {line} alone clang would choose this
+// overload again (endless recursion) where GCC takes the list.
+void fail(const std::string& line) { fail({std::string_view(line)}); }
 
 void fail_free(std::string_view text) { fail(" " + std::string(text)); }
 
