@@ -1,5 +1,7 @@
 // Reading a dimer's two files as tavro_virerudezudevava does (same readers,
-// same runtime defaults, same thread count), next to reading their bytes from the page cache.
+// same runtime defaults and allocation functions, same thread count), next
+// to reading their bytes from the page cache. The benchmark runs it once per
+// pair, so that the readers meet fresh memory as the program's do.
 // Usage: parse_probe <dir> <pairs>; prints one line "read_s parse_s" per
 // pair, read first, so that both work on cached files.
 #include <fcntl.h>

@@ -249,17 +249,21 @@ void parsing_against_read() {
   for (int n : {1000, 2000, 3000}) {
     const tavro_bench::TripleFiles& t = triple(n);
     const int pairs = n <= 1000 ? 7 : n == 2000 ? 5 : 3;
-    const std::string out = scratch_root() + "/parse.txt";
-    tavro_bench::ChildOptions o;
-    o.output = out;
-    if (tavro_bench::run_child(PARSE_PROBE_EXE, t.dir, {t.dir, std::to_string(pairs)}, o).status != 0)
-      throw std::runtime_error("the parse probe failed");
-    std::ifstream in(out);
+    // Each pair in a process of its own: the program parses once per
+    // process, on memory it has never touched, and so must the probe.
     Spread ratio;
     std::vector<double> parse;
-    for (double read_s, parse_s; in >> read_s >> parse_s;) {
-      ratio.add(parse_s / read_s);
-      parse.push_back(parse_s);
+    for (int k = 0; k < pairs; ++k) {
+      const std::string out = scratch_root() + "/parse.txt";
+      tavro_bench::ChildOptions o;
+      o.output = out;
+      if (tavro_bench::run_child(PARSE_PROBE_EXE, t.dir, {t.dir, "1"}, o).status != 0)
+        throw std::runtime_error("the parse probe failed");
+      std::ifstream in(out);
+      for (double read_s, parse_s; in >> read_s >> parse_s;) {
+        ratio.add(parse_s / read_s);
+        parse.push_back(parse_s);
+      }
     }
     Spread p;
     p.values = parse;
