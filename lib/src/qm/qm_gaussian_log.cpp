@@ -84,7 +84,9 @@ class LogScanner {
   // A block left part way (a fault, or an exception from a conversion) has
   // undefined places: the record keeps no matrix of its size.
   ~LogScanner() {
-    if (unfinished_ != nullptr) *unfinished_ = clib::Matrix();
+    if (unfinished_ == nullptr) return;
+    *unfinished_ = clib::Matrix();
+    (unfinished_ == &g_._ao_overlap ? g_._has_ao_overlap : g_._has_mo_coefficients) = false;
   }
   LogScanner(const LogScanner&) = delete;
   LogScanner& operator=(const LogScanner&) = delete;
