@@ -75,6 +75,10 @@ std::vector<Refusal> refusals() {
       {"resize rows", [] { Matrix(2, 2).resize(0, 0); }, "ERROR: must resize row to a value of 1 or greater\n", ""},
       {"resize cols", [] { Matrix(2, 2).resize(1, 0); }, "ERROR: must resize column to a value of 1 or greater\n",
        ""},
+      {"unfilled resize rows", [] { Matrix(2, 2).resize_uninitialised(0, 3); },
+       "ERROR: must resize row to a value of 1 or greater\n", ""},
+      {"unfilled resize cols", [] { Matrix(2, 2).resize_uninitialised(2, -1); },
+       "ERROR: must resize column to a value of 1 or greater\n", ""},
       {"assign from no rows",
        [] {
          Matrix m(2, 2);

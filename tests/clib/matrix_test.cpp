@@ -142,6 +142,30 @@ TEST(Matrix, ResizeKeepsTheOverlapOfShelfOne) {
   EXPECT_EQ(rows_of(deep), (std::vector<std::vector<double>>{{111, 112}, {121, 122}}));
 }
 
+// Readers size a matrix this way and then write every element: the shape is
+// the asked one, one shelf, and storage of the same count is kept as it is.
+TEST(Matrix, ResizeUninitialisedGivesTheShapeAndKeepsStorageOfTheSameCount) {
+  Matrix m = numbered(2, 3, 2);
+  const double* before = m.get_elem_ptr();
+  m.resize_uninitialised(4, 3);
+  expect_shape(m, 4, 3, 1);
+  EXPECT_EQ(m.get_elem_ptr(), before);
+
+  m.resize_uninitialised(30, 20);
+  expect_shape(m, 30, 20, 1);
+  for (int i = 1; i <= 30; ++i)
+    for (int j = 1; j <= 20; ++j) m.set_elem(100.0 * i + j, i, j);
+  EXPECT_EQ(m.get_elem(30, 20), 3020.0);
+  EXPECT_EQ(m.get_elem(1, 1), 101.0);
+
+  Matrix moved_from = numbered(2, 2, 1);
+  Matrix taker(std::move(moved_from));
+  moved_from.resize_uninitialised(1, 1);
+  expect_shape(moved_from, 1, 1, 1);
+  moved_from.set_elem(5.0, 1, 1);
+  EXPECT_EQ(moved_from.get_elem(1, 1), 5.0);
+}
+
 TEST(Matrix, OneCountChangesKeepEveryElementAtItsNewPlace) {
   Matrix grow = numbered(2, 3, 2);
   testing::internal::CaptureStdout();

@@ -583,4 +583,63 @@ TEST(GaussianLogBlocks, IndexOutsideTheMatrixIsALayoutFault) {
   }
 }
 
+// Groups that list a column twice, out of order or not at all are read as
+// they come: a place no row writes is 0. The same record is read first from
+// a whole log, so that its storage holds other values when it is reused.
+// A block that ends in a fault leaves no matrix of its size.
+TEST(GaussianLogBlocks, PlacesNoRowWritesAreZero) {
+  const std::string energies = "      Eigenvalues --  -0.5D+00  0.5D+00\n";
+  const auto mo = [&](const std::string& index, const std::string& rows) {
+    return "     Alpha MOs:\n" + index + energies + rows;
+  };
+  const auto ov = [&](const std::string& index, const std::string& rows) {
+    return " *** Overlap ***\n" + index + rows + " *** Kinetic Energy ***\n";
+  };
+  const std::string whole = gaussian_counts(2, 1) +
+                            mo("             1          2\n", "  1  0.7D+00  0.6D+00\n  2  0.5D+00 -0.4D+00\n") +
+                            ov("        1       2\n", "    1  0.1D+01\n    2  0.2D+00  0.3D+01\n");
+  using Rows = std::vector<std::vector<double>>;
+  const auto rows_of = [](const clib::Matrix& m) {
+    Rows r(static_cast<std::size_t>(m.get_rows()));
+    for (int i = 1; i <= m.get_rows(); ++i)
+      for (int j = 1; j <= m.get_cols(); ++j) r[static_cast<std::size_t>(i - 1)].push_back(m.get_elem(i, j));
+    return r;
+  };
+  struct Case {
+    std::string blocks;
+    Rows coefficients, overlap;
+  };
+  const std::vector<Case> cases = {
+      // Column 1 twice: the second values stand, column 2 stays 0.
+      {mo("             1          1\n", "  1  0.7D+00  0.6D+00\n  2  0.5D+00 -0.4D+00\n") +
+           ov("        1       2\n", "    1  0.1D+01\n    2  0.2D+00  0.3D+01\n"),
+       {{0.6, 0.0}, {-0.4, 0.0}}, {{1.0, 0.2}, {0.2, 3.0}}},
+      // One column listed: the diagonal place of the other is 0.
+      {mo("             1          2\n", "  1  0.7D+00  0.6D+00\n  2  0.5D+00 -0.4D+00\n") +
+           ov("        1\n", "    1  0.1D+01\n    2  0.2D+00\n"),
+       {{0.7, 0.6}, {0.5, -0.4}}, {{1.0, 0.2}, {0.2, 0.0}}},
+      // Decreasing columns: rows from the first column (2) down; row 1 unread.
+      {mo("             1          2\n", "  1  0.7D+00  0.6D+00\n  2  0.5D+00 -0.4D+00\n") +
+           ov("        2       1\n", "    2  0.5D+01  0.2D+00\n"),
+       {{0.7, 0.6}, {0.5, -0.4}}, {{0.0, 0.2}, {0.2, 5.0}}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    qm::Gaussian g;
+    ASSERT_TRUE(g.ParseLogFile(write_log(dir, whole + kEnd)));
+    ASSERT_TRUE(g.ParseLogFile(write_log(dir, gaussian_counts(2, 1) + c.blocks + kEnd))) << c.blocks;
+    EXPECT_EQ(rows_of(g._mo_coefficients), c.coefficients) << c.blocks;
+    EXPECT_EQ(rows_of(g._ao_overlap), c.overlap) << c.blocks;
+  }
+
+  qm::Gaussian cut;
+  ASSERT_TRUE(cut.ParseLogFile(write_log(dir, whole + kEnd)));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(cut.ParseLogFile(write_log(
+      dir, gaussian_counts(2, 1) + mo("             1          2\n", "  1  0.7D+00  0.6D+00\n  2  0.5D+00\n") + kEnd)));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(cut._mo_coefficients.get_rows(), 1);
+  EXPECT_FALSE(cut._has_mo_coefficients);
+}
+
 }  // namespace

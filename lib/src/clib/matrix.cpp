@@ -215,6 +215,22 @@ void Matrix::resize(int r, int c) {
   shel = 1;
 }
 
+void Matrix::resize_uninitialised(int r, int c) {
+  if (r < 1) refuse_stdout("ERROR: must resize row to a value of 1 or greater");
+  if (c < 1) refuse_stdout("ERROR: must resize column to a value of 1 or greater");
+  const long long count = static_cast<long long>(r) * c;
+  if (data == nullptr || count != static_cast<long long>(rows) * cols * shel) {
+    // Released first, so that a large block can be the one just given back.
+    release(data);
+    data = nullptr;
+    rows = cols = shel = 0;
+    data = allocate(count);
+  }
+  rows = r;
+  cols = c;
+  shel = 1;
+}
+
 namespace {
 
 // The shared rule of set_rows, set_cols and set_shel: refuse a negative

@@ -101,6 +101,10 @@ class Matrix {
   }
 
   void resize(int r, int c);
+  // Reshapes to r x c x 1 with every element undefined, for callers that
+  // write all of them next: nothing is copied or zeroed, and storage of the
+  // same size is kept. Refuses what resize refuses.
+  void resize_uninitialised(int r, int c);
   void set_rows(int n);
   void set_cols(int n);
   void set_shel(int n);

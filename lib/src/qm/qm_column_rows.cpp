@@ -1,6 +1,7 @@
 #include "qm/qm_column_rows.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "qm/qm_number_words.h"
 #include "qm/qm_parallel_parts.h"
@@ -31,11 +32,34 @@ void ColumnRows::begin(double* matrix, int n, const char* block, bool lower_tria
   columns_.clear();
   current_ = nullptr;
   pending_->clear();
+  listed_.assign(matrix != nullptr ? static_cast<std::size_t>(n) : 0, 0);
+  unwritten_zeroed_ = matrix == nullptr;
 }
 
 void ColumnRows::new_group(const std::vector<int>& columns) {
   columns_ = columns;
   current_ = nullptr;
+  if (unwritten_zeroed_) return;
+  // Before any row of this group is queued, so that no row's value is lost.
+  if (triangle_ && !std::is_sorted(columns.begin(), columns.end(), std::less_equal<int>())) {
+    zero_unlisted_columns();
+    return;
+  }
+  for (const int c : columns) listed_[static_cast<std::size_t>(c - 1)] = 1;
+}
+
+void ColumnRows::zero_unwritten() {
+  if (!unwritten_zeroed_) zero_unlisted_columns();
+}
+
+// Rows of earlier groups write only their own columns' places of a lower
+// triangle, so zeroing the other columns whole loses nothing kept.
+void ColumnRows::zero_unlisted_columns() {
+  const std::size_t n = static_cast<std::size_t>(n_);
+  for (std::size_t c = 0; c < listed_.size(); ++c)
+    if (!listed_[c])
+      for (std::size_t r = 0; r < n; ++r) matrix_[r * n + c] = 0.0;
+  unwritten_zeroed_ = true;
 }
 
 void ColumnRows::add(std::string_view text, int line, int row, bool row_checked) {

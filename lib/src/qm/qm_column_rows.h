@@ -28,6 +28,12 @@ class ColumnRows {
   // The columns of the next group; rows queued after this take them.
   void new_group(const std::vector<int>& columns);
 
+  // The matrix comes uninitialised: once the last rows are converted, this
+  // zeroes what no row wrote (in a lower triangle, what the upper one is
+  // mirrored from), which is nothing when the groups list every column once
+  // in increasing order, as a well-formed file does.
+  void zero_unwritten();
+
   // Queues a trimmed row whose first word must be the row number `row`
   // (already read when `row_checked`), from line `line` of the file. The
   // text must stay where it is until the next convert().
@@ -65,6 +71,13 @@ class ColumnRows {
   std::vector<int> columns_;
   const std::vector<int>* current_ = nullptr;
   SpareVector<Pending> pending_;
+  // Columns some group listed. A lower triangle's rows write all of their
+  // group's columns only when these increase: after the first group that
+  // does not, the columns no group listed are zeroed there and then.
+  std::vector<char> listed_;
+  bool unwritten_zeroed_ = false;
+
+  void zero_unlisted_columns();
 };
 
 }  // namespace qm::detail

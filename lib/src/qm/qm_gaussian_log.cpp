@@ -81,6 +81,15 @@ double single_double(const std::string& word, int source_line, const Place& at) 
 class LogScanner {
  public:
   LogScanner(Gaussian& g, detail::LineReader& in) : g_(g), in_(in) {}
+  // A block left part way (a fault, or an exception from a conversion) has
+  // undefined places: the record keeps no matrix of its size.
+  ~LogScanner() {
+    if (unfinished_ == nullptr) return;
+    *unfinished_ = clib::Matrix();
+    (unfinished_ == &g_._ao_overlap ? g_._has_ao_overlap : g_._has_mo_coefficients) = false;
+  }
+  LogScanner(const LogScanner&) = delete;
+  LogScanner& operator=(const LogScanner&) = delete;
 
   void run() {
     while (!ended_ || !replay_.empty()) {
@@ -251,7 +260,6 @@ class LogScanner {
     const std::int64_t lines = static_cast<std::int64_t>(n) * ((n - 1) / 5 + 1);
     check_block_size(n, kMoBlock, values ? std::max(lines, static_cast<std::int64_t>(n) * n) : lines);
     g_._mo_energies.resize(1, n);
-    if (values) g_._mo_coefficients.resize(n, n);
     begin_rows(values ? &g_._mo_coefficients : nullptr, n, kMoBlock);
     const int groups = (n - 1) / 5 + 1;
     std::string_view text;
@@ -304,7 +312,7 @@ class LogScanner {
         if (values) add_row(text, row + 1, false, buffered);
       }
     }
-    flush_rows();
+    end_rows();
     g_._number_of_levels = static_cast<std::uint64_t>(g_._mo_energies.get_cols());
     g_._has_mo_energies = true;
     if (values) g_._has_mo_coefficients = true;
@@ -319,7 +327,6 @@ class LogScanner {
     const int n = g_._basis_set_size;
     check_block_size(n, kOverlap, static_cast<std::int64_t>(n) * (n + 1) / 2);
     const bool values = g_._log_values.overlap;
-    if (values) g_._ao_overlap.resize(n, n);
     begin_rows(values ? &g_._ao_overlap : nullptr, n, kOverlap);
     std::string_view text;
     block_line(&text, kOverlap);
@@ -368,7 +375,7 @@ class LogScanner {
         fail("the overlap group from column " + std::to_string(first_row) + " holds " + std::to_string(rows) +
              " rows, expected " + std::to_string(n - first_row + 1));
     }
-    flush_rows();
+    end_rows();
     if (values) {
       detail::mirror_lower_triangle(g_._ao_overlap.get_elem_ptr(), static_cast<std::size_t>(n));
       g_._has_ao_overlap = true;
@@ -383,7 +390,13 @@ class LogScanner {
   // reader's buffer and converted together (qm_column_rows.h). The buffer
   // is refilled only after the gathered rows are converted.
 
+  // `target`, when the values are kept, is sized n x n uninitialised: the
+  // rows and end_rows write every place.
   void begin_rows(clib::Matrix* target, int n, const char* block) {
+    if (target != nullptr) {
+      target->resize_uninitialised(n, n);
+      unfinished_ = target;
+    }
     rows_.begin(target != nullptr ? target->get_elem_ptr() : nullptr, n, block, block == kOverlap);
   }
 
@@ -427,6 +440,14 @@ class LogScanner {
     if (rows_.empty()) rows_.reserve(in_.buffered_lines() + 1);
     rows_.add(text, line_number_, row, row_checked);
     if (!buffered) flush_rows();  // held_ is reused by the next line
+  }
+
+  // The block's rows are all read: the last converted, the places they left
+  // zeroed.
+  void end_rows() {
+    flush_rows();
+    if (unfinished_ != nullptr) rows_.zero_unwritten();
+    unfinished_ = nullptr;
   }
 
   // Converts the gathered rows into the target matrix; the first faulty row
@@ -586,6 +607,7 @@ class LogScanner {
 
   // The rows of the block being read, gathered for conversion.
   detail::ColumnRows rows_;
+  clib::Matrix* unfinished_ = nullptr;
   std::string held_;  // a replayed line handed out as a block line
 };
 

@@ -133,7 +133,7 @@ bool Gaussian::ParseOrbFile(const std::string& name) {
   }
 
   const int n = static_cast<int>(nb);
-  _mo_coefficients.resize(n, n);
+  _mo_coefficients.resize_uninitialised(n, n);
   for (int m = 1; m <= n; ++m) {
     const std::vector<double>& column = coefficients[m];
     for (int a = 1; a <= n; ++a) _mo_coefficients.set_elem(column[a - 1], a, m);

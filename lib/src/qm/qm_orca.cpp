@@ -154,13 +154,14 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
     in.report(detail::longer_than_the_file("overlap matrix", n));
     return false;
   }
-  _ao_overlap.resize(n, n);
+  // Every place is written once the columns are all read (checked below).
+  _ao_overlap.resize_uninitialised(n, n);
 
   // On a malformed matrix the record keeps no matrix of the claimed size,
   // so that nothing downstream mistakes a partial one for the overlap.
   auto fail = [&](const std::string& what) {
     in.report(what);
-    _ao_overlap.resize(1, 1);
+    _ao_overlap = clib::Matrix();
     return false;
   };
 
@@ -298,10 +299,11 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
     in.report(detail::longer_than_the_file("coefficient section", n));
     return false;
   }
-  _mo_coefficients.resize(n, n);
+  // Blocks of five MOs, every line holding one value per MO of its block.
+  _mo_coefficients.resize_uninitialised(n, n);
   auto fail = [&](const std::string& what) {
     in.report(what);
-    _mo_coefficients.resize(1, 1);
+    _mo_coefficients = clib::Matrix();
     return false;
   };
 

@@ -269,10 +269,10 @@ bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expect
   if (direct) {
     const double kept = m.get_elem(1, 1);
     const auto put_back = [&] {
-      m.resize(1, 1);
+      m.resize_uninitialised(1, 1);
       m.set_elem(kept, 1, 1);
     };
-    m.resize(n, n);
+    m.resize_uninitialised(n, n);  // put back unless every place was written
     bool read_all = false;
     try {
       read_all = read(Sink{m.get_elem_ptr(), n}, total);
@@ -286,7 +286,7 @@ bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expect
   std::vector<double> values;
   if (!read(VectorSink{&values}, total)) return false;
   if (*total == expected && n >= 1) {
-    m.resize(n, n);
+    m.resize_uninitialised(n, n);
     auto place = Sink{m.get_elem_ptr(), n}.placer(0);
     for (const double v : values) place(v);
   }
