@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fock/fock.h"
 #include "jcalc.h"
 #include "molecule/pdb_file.h"
 #include "molecule/units.h"
@@ -336,6 +337,7 @@ void end_of_pairs(PositionFile& a, bool got_a, const PositionText& text_a, Posit
 PairCouplings run_pairs(const JCalc& jcalc, PositionFile& file_a, PositionFile& file_b, pdb_file& pdb,
                         bool verbose, int threads) {
   if (threads < 1) threads = 1;
+  Fock::build_tables_once();
   PairReader reader(jcalc, file_a, file_b);
   PairWriter writer(pdb);
   std::vector<std::unique_ptr<PairWorker>> workers(static_cast<std::size_t>(threads));

@@ -49,13 +49,7 @@ Fock::~Fock() { clear(); }
 void Fock::init(const mol_and_orb& A, const mol_and_orb& B) {
   clear();
   _mols = {&A, &B};
-  {
-    std::lock_guard<std::mutex> lock(tables_mutex());
-    if (!_init_HASH) {
-      init_HASH();
-      _init_HASH = true;
-    }
-  }
+  build_tables_once();
   SetParameters();
   CheckParameters(A);
   CheckParameters(B);
@@ -86,6 +80,14 @@ void Fock::CheckParameters(const mol_and_orb& m) {
       throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no mu parameter");
     if (_beta[L] == 0.0)
       throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no beta parameter");
+  }
+}
+
+void Fock::build_tables_once() {
+  std::lock_guard<std::mutex> lock(tables_mutex());
+  if (!_init_HASH) {
+    init_HASH();
+    _init_HASH = true;
   }
 }
 

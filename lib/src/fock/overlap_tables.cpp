@@ -1,5 +1,8 @@
 #include "fock/overlap_tables.h"
 
+#include <omp.h>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,8 +22,8 @@ double _1S2Sig_hc[HASH_S + 1];
 void build_overlap_tables() {
   // The grid points are accumulated by repeated addition, so they are found
   // one after another; the entries then depend on their own point only and
-  // are filled on the idle cores (a run of 1e5 small pairs otherwise spends
-  // a third of its time here).
+  // are filled on the idle cores, within what OMP_NUM_THREADS allows (a
+  // short run otherwise spends much of its time here).
   const double step = (PMAX - PMIN) / HASH_S;
   std::vector<double> points(HASH_S);
   double p = step / 2.0;
@@ -29,7 +32,8 @@ void build_overlap_tables() {
     p += step;
   }
   const double hc_tw = first_second_tw(kHydrogenCarbonT);
-#pragma omp parallel for schedule(static) num_threads(clib::idle_cores())
+  const int threads = std::max(1, std::min(omp_get_max_threads(), clib::idle_cores()));
+#pragma omp parallel for schedule(static) num_threads(threads)
   for (int i = 0; i < HASH_S; ++i) {
     const double q = points[static_cast<std::size_t>(i)];
     _1S1S[i] = first_first_equal(q);
