@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -346,6 +347,7 @@ PairCouplings run_pairs(const JCalc& jcalc, PositionFile& file_a, PositionFile& 
   for (Chunk& c : ring) c.text.resize(static_cast<std::size_t>(threads));
   reader.fill(ring[0]);
   std::exception_ptr failure;
+  std::atomic<bool> halted{false};
 
 #pragma omp parallel num_threads(threads)
   {
@@ -355,12 +357,23 @@ PairCouplings run_pairs(const JCalc& jcalc, PositionFile& file_a, PositionFile& 
 #pragma omp barrier
     for (std::size_t i = 0;; ++i) {
       Chunk& current = ring[i % 3];
+      // Writing the chunk before and reading the chunk after are the two
+      // parts that cannot be shared out; they run on two threads of their
+      // own (whichever come first) while the others start on the pairs.
 #pragma omp single nowait
       {
-        if (i > 0) writer.write(ring[(i - 1) % 3]);
+        if (i > 0) {
+          writer.write(ring[(i - 1) % 3]);
+          if (writer.stopped()) halted.store(true, std::memory_order_relaxed);
+        }
+      }
+#pragma omp single nowait
+      {
         Chunk& next = ring[(i + 1) % 3];
         next.live = false;
-        if (current.live && !current.last && !writer.stopped()) {
+        // A stop the writer meets shows here at most a chunk late: the
+        // chunk read meanwhile is computed and never written.
+        if (current.live && !current.last && !halted.load(std::memory_order_relaxed)) {
           try {
             reader.fill(next);
           } catch (...) {  // no memory for the chunk: the run stops after the chunks before
