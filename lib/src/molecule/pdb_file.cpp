@@ -6,7 +6,8 @@
 #include "molecule/mol_and_orb.h"
 
 namespace {
-constexpr std::size_t kFlushSize = 1 << 16;
+// Large enough that a run of 1e5 pairs makes few write calls.
+constexpr std::size_t kFlushSize = 1 << 20;
 }
 
 pdb_file::pdb_file(std::string path) : path_(std::move(path)) {}
