@@ -4,20 +4,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "clib/core_count.h"
+#include "clib/matrix.h"
 #include "fock/slater_formulas.h"
 
 namespace slater {
 
-double _1S1S[HASH_S + 1];
-double _2S2S[HASH_S + 1];
-double _2S2Sig[HASH_S + 1];
-double _2Sig2Sig[HASH_S + 1];
-double _2Pi2Pi[HASH_S + 1];
-double _1S2S_hc[HASH_S + 1];
-double _1S2Sig_hc[HASH_S + 1];
+namespace {
+
+// The seven tables in one zeroed block of the matrices' storage, which lies
+// on huge pages where the system offers them: as 5.6 MB of static storage
+// they cost a short run 1400 page faults on first touch.
+double* table_storage() {
+  static double* const block = [] {
+    constexpr std::size_t count = 7 * static_cast<std::size_t>(HASH_S + 1);
+    bool zero = false;
+    auto* p = static_cast<double*>(clib::allocate_block(count * sizeof(double), alignof(double), &zero));
+    if (!p) throw std::bad_alloc();
+    if (!zero) std::fill(p, p + count, 0.0);
+    return p;
+  }();
+  return block;
+}
+
+double* table(int k) { return table_storage() + static_cast<std::size_t>(k) * (HASH_S + 1); }
+
+}  // namespace
+
+double* const _1S1S = table(0);
+double* const _2S2S = table(1);
+double* const _2S2Sig = table(2);
+double* const _2Sig2Sig = table(3);
+double* const _2Pi2Pi = table(4);
+double* const _1S2S_hc = table(5);
+double* const _1S2Sig_hc = table(6);
 
 void build_overlap_tables() {
   // The grid points are accumulated by repeated addition, so they are found

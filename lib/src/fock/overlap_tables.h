@@ -7,7 +7,7 @@
 // the entry of the interval containing p, without interpolation; p = PMAX
 // and beyond give the zero entry. Published couplings depend on this rule.
 //
-// The tables are static storage (zero until built). build_overlap_tables
+// The tables are process-wide storage (zero until built). build_overlap_tables
 // fills them and is run once per process by the first Fock::init; after that
 // they are only read, from any thread.
 #pragma once
@@ -23,14 +23,14 @@ constexpr double PMIN = 0.0;
 constexpr double kHydrogenCarbonT = -0.15044247787610618;
 
 // Equal exponents.
-extern double _1S1S[HASH_S + 1];      // 1s - 1s
-extern double _2S2S[HASH_S + 1];      // 2s - 2s
-extern double _2S2Sig[HASH_S + 1];    // 2s - 2p sigma
-extern double _2Sig2Sig[HASH_S + 1];  // 2p sigma - 2p sigma
-extern double _2Pi2Pi[HASH_S + 1];    // 2p pi - 2p pi
+extern double* const _1S1S;      // 1s - 1s
+extern double* const _2S2S;      // 2s - 2s
+extern double* const _2S2Sig;    // 2s - 2p sigma
+extern double* const _2Sig2Sig;  // 2p sigma - 2p sigma
+extern double* const _2Pi2Pi;    // 2p pi - 2p pi
 // Hydrogen 1s (first atom) against carbon 2s / 2p sigma (second atom).
-extern double _1S2S_hc[HASH_S + 1];
-extern double _1S2Sig_hc[HASH_S + 1];
+extern double* const _1S2S_hc;
+extern double* const _1S2Sig_hc;
 
 // Index of the table entry for p >= 0 (truncating conversion of the scaled
 // position). The position is a template so that a vector of p values takes
