@@ -12,9 +12,20 @@
 
 namespace qm::detail {
 
+// What release_spares runs on this thread: one entry per kind of vector kept.
+inline std::vector<void (*)()>& spare_releasers() {
+  thread_local std::vector<void (*)()> releasers;
+  return releasers;
+}
+
 template <class T>
 BlockVector<T>& spare_vector() {
   thread_local BlockVector<T> spare;
+  thread_local const bool registered = [] {
+    spare_releasers().push_back([] { spare_vector<T>() = BlockVector<T>(); });
+    return true;
+  }();
+  (void)registered;
   return spare;
 }
 
@@ -55,3 +66,14 @@ class SpareVector {
 };
 
 }  // namespace qm::detail
+
+namespace qm {
+
+// Frees the tables kept on this thread for the next reader. A calculation
+// calls it once its files are read: kept, they would sit beside the
+// matrices of everything that follows.
+inline void release_spares() {
+  for (void (*release)() : detail::spare_releasers()) release();
+}
+
+}  // namespace qm
