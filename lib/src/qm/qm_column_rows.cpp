@@ -1,6 +1,7 @@
 #include "qm/qm_column_rows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "qm/qm_number_words.h"
@@ -70,6 +71,32 @@ void ColumnRows::add(std::string_view text, int line, int row, bool row_checked)
   pending_->push_back(Pending{text, line, row, row_checked, current_});
 }
 
+bool ColumnRows::convert_well_formed(const BufferedLines& lines, const std::vector<Span>& spans, char marker) {
+  // Row k of all spans is row k - starts[s] of the span s it falls in.
+  std::vector<std::size_t> starts(spans.size() + 1, 0);
+  for (std::size_t s = 0; s < spans.size(); ++s) starts[s + 1] = starts[s] + spans[s].count;
+  const std::size_t count = starts.back();
+  std::atomic<bool> failed{false};
+  split_work(count, work_parts(count, kRowsPerPart), [&](int, std::size_t begin, std::size_t end) {
+    std::size_t s = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), begin) - starts.begin()) - 1;
+    std::string fault;
+    for (std::size_t k = begin; k < end; ++k) {
+      while (k >= starts[s + 1]) ++s;
+      const Span& span = spans[s];
+      const std::size_t i = k - starts[s];
+      const std::string_view text = lines[span.first + i];
+      if (text.find(marker) == std::string_view::npos ||
+          !convert_row(trimmed(text), span.first_row + static_cast<int>(i), false, *span.columns, &fault)) {
+        failed.store(true, std::memory_order_relaxed);
+        return;
+      }
+      // Another part's fault makes the rest of the work useless.
+      if ((k & 255) == 0 && failed.load(std::memory_order_relaxed)) return;
+    }
+  });
+  return !failed.load();
+}
+
 bool ColumnRows::convert(int* fault_line, std::string* fault) {
   if (pending_->empty()) return true;
   struct Fault {
@@ -82,7 +109,8 @@ bool ColumnRows::convert(int* fault_line, std::string* fault) {
   split_work(count, parts, [&](int part, std::size_t begin, std::size_t end) {
     Fault& f = faults[static_cast<std::size_t>(part)];
     for (std::size_t i = begin; i < end; ++i) {
-      if (!convert_row((*pending_)[i], &f.what)) {
+      const Pending& r = (*pending_)[i];
+      if (!convert_row(r.text, r.row, r.row_checked, *r.columns, &f.what)) {
         f.line = (*pending_)[i].line;
         return;
       }
@@ -101,12 +129,12 @@ bool ColumnRows::convert(int* fault_line, std::string* fault) {
 // The row number, then one value per column of the group (in a lower
 // triangle, per column up to the diagonal at least), every D read as e.
 // Runs on any thread: it touches nothing but its places in the matrix.
-bool ColumnRows::convert_row(const Pending& r, std::string* fault) const {
-  WordScanner first(r.text);
+bool ColumnRows::convert_row(std::string_view text, int row, bool row_checked, const std::vector<int>& columns,
+                             std::string* fault) const {
+  WordScanner first(text);
   std::string_view word;
-  const int row = r.row;
   if (!first.next(&word)) return expected(fault, "an AO number and its coefficients");
-  if (!r.row_checked) {
+  if (!row_checked) {
     int number = 0;
     if (!word_to_int(word, &number)) return expected(fault, "an AO number", word);
     if (number != row) {
@@ -114,13 +142,13 @@ bool ColumnRows::convert_row(const Pending& r, std::string* fault) const {
       return false;
     }
   }
-  const std::vector<int>& columns = *r.columns;
+  if (matrix_ == nullptr) return true;
   const std::size_t least =
       triangle_ ? static_cast<std::size_t>(std::count_if(columns.begin(), columns.end(), [&](int c) { return c <= row; }))
                 : columns.size();
   double* out = matrix_ + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(n_);
   const char* rest = word.data() + word.size();
-  RealWords values(std::string_view(rest, static_cast<std::size_t>(r.text.data() + r.text.size() - rest)), true);
+  RealWords values(std::string_view(rest, static_cast<std::size_t>(text.data() + text.size() - rest)), true);
   double v = 0.0;
   for (std::size_t k = 0;; ++k) {
     const int got = values.next(&v, &word);

@@ -17,6 +17,8 @@
 
 namespace qm::detail {
 
+class BufferedLines;
+
 class ColumnRows {
  public:
   // The rows go into the row-major n x n `matrix` (null: the values are
@@ -49,6 +51,26 @@ class ColumnRows {
   // Forgets the queued rows.
   void clear() { pending_->clear(); }
 
+  // Rows of one group that lie together in a reader's buffer: lines
+  // [first, first + count) of it, holding rows first_row, first_row + 1, ...
+  // in the group's `columns`.
+  struct Span {
+    std::size_t first;
+    std::size_t count;
+    int first_row;
+    const std::vector<int>* columns;
+  };
+
+  // Converts the rows of `spans` straight into the matrix, on several
+  // threads when there are many, on the guess that each is well formed: it
+  // holds `marker`, starts with its row number, and has the values its
+  // group needs. False as soon as one is not; its places and those of the
+  // rows after it are then undefined, and the caller reads the rows again
+  // one by one, which finds the fault and names it. Values not wanted are
+  // not converted, only the rows' form checked. Rows queued by add() are
+  // not touched.
+  bool convert_well_formed(const BufferedLines& lines, const std::vector<Span>& spans, char marker);
+
  private:
   struct Pending {
     std::string_view text;
@@ -58,7 +80,8 @@ class ColumnRows {
     const std::vector<int>* columns;
   };
 
-  bool convert_row(const Pending& r, std::string* fault) const;
+  bool convert_row(std::string_view text, int row, bool row_checked, const std::vector<int>& columns,
+                   std::string* fault) const;
 
   double* matrix_ = nullptr;
   int n_ = 0;

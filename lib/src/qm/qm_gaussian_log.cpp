@@ -19,6 +19,7 @@
 #include "clib/clib_utils.h"
 #include "clib/tvutil_files.h"
 #include "qm/qm_gaussian.h"
+#include "qm/qm_fresh_squares.h"
 #include "qm/qm_invalid_number.h"
 #include "qm/qm_text_lines.h"
 #include "qm/qm_column_rows.h"
@@ -328,6 +329,7 @@ class LogScanner {
     check_block_size(n, kOverlap, static_cast<std::int64_t>(n) * (n + 1) / 2);
     const bool values = g_._log_values.overlap;
     begin_rows(values ? &g_._ao_overlap : nullptr, n, kOverlap);
+    guess_failed_ = false;
     std::string_view text;
     block_line(&text, kOverlap);
     line_.assign(text.data(), text.size());
@@ -339,6 +341,11 @@ class LogScanner {
       // A group lists the rows from its first column down to n; one left
       // out would leave its place 0.
       const int first_row = columns_.empty() ? 1 : columns_.front();
+      const int taken = well_formed_groups(n, groups - group);
+      if (taken > 0) {
+        group += taken - 1;
+        continue;
+      }
       int rows = 0;
       for (;;) {
         bool buffered = false;
@@ -384,6 +391,71 @@ class LogScanner {
     say("@ Line: " + line_);
   }
 
+  // Whether a line ends an overlap group as the walk above finds: it holds
+  // no D, or does not start with a number.
+  static bool ends_overlap_group(std::string_view text) {
+    if (text.find('D') == std::string_view::npos) return true;
+    detail::WordScanner first(detail::trimmed(text));
+    std::string_view word;
+    int r = 0;
+    return !first.next(&word) || !detail::word_to_int(word, &r);
+  }
+
+  // The column numbers of an index line when they are what a later group
+  // of a well-formed printout lists: increasing, each in 1..n.
+  static bool plain_columns(std::string_view text, int n, std::vector<int>* columns) {
+    columns->clear();
+    detail::WordScanner words(detail::trimmed(text));
+    for (std::string_view word; words.next(&word);) {
+      int c = 0;
+      if (!detail::word_to_int(word, &c) || c < 1 || c > n || (!columns->empty() && c <= columns->back()))
+        return false;
+      columns->push_back(c);
+    }
+    return !columns->empty();
+  }
+
+  // The overlap groups from the current one (its columns just read) that
+  // lie whole in the reader's buffer, each with the line that ends it, are
+  // checked and converted together on the guess that they are well formed;
+  // the number of groups so taken, the line that ends the last one the
+  // current line. 0 when the guess fails (or no group lies whole in the
+  // buffer): nothing has been taken, and the walk reads the rows one by
+  // one as if this had never been tried, so that a damaged file gets the
+  // message it always got.
+  int well_formed_groups(int n, int groups_left) {
+    if (guess_failed_ || !replay_.empty() || ended_ || columns_.empty()) return 0;
+    const detail::BufferedLines lines = in_.buffered();
+    planned_columns_.resize(1);
+    planned_columns_[0] = columns_;
+    spans_.clear();
+    std::size_t at = 0;
+    for (int first_row = columns_.front();;) {
+      const std::size_t rows = static_cast<std::size_t>(n - first_row + 1);
+      if (at + rows >= lines.size() || !ends_overlap_group(lines[at + rows])) break;
+      spans_.push_back(detail::ColumnRows::Span{at, rows, first_row, &planned_columns_[spans_.size()]});
+      at += rows + 1;
+      if (static_cast<int>(spans_.size()) == groups_left) break;
+      planned_columns_.emplace_back();
+      if (!plain_columns(lines[at - 1], n, &planned_columns_.back())) break;
+      first_row = planned_columns_.back().front();
+    }
+    if (spans_.empty()) return 0;
+    flush_rows();  // rows queued before come first in the file
+    if (!rows_.convert_well_formed(lines, spans_, 'D')) {
+      // The walk fails at the row that broke the guess, or before it.
+      guess_failed_ = true;
+      return 0;
+    }
+    for (std::size_t s = 1; s < spans_.size(); ++s) rows_.new_group(planned_columns_[s]);
+    columns_ = planned_columns_[spans_.size() - 1];
+    const std::string_view last = lines[at - 1];
+    line_.assign(last.data(), last.size());
+    in_.take_buffered(at);
+    line_number_ = in_.line_number();
+    return static_cast<int>(spans_.size());
+  }
+
   // ---- gathered rows of the two large blocks
   //
   // Coefficient and overlap rows are gathered while they lie in the
@@ -394,7 +466,7 @@ class LogScanner {
   // rows and end_rows write every place.
   void begin_rows(clib::Matrix* target, int n, const char* block) {
     if (target != nullptr) {
-      target->resize_uninitialised(n, n);
+      detail::uninitialised_square(*target, n);
       unfinished_ = target;
     }
     rows_.begin(target != nullptr ? target->get_elem_ptr() : nullptr, n, block, block == kOverlap);
@@ -609,6 +681,11 @@ class LogScanner {
   detail::ColumnRows rows_;
   clib::Matrix* unfinished_ = nullptr;
   std::string held_;  // a replayed line handed out as a block line
+  // The overlap groups taken together: their columns (a deque: the spans
+  // point into it) and their rows.
+  std::deque<std::vector<int>> planned_columns_;
+  std::vector<detail::ColumnRows::Span> spans_;
+  bool guess_failed_ = false;
 };
 
 enum class LogEnd { kUnreadable, kIncomplete, kComplete };

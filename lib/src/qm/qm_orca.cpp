@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "qm/qm_fresh_squares.h"
 #include "qm/qm_text_lines.h"
 
 namespace qm {
@@ -155,7 +156,7 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
     return false;
   }
   // Every place is written once the columns are all read (checked below).
-  _ao_overlap.resize_uninitialised(n, n);
+  detail::uninitialised_square(_ao_overlap, n);
 
   // On a malformed matrix the record keeps no matrix of the claimed size,
   // so that nothing downstream mistakes a partial one for the overlap.
@@ -300,7 +301,7 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
     return false;
   }
   // Blocks of five MOs, every line holding one value per MO of its block.
-  _mo_coefficients.resize_uninitialised(n, n);
+  detail::uninitialised_square(_mo_coefficients, n);
   auto fail = [&](const std::string& what) {
     in.report(what);
     _mo_coefficients = clib::Matrix();

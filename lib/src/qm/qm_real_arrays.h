@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "clib/matrix.h"
+#include "qm/qm_fresh_squares.h"
 #include "qm/qm_number_words.h"
 #include "qm/qm_text_lines.h"
 #include "qm/qm_parallel_parts.h"
-#include "qm/qm_spare_vectors.h"
 
 namespace qm::detail {
 
@@ -110,8 +110,8 @@ struct Run {
 // `first_line` of the file. With `assumed` (parts converted at the same
 // time), line i's values are placed from k0 + per_line * i, and of each
 // line at most per_line values; otherwise all values from k0 on.
-template <class Sink>
-Run convert_lines(const BlockVector<std::string_view>& lines, std::size_t begin, std::size_t end, int first_line,
+template <class Lines, class Sink>
+Run convert_lines(const Lines& lines, std::size_t begin, std::size_t end, int first_line,
                   bool d_exponents, Sink& sink, std::int64_t k0, bool assumed, int per_line,
                   std::size_t array_last) {
   Run run;
@@ -145,8 +145,8 @@ Run convert_lines(const BlockVector<std::string_view>& lines, std::size_t begin,
 // index of the array's last line when the batch holds it. The parts assume
 // the layout of the files, `per_line` values a line; a batch that breaks it
 // is converted again on one thread, which puts every value in its place.
-template <class Sink>
-bool convert_batch(const BlockVector<std::string_view>& lines, int first_line, bool d_exponents, Sink& sink,
+template <class Lines, class Sink>
+bool convert_batch(const Lines& lines, int first_line, bool d_exponents, Sink& sink,
                    int per_line, std::size_t array_last, std::int64_t* total, ArrayEnd* fault) {
   const int parts = Sink::kParallel ? work_parts(lines.size(), kLinesPerPart) : 1;
   Run whole;
@@ -176,44 +176,58 @@ bool convert_batch(const BlockVector<std::string_view>& lines, int first_line, b
   return true;
 }
 
+// A line handed out on its own, as a batch of one.
+struct OneLine {
+  std::string_view line;
+  std::size_t size() const { return 1; }
+  std::string_view operator[](std::size_t) const { return line; }
+};
+
 }  // namespace array_detail
 
 // The `lines` value lines of a real array, after the line read last: each
 // trimmed, every word of it a real, handed to `sink` in file order; with
 // `d_exponents` every D of a value reads as e. The files hold `per_line`
 // values a line (the last line of the array fewer). `total` receives the
-// number of values, `last_line` the last value line read, trimmed.
+// number of values, `last_line` the last value line read, trimmed. The
+// lines are converted where they lie in the reader's buffer, as many at once
+// as it holds.
 template <class Sink>
 ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool d_exponents, Sink sink,
                          std::int64_t* total, std::string* last_line) {
   ArrayEnd end;
   *total = 0;
-  SpareVector<std::string_view> gathered;
-  BlockVector<std::string_view>& batch = *gathered;
-  batch.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(lines), in.buffered_lines()));
-  int first_line = 0;
   const std::size_t none = static_cast<std::size_t>(-1);
-  for (std::int64_t i = 0; i < lines; ++i) {
-    std::string_view text;
-    if (!in.next_buffered(&text)) {
-      // A read moves the buffer: what was gathered is converted first.
-      if (!batch.empty() &&
-          !array_detail::convert_batch(batch, first_line, d_exponents, sink, per_line, none, total, &end))
-        return end;
-      batch.clear();
+  const auto keep_last = [&](std::string_view line) {
+    const std::string_view last = trimmed(line);
+    last_line->assign(last.data(), last.size());
+  };
+  for (std::int64_t left = lines; left > 0;) {
+    const BufferedLines ready = in.buffered();
+    const int first_line = in.line_number() + 1;
+    if (ready.size() == 0) {
+      // The buffer is refilled (or the file's last line has no line feed).
+      std::string_view text;
       if (!in.next(&text)) {
         end.kind = ArrayEnd::kFileEnded;
         return end;
       }
-      batch.reserve(std::min<std::uint64_t>(static_cast<std::uint64_t>(lines - i), in.buffered_lines() + 1));
+      --left;
+      if (left == 0) keep_last(text);
+      if (!array_detail::convert_batch(array_detail::OneLine{text}, in.line_number(), d_exponents, sink, per_line,
+                                       left == 0 ? 0 : none, total, &end))
+        return end;
+      continue;
     }
-    if (batch.empty()) first_line = in.line_number();
-    batch.push_back(text);
-  }
-  if (!batch.empty()) {
-    const std::string_view last = trimmed(batch.back());
-    last_line->assign(last.data(), last.size());
-    array_detail::convert_batch(batch, first_line, d_exponents, sink, per_line, batch.size() - 1, total, &end);
+    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(ready.size(), static_cast<std::uint64_t>(left)));
+    const BufferedLines batch = ready.first(take);
+    const bool holds_last = static_cast<std::int64_t>(take) == left;
+    if (holds_last) keep_last(batch[take - 1]);
+    in.take_buffered(take);  // the views stay where they are until the next read
+    left -= static_cast<std::int64_t>(take);
+    if (!array_detail::convert_batch(batch, first_line, d_exponents, sink, per_line, holds_last ? take - 1 : none,
+                                     total, &end))
+      return end;
   }
   return end;
 }
@@ -272,7 +286,7 @@ bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expect
       m.resize_uninitialised(1, 1);
       m.set_elem(kept, 1, 1);
     };
-    m.resize_uninitialised(n, n);  // put back unless every place was written
+    uninitialised_square(m, n);  // put back unless every place was written
     bool read_all = false;
     try {
       read_all = read(Sink{m.get_elem_ptr(), n}, total);
@@ -286,7 +300,7 @@ bool read_square(clib::Matrix& m, int n, std::int64_t count, std::int64_t expect
   std::vector<double> values;
   if (!read(VectorSink{&values}, total)) return false;
   if (*total == expected && n >= 1) {
-    m.resize_uninitialised(n, n);
+    uninitialised_square(m, n);
     auto place = Sink{m.get_elem_ptr(), n}.placer(0);
     for (const double v : values) place(v);
   }

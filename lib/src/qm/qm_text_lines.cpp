@@ -193,6 +193,22 @@ bool LineReader::next_buffered(std::string_view* line) {
   return true;
 }
 
+BufferedLines LineReader::buffered() const {
+  BufferedLines lines;
+  lines.base_ = buffer_.get();
+  lines.feeds_ = feeds_.data() + next_feed_;
+  lines.first_ = begin_;
+  lines.count_ = buffered_lines();
+  return lines;
+}
+
+void LineReader::take_buffered(std::size_t count) {
+  if (count == 0) return;
+  next_feed_ += count;
+  begin_ = feeds_[next_feed_ - 1] + 1;
+  line_number_ += static_cast<int>(count);
+}
+
 bool LineReader::next(std::string_view* line) {
   while (!next_buffered(line)) {
     if (!fill() && begin_ == end_) return false;
@@ -222,9 +238,7 @@ std::int64_t LineReader::skip(std::int64_t count) {
     if (waiting > 0) {
       const std::size_t take =
           static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(waiting), count - done));
-      next_feed_ += take;
-      begin_ = feeds_[next_feed_ - 1] + 1;
-      line_number_ += static_cast<int>(take);
+      take_buffered(take);
       done += static_cast<std::int64_t>(take);
     } else if (at_end_ && begin_ < end_) {  // the last line, without a feed
       begin_ = end_;

@@ -32,6 +32,31 @@ struct ReleaseBuffer {
 // a view stays valid until the next call that may read from the file
 // (next, next_trimmed, rewind), while next_buffered never reads, so the
 // views it hands out stay valid together and may be converted in one go.
+// The lines that lie wholly in a reader's buffer and are not yet handed
+// out, by index, without handing them out: valid until the reader next
+// reads from its file.
+class BufferedLines {
+ public:
+  std::size_t size() const { return count_; }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? first_ : feeds_[i - 1] + 1;
+    return std::string_view(base_ + begin, feeds_[i] - begin);
+  }
+  // The first `count` of them (count <= size()).
+  BufferedLines first(std::size_t count) const {
+    BufferedLines lines = *this;
+    lines.count_ = count;
+    return lines;
+  }
+
+ private:
+  friend class LineReader;
+  const char* base_ = nullptr;
+  const std::size_t* feeds_ = nullptr;  // the line feed ending each line
+  std::size_t first_ = 0;               // where the first line begins
+  std::size_t count_ = 0;
+};
+
 class LineReader {
  public:
   // `buffer` bytes of buffer to start with (it grows for a longer line); 0
@@ -73,6 +98,11 @@ class LineReader {
   // The next line when it lies wholly in the buffer; false, with nothing
   // consumed, when the buffer must be refilled first (or the file has ended).
   bool next_buffered(std::string_view* line);
+  // The buffered lines, to be looked at before they are handed out; then
+  // take_buffered(k) hands out the first k of them (k <= their number) at
+  // once, as k calls of next_buffered would.
+  BufferedLines buffered() const;
+  void take_buffered(std::size_t count);
   // Passes over the next `count` lines; the number passed over (fewer at
   // the end of the file).
   std::int64_t skip(std::int64_t count);
