@@ -148,18 +148,19 @@ void LineReader::fill_in_parts() {
   if (parts <= 1) return;
   part_feeds_.resize(static_cast<std::size_t>(parts));
   std::vector<std::size_t> got(static_cast<std::size_t>(parts), 0);
-  char* const to = buffer_.get() + end_;
+  char* const data = buffer_.get();
   split_work(length, parts, [&](int part, std::size_t begin, std::size_t end) {
     BlockVector<std::size_t>& feeds = part_feeds_[static_cast<std::size_t>(part)];
     feeds.clear();
     feeds.reserve((end - begin) / 32);
     std::size_t done = 0;
     while (done < end - begin) {
-      const ssize_t n = ::pread(fd_, to + begin + done, std::min(end - begin - done, kReadPiece),
+      const std::size_t at = end_ + begin + done;  // offsets in the buffer, as feeds_ holds them
+      const ssize_t n = ::pread(fd_, data + at, std::min(end - begin - done, kReadPiece),
                                 static_cast<off_t>(bytes_read_ + begin + done));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      find_feeds(to, begin + done, begin + done + static_cast<std::size_t>(n), &feeds);
+      find_feeds(data, at, at + static_cast<std::size_t>(n), &feeds);
       done += static_cast<std::size_t>(n);
     }
     got[static_cast<std::size_t>(part)] = done;
@@ -169,7 +170,7 @@ void LineReader::fill_in_parts() {
   feeds_.reserve(feeds);
   std::size_t whole = 0;
   for (std::size_t p = 0; p < got.size(); ++p) {
-    for (const std::size_t feed : part_feeds_[p]) feeds_.push_back(end_ + feed);
+    feeds_.insert(feeds_.end(), part_feeds_[p].begin(), part_feeds_[p].end());
     whole += got[p];
     if (got[p] != length * (p + 1) / got.size() - length * p / got.size()) break;
   }
