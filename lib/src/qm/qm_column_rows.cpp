@@ -35,17 +35,20 @@ void ColumnRows::begin(double* matrix, int n, const char* block, bool lower_tria
   pending_->clear();
   listed_.assign(matrix != nullptr ? static_cast<std::size_t>(n) : 0, 0);
   unwritten_zeroed_ = matrix == nullptr;
+  in_file_order_ = false;
 }
 
 void ColumnRows::new_group(const std::vector<int>& columns) {
   columns_ = columns;
   current_ = nullptr;
-  if (unwritten_zeroed_) return;
+  if (matrix_ == nullptr) return;
+  // A place written by two queued rows must end with the later one's value,
+  // as on one thread.
+  for (const int c : columns)
+    if (listed_[static_cast<std::size_t>(c - 1)] && !pending_->empty()) in_file_order_ = true;
   // Before any row of this group is queued, so that no row's value is lost.
-  if (triangle_ && !std::is_sorted(columns.begin(), columns.end(), std::less_equal<int>())) {
+  if (!unwritten_zeroed_ && triangle_ && !std::is_sorted(columns.begin(), columns.end(), std::less_equal<int>()))
     zero_unlisted_columns();
-    return;
-  }
   for (const int c : columns) listed_[static_cast<std::size_t>(c - 1)] = 1;
 }
 
@@ -104,7 +107,8 @@ bool ColumnRows::convert(int* fault_line, std::string* fault) {
     std::string what;
   };
   const std::size_t count = pending_->size();
-  const int parts = work_parts(count, kRowsPerPart);
+  const int parts = in_file_order_ ? 1 : work_parts(count, kRowsPerPart);
+  in_file_order_ = false;
   std::vector<Fault> faults(static_cast<std::size_t>(parts));
   split_work(count, parts, [&](int part, std::size_t begin, std::size_t end) {
     Fault& f = faults[static_cast<std::size_t>(part)];

@@ -49,7 +49,10 @@ class ColumnRows {
   bool convert(int* fault_line, std::string* fault);
 
   // Forgets the queued rows.
-  void clear() { pending_->clear(); }
+  void clear() {
+    pending_->clear();
+    in_file_order_ = false;
+  }
 
   // Rows of one group that lie together in a reader's buffer: lines
   // [first, first + count) of it, holding rows first_row, first_row + 1, ...
@@ -62,7 +65,8 @@ class ColumnRows {
   };
 
   // Converts the rows of `spans` straight into the matrix, on several
-  // threads when there are many, on the guess that each is well formed: it
+  // threads when there are many (no two spans may list a column both), on
+  // the guess that each is well formed: it
   // holds `marker`, starts with its row number, and has the values its
   // group needs. False as soon as one is not; its places and those of the
   // rows after it are then undefined, and the caller reads the rows again
@@ -99,6 +103,9 @@ class ColumnRows {
   // does not, the columns no group listed are zeroed there and then.
   std::vector<char> listed_;
   bool unwritten_zeroed_ = false;
+  // The queued rows hold two groups that list a column both: converted on
+  // one thread, in file order.
+  bool in_file_order_ = false;
 
   void zero_unlisted_columns();
 };

@@ -436,8 +436,13 @@ class LogScanner {
       spans_.push_back(detail::ColumnRows::Span{at, rows, first_row, &planned_columns_[spans_.size()]});
       at += rows + 1;
       if (static_cast<int>(spans_.size()) == groups_left) break;
+      // Groups converted together write distinct columns.
+      const std::vector<int>& before = planned_columns_.back();
+      const int last_column = *std::max_element(before.begin(), before.end());
       planned_columns_.emplace_back();
-      if (!plain_columns(lines[at - 1], n, &planned_columns_.back())) break;
+      if (!plain_columns(lines[at - 1], n, &planned_columns_.back()) ||
+          planned_columns_.back().front() <= last_column)
+        break;
       first_row = planned_columns_.back().front();
     }
     if (spans_.empty()) return 0;
