@@ -3,82 +3,32 @@
 // read again after the refill, and a faulty line anywhere is reported with
 // its own number, before and after the refill and on the line cut by it.
 #include <gtest/gtest.h>
-#include <omp.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "calculation.h"
+#include "large_block_support.h"
 #include "qm/qm_gaussian.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 
 namespace {
 
+using tavro_test::line_at_byte;
+using tavro_test::line_text;
+using tavro_test::printed;
+using tavro_test::random_calculation;
+using tavro_test::same;
+using tavro_test::spoil_line;
+using tavro_test::start_of_line;
 using tavro_test::TempDir;
+using tavro_test::with_threads;
 
 constexpr std::size_t kBuffer = std::size_t(8) << 20;
-
-vv_fixture::Calculation random_calculation(int n) {
-  vv_fixture::Calculation c;
-  c.n = n;
-  c.alpha_electrons = n / 3;
-  const std::size_t m = static_cast<std::size_t>(n);
-  std::uint64_t state = 11;
-  const auto next = [&] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(state >> 11) / 4503599627370496.0 - 1.0;
-  };
-  c.coefficients.resize(m * m);
-  for (double& v : c.coefficients) v = next() * 0.3;
-  c.overlap.assign(m * m, 0.0);
-  for (std::size_t r = 0; r < m; ++r) {
-    c.overlap[r * m + r] = 1.0;
-    for (std::size_t k = 0; k < r; ++k) c.overlap[r * m + k] = c.overlap[k * m + r] = next() * 1e-3;
-  }
-  for (int i = 0; i < n; ++i) c.energies.push_back(-2.0 + 4.0 * i / n);
-  return c;
-}
-
-// What strtod gives for a value as the files print it (nine digits).
-double printed(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.8E", v);
-  return std::strtod(text, nullptr);
-}
-
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-template <class Parse>
-void with_threads(int threads, Parse parse) {
-  const int before = omp_get_max_threads();
-  omp_set_num_threads(threads);
-  parse();
-  omp_set_num_threads(before);
-}
-
-// The number of the line that holds byte `at`, and where that line starts.
-int line_at_byte(const std::string& text, std::size_t at) {
-  int number = 1;
-  for (std::size_t i = 0; i < at; ++i) number += text[i] == '\n';
-  return number;
-}
-
-std::size_t start_of_line(const std::string& text, int number) {
-  std::size_t at = 0;
-  for (int i = 1; i < number; ++i) at = text.find('\n', at) + 1;
-  return at;
-}
-
-std::string line_text(const std::string& text, int number) {
-  const std::size_t at = start_of_line(text, number);
-  return text.substr(at, text.find('\n', at) - at);
-}
 
 // The first overlap row (a line with a D exponent) from line `number` on
 // whose next line is a row too.
@@ -87,12 +37,6 @@ int row_from(const std::string& text, int number) {
          line_text(text, number + 1).find('D') == std::string::npos)
     ++number;
   return number;
-}
-
-// Makes the first value of line `number` start with a letter.
-void spoil_line(std::string& text, int number) {
-  const std::size_t at = start_of_line(text, number);
-  text[text.find('.', at) - 1] = 'Q';
 }
 
 // Every element against the printed values: the first wrong one named.

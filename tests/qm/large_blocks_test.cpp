@@ -3,17 +3,14 @@
 // for its printed text, the first faulty line reported whatever thread meets
 // it, and the Gaussian log's blocks whose values a caller does not want.
 #include <gtest/gtest.h>
-#include <omp.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "calculation.h"
+#include "large_block_support.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_qchem.h"
 #include "run_capture.h"
@@ -21,51 +18,17 @@
 
 namespace {
 
+using tavro_test::line_of;
+using tavro_test::printed;
+using tavro_test::same;
+using tavro_test::spoil_line;
 using tavro_test::TempDir;
+using tavro_test::with_threads;
 
 constexpr int kN = 230;      // 47 groups of MO columns: ~11000 coefficient lines
-constexpr int kDigits = 9;  // as the files of the program are written
+constexpr int kDigits = tavro_test::kPrintedDigits;
 
-// Values of every size the files carry, some beyond the short form the
-// readers convert directly (exponents below -22).
-vv_fixture::Calculation large_calculation() {
-  vv_fixture::Calculation c;
-  c.n = kN;
-  c.alpha_electrons = kN / 3;
-  const std::size_t n = kN;
-  c.coefficients.resize(n * n);
-  c.overlap.assign(n * n, 0.0);
-  std::uint64_t state = 7;
-  const auto next = [&] {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<double>(state >> 11) / 4503599627370496.0 - 1.0;
-  };
-  for (double& v : c.coefficients) v = next() * std::pow(10.0, static_cast<int>(next() * 30));
-  for (std::size_t r = 0; r < n; ++r) {
-    c.overlap[r * n + r] = 1.0;
-    for (std::size_t k = 0; k < r; ++k) c.overlap[r * n + k] = c.overlap[k * n + r] = next() * 1e-3;
-  }
-  for (int i = 0; i < kN; ++i) c.energies.push_back(-2.0 + 4.0 * i / kN);
-  return c;
-}
-
-// What strtod gives for a value as the files print it.
-double printed(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*E", kDigits - 1, v);
-  return std::strtod(text, nullptr);
-}
-
-bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// Parses with `threads` OpenMP threads at most (1: no batch is split).
-template <class Parse>
-void with_threads(int threads, Parse parse) {
-  const int before = omp_get_max_threads();
-  omp_set_num_threads(threads);
-  parse();
-  omp_set_num_threads(before);
-}
+vv_fixture::Calculation large_calculation() { return tavro_test::random_calculation(kN); }
 
 struct LargeFiles {
   TempDir dir;
@@ -163,21 +126,6 @@ TEST(GaussianLargeBlocks, BlocksWhoseValuesAreNotWanted) {
                 0);
     }
   }
-}
-
-// The number of the first line of `text` that contains `what`.
-int line_of(const std::string& text, const std::string& what) {
-  const std::size_t at = text.find(what);
-  int number = 1;
-  for (std::size_t i = 0; i < at; ++i) number += text[i] == '\n';
-  return number;
-}
-
-// Makes the first value of line `number` start with a letter.
-void spoil_line(std::string& text, int number) {
-  std::size_t at = 0;
-  for (int i = 1; i < number; ++i) at = text.find('\n', at) + 1;
-  text[text.find('.', at) - 1] = 'Q';
 }
 
 // Two faulty lines far apart in a block converted on several threads: the
