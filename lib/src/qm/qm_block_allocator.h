@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "clib/matrix.h"
@@ -25,6 +27,17 @@ struct BlockAllocator {
     return static_cast<T*>(p);
   }
   void deallocate(T* p, std::size_t) noexcept { clib::release_block(p); }
+  // Elements that resize adds are left as `new U` leaves them: a table is
+  // sized and then copied into, and setting it to zeros first would cost a
+  // pass over it.
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible<U>::value) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
   template <class U>
   bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
   template <class U>

@@ -170,7 +170,10 @@ void LineReader::fill_in_parts() {
   feeds_.reserve(feeds);
   std::size_t whole = 0;
   for (std::size_t p = 0; p < got.size(); ++p) {
-    feeds_.insert(feeds_.end(), part_feeds_[p].begin(), part_feeds_[p].end());
+    const BlockVector<std::size_t>& part = part_feeds_[p];
+    const std::size_t at = feeds_.size();
+    feeds_.resize(at + part.size());
+    if (!part.empty()) std::memcpy(feeds_.data() + at, part.data(), part.size() * sizeof(std::size_t));
     whole += got[p];
     if (got[p] != length * (p + 1) / got.size() - length * p / got.size()) break;
   }
