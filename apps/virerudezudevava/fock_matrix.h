@@ -1,11 +1,21 @@
 // The dimer's Fock matrix in the AO basis, F = S C diag(E) C^-1.
 #pragma once
 
+#include <functional>
+
 namespace vv {
 
 // S and C are row-major n x n (C: row = AO, column = MO), E holds n orbital
 // energies. C is overwritten by F, row-major n x n. A singular C is a
 // RunFailure (message on standard error).
-void build_fock_matrix(int n, double* S, double* C, const double* E);
+//
+// `beside`, when given, runs once C has been factorised, so that a failure
+// of the build comes before anything it prints, and before the build
+// returns. While the inverse is formed on one thread it runs on a thread of
+// its own, with the rest of the OpenMP team; otherwise (a threaded inverse,
+// or a call inside a parallel region) on the calling thread before the
+// inverse. It must not throw.
+void build_fock_matrix(int n, double* S, double* C, const double* E,
+                       const std::function<void()>& beside = {});
 
 }  // namespace vv

@@ -28,13 +28,13 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
-int team_for(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
-
 }  // namespace
+
+int lu_team(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
 
 bool lu_factorise(int n, double* a, int* pivots, int threads) {
   if (n <= 0) return true;
-  const int team = team_for(n, threads);
+  const int team = lu_team(n, threads);
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
   bool singular = false;
@@ -75,7 +75,7 @@ bool lu_factorise(int n, double* a, int* pivots, int threads) {
 
 void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads) {
   if (n <= 0) return;
-  const int team = team_for(n, threads);
+  const int team = lu_team(n, threads);
   const double one = 1.0;
   // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
   // first column, so only the rows from there on are solved for; U^-1 is
