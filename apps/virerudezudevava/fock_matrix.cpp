@@ -19,6 +19,9 @@ namespace vv {
 
 namespace {
 
+// Below this order scaling W's columns on the team costs more than it saves.
+constexpr int kThreadedScalingFrom = 256;
+
 // The team of the factorisation and inversion. Every step ends waiting for
 // its slowest thread, so it is counted again now (the load may have changed
 // while the files were read), with one idle core left as a margin. Batch
@@ -59,6 +62,7 @@ void build_fock_matrix(int n, double* S, double* C, const double* E, const std::
   clib::DoubleArray W(clib::allocate_doubles(nn));
   std::vector<double*> w_rows = row_table(W.get(), n);
   mat_mat_mul_nxn(s_rows.data(), c_rows.data(), w_rows.data(), n);
+#pragma omp parallel for schedule(static) if (n >= kThreadedScalingFrom && !omp_in_parallel())
   for (int r = 0; r < n; ++r) {
     double* row = w_rows[static_cast<size_t>(r)];
     for (int c = 0; c < n; ++c) row[c] *= E[c];

@@ -18,6 +18,9 @@ constexpr int kBlock = 64;
 // another process keeps from its core holds the others up at every step's
 // end.
 constexpr int kThreadedFrom = 768;
+// Rows per band at least when the inverse's column interchanges are shared
+// out.
+constexpr int kSwapBandRows = 256;
 
 double* at(double* a, int n, int row, int col) {
   return a + static_cast<std::size_t>(col) * static_cast<std::size_t>(n) + static_cast<std::size_t>(row);
@@ -94,10 +97,17 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
     dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
     dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
   }
-  // The column interchanges of P, last first.
-  for (int j = n - 2; j >= 0; --j) {
-    const int p = pivots[j] - 1;
-    if (p != j) std::swap_ranges(at(inverse, n, 0, j), at(inverse, n, 0, j) + n, at(inverse, n, 0, p));
+  // The column interchanges of P, last first, for each band of rows on its
+  // own: every element goes through the same swaps in the same order.
+  const int bands = std::min(team, std::max(1, n / kSwapBandRows));
+#pragma omp parallel for schedule(static, 1) num_threads(bands) if (bands > 1)
+  for (int band = 0; band < bands; ++band) {
+    const int r0 = static_cast<int>(static_cast<long long>(n) * band / bands);
+    const int r1 = static_cast<int>(static_cast<long long>(n) * (band + 1) / bands);
+    for (int j = n - 2; j >= 0; --j) {
+      const int p = pivots[j] - 1;
+      if (p != j) std::swap_ranges(at(inverse, n, r0, j), at(inverse, n, r1, j), at(inverse, n, r0, p));
+    }
   }
 }
 
