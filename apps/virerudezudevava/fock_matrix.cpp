@@ -32,7 +32,8 @@ int inversion_threads() {
 }
 
 // Runs `beside` on a thread of its own, with the OpenMP team of the caller
-// but the one thread the caller keeps, until the object goes.
+// but the one thread the caller keeps, until the object goes. Only for a
+// team of two or more: a run told to use one thread uses one.
 class BesideThread {
  public:
   explicit BesideThread(const std::function<void()>& work) {
@@ -84,7 +85,7 @@ void build_fock_matrix(int n, double* S, double* C, const double* E, const std::
     inverse.reset(clib::allocate_doubles(nn));
     std::optional<BesideThread> side;
     if (beside) {
-      if (lu_team(n, threads) == 1 && !omp_in_parallel())
+      if (lu_team(n, threads) == 1 && !omp_in_parallel() && omp_get_max_threads() > 1)
         side.emplace(beside);
       else
         beside();

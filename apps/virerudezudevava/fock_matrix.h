@@ -11,10 +11,10 @@ namespace vv {
 //
 // `beside`, when given, runs once C has been factorised, so that a failure
 // of the build comes before anything it prints, and before the build
-// returns. While the inverse is formed on one thread it runs on a thread of
-// its own, with the rest of the OpenMP team; otherwise (a threaded inverse,
-// or a call inside a parallel region) on the calling thread before the
-// inverse. It must not throw.
+// returns. While the inverse is formed on one thread of a team of two or
+// more it runs on a thread of its own, with the rest of the team; otherwise
+// (a threaded inverse, a team of one, or a call inside a parallel region) on
+// the calling thread before the inverse. It must not throw.
 void build_fock_matrix(int n, double* S, double* C, const double* E,
                        const std::function<void()>& beside = {});
 
