@@ -74,28 +74,33 @@ void build_fock_matrix(int n, double* S, double* C, const double* E, const std::
   // the inverse, so the row-major storage of the result holds C^-1. The
   // factorisation and inversion share their blocks out over the OpenMP team
   // themselves; the library runs each block on the calling thread.
-  clib::DoubleArray inverse;
+  bool beside_done = !beside;
   {
-    std::optional<SingleThreadedBlas> one_thread;
-    if (!omp_in_parallel()) one_thread.emplace();
-    const int threads = inversion_threads();
-    std::vector<int> pivots(static_cast<size_t>(n));
-    if (!lu_factorise(n, C, pivots.data(), threads))
-      throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
-    inverse.reset(clib::allocate_doubles(nn));
-    std::optional<BesideThread> side;
-    if (beside) {
-      if (lu_team(n, threads) == 1 && !omp_in_parallel() && omp_get_max_threads() > 1)
+    clib::DoubleArray inverse;
+    {
+      std::optional<SingleThreadedBlas> one_thread;
+      if (!omp_in_parallel()) one_thread.emplace();
+      const int threads = inversion_threads();
+      std::vector<int> pivots(static_cast<size_t>(n));
+      if (!lu_factorise(n, C, pivots.data(), threads))
+        throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
+      inverse.reset(clib::allocate_doubles(nn));
+      std::optional<BesideThread> side;
+      if (!beside_done && lu_team(n, threads) == 1 && !omp_in_parallel() && omp_get_max_threads() > 1) {
         side.emplace(beside);
-      else
-        beside();
-    }
-    lu_inverse(n, C, pivots.data(), inverse.get(), threads);
-  }  // `beside` is done: the product has the whole team
+        beside_done = true;
+      }
+      lu_inverse(n, C, pivots.data(), inverse.get(), threads);
+    }  // `beside` is done: the product has the whole team
 
-  // F = W C^-1 goes where C's factors were: no further n x n block.
-  std::vector<double*> inverse_rows = row_table(inverse.get(), n);
-  mat_mat_mul_nxn(w_rows.data(), inverse_rows.data(), c_rows.data(), n);
+    // F = W C^-1 goes where C's factors were: no further n x n block.
+    std::vector<double*> inverse_rows = row_table(inverse.get(), n);
+    mat_mat_mul_nxn(w_rows.data(), inverse_rows.data(), c_rows.data(), n);
+  }
+  // Otherwise after the build, once W and the inverse are given back, so
+  // that what `beside` allocates can reuse their storage.
+  W.reset();
+  if (!beside_done) beside();
 }
 
 }  // namespace vv

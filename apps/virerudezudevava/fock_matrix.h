@@ -14,7 +14,8 @@ namespace vv {
 // returns. While the inverse is formed on one thread of a team of two or
 // more it runs on a thread of its own, with the rest of the team; otherwise
 // (a threaded inverse, a team of one, or a call inside a parallel region) on
-// the calling thread before the inverse. It must not throw.
+// the calling thread at the end, once the build's own n x n blocks are
+// released. It must not throw.
 void build_fock_matrix(int n, double* S, double* C, const double* E,
                        const std::function<void()>& beside = {});
 
