@@ -132,9 +132,10 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  // The monomers are read while the dimer's inverse is formed, once its
-  // factorisation has succeeded: what they print, and the first failure in
-  // reading order, come as when they are read after the Fock matrix.
+  // The monomers are read once the dimer's factorisation has succeeded, while
+  // its inverse is formed where that runs on one thread (build_fock_matrix):
+  // what they print, and the first failure in reading order, come as when
+  // they are read after the Fock matrix.
   Frontier m1, m2;
   std::exception_ptr monomer_failure;
   auto load_monomers = [&]() noexcept {
