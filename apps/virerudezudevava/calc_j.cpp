@@ -1,6 +1,10 @@
 #include "calc_j.h"
 
+#include <omp.h>
+
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,16 +70,45 @@ void place(const Frontier& f, int mo, std::vector<double>& out, int offset) {
 }
 
 // The Fock matrix of the dimer, in place of its coefficients; a failure of
-// the inversion names the dimer.
-void fock_matrix_of(QMData& d, const std::string& dimer) {
+// the inversion names the dimer. `beside` as for build_fock_matrix.
+void fock_matrix_of(QMData& d, const std::string& dimer, const std::function<void()>& beside) {
   try {
-    build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
+    build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data(), beside);
   } catch (const RunFailure& failure) {
     RunFailure named(failure.line(),
                      failure.message() + format_string("in the MO coefficients of the dimer %s\n", dimer.c_str()),
                      failure.channel(), failure.status());
     throw named;
   }
+}
+
+// Every n x n pass over F and S after the placement: the norms of the four
+// orbitals and the overlaps of the two pairs that the checks test, and the
+// sums of the two couplings.
+struct ProjectionSums {
+  double norm[4];          // a_H, a_L, b_H, b_L
+  double pair_overlap[2];  // HOMO, LUMO
+  CouplingSums hole, electron;
+};
+
+// The eight passes are independent and each is summed in its own fixed
+// order, so they run side by side on the team with the same result.
+ProjectionSums projection_sums(int n, const double* a_H, const double* a_L, const double* b_H,
+                               const double* b_L, double* const* F, double* const* S) {
+  ProjectionSums out;
+  const double* orbitals[4] = {a_H, a_L, b_H, b_L};
+  // Below this order a team costs more than the passes.
+  constexpr int kSideBySideFrom = 64;
+  // The two coupling passes, the longer ones, first.
+#pragma omp parallel for schedule(dynamic, 1) if (n >= kSideBySideFrom && !omp_in_parallel())
+  for (int task = 0; task < 8; ++task) {
+    if (task == 0) out.hole = coupling_sums(n, a_H, b_H, F, S);
+    else if (task == 1) out.electron = coupling_sums(n, a_L, b_L, F, S);
+    else if (task < 6) out.norm[task - 2] = overlap_in(n, orbitals[task - 2], orbitals[task - 2], S);
+    else if (task == 6) out.pair_overlap[0] = overlap_in(n, a_H, b_H, S);
+    else out.pair_overlap[1] = overlap_in(n, a_L, b_L, S);
+  }
+  return out;
 }
 
 double dot_of_blocks(const std::vector<double>& a, const std::vector<double>& b, int nb) {
@@ -99,14 +132,26 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  fock_matrix_of(d, dimer);
+  // The monomers are read once the dimer's factorisation has succeeded, while
+  // its inverse is formed where that runs on one thread (build_fock_matrix):
+  // what they print, and the first failure in reading order, come as when
+  // they are read after the Fock matrix.
+  Frontier m1, m2;
+  std::exception_ptr monomer_failure;
+  auto load_monomers = [&]() noexcept {
+    try {
+      if (verbose) std::printf("\n");
+      m1 = load_monomer(1, monomer1, extension, engine, h1, l1, verbose);
+      if (verbose) std::printf("\n");
+      m2 = load_monomer(2, monomer2, extension, engine, h2, l2, verbose);
+      if (verbose) std::printf("\n");
+    } catch (...) {
+      monomer_failure = std::current_exception();
+    }
+  };
+  fock_matrix_of(d, dimer, load_monomers);
   d.energies = {};
-
-  if (verbose) std::printf("\n");
-  Frontier m1 = load_monomer(1, monomer1, extension, engine, h1, l1, verbose);
-  if (verbose) std::printf("\n");
-  Frontier m2 = load_monomer(2, monomer2, extension, engine, h2, l2, verbose);
-  if (verbose) std::printf("\n");
+  if (monomer_failure) std::rethrow_exception(monomer_failure);
 
   if (m1.nb + m2.nb != n) {
     throw RunFailure(__LINE__, format_string("Total number of basis functions in monomers is not "
@@ -126,14 +171,16 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
 
   std::vector<double*> f_rows = row_table(d.coefficients->get_elem_ptr(), n);  // now F
   std::vector<double*> s_rows = row_table(d.overlap->get_elem_ptr(), n);
-  check_orbital_norm(n, a_H.data(), s_rows.data(), "HOMO of monomer 1", monomer1, dimer);
-  check_orbital_norm(n, a_L.data(), s_rows.data(), "LUMO of monomer 1", monomer1, dimer);
-  check_orbital_norm(n, b_H.data(), s_rows.data(), "HOMO of monomer 2", monomer2, dimer);
-  check_orbital_norm(n, b_L.data(), s_rows.data(), "LUMO of monomer 2", monomer2, dimer);
-  check_pair_overlap(n, a_H.data(), b_H.data(), s_rows.data(), "HOMO", dimer);
-  check_pair_overlap(n, a_L.data(), b_L.data(), s_rows.data(), "LUMO", dimer);
-  double jh = calc_Jeff_core(n, a_H.data(), b_H.data(), f_rows.data(), s_rows.data(), verbose);
-  double jl = calc_Jeff_core(n, a_L.data(), b_L.data(), f_rows.data(), s_rows.data(), verbose);
+  const ProjectionSums sums = projection_sums(n, a_H.data(), a_L.data(), b_H.data(), b_L.data(),
+                                              f_rows.data(), s_rows.data());
+  check_orbital_norm(sums.norm[0], "HOMO of monomer 1", monomer1, dimer);
+  check_orbital_norm(sums.norm[1], "LUMO of monomer 1", monomer1, dimer);
+  check_orbital_norm(sums.norm[2], "HOMO of monomer 2", monomer2, dimer);
+  check_orbital_norm(sums.norm[3], "LUMO of monomer 2", monomer2, dimer);
+  check_pair_overlap(sums.pair_overlap[0], "HOMO", dimer);
+  check_pair_overlap(sums.pair_overlap[1], "LUMO", dimer);
+  double jh = effective_coupling(sums.hole, verbose);
+  double jl = effective_coupling(sums.electron, verbose);
   check_coupling(jh, "HOMO", dimer);
   check_coupling(jl, "LUMO", dimer);
 

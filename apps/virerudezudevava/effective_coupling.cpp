@@ -5,7 +5,7 @@
 
 namespace vv {
 
-double calc_Jeff_core(int n, double* a, double* b, double** F, double** S, bool verbose) {
+CouplingSums coupling_sums(int n, const double* a, const double* b, double* const* F, double* const* S) {
   double e_a = 0.0, e_b = 0.0, J_ab = 0.0, S_ab = 0.0;
   for (int i = 0; i < n; ++i) {
     const double* f = F[i];
@@ -17,6 +17,11 @@ double calc_Jeff_core(int n, double* a, double* b, double** F, double** S, bool 
       S_ab += s[j] * a[i] * b[j];
     }
   }
+  return CouplingSums{e_a, e_b, J_ab, S_ab};
+}
+
+double effective_coupling(const CouplingSums& sums, bool verbose) {
+  const double e_a = sums.e_a, e_b = sums.e_b, J_ab = sums.J_ab, S_ab = sums.S_ab;
   const double J_eff =
       (J_ab - 0.5 * (e_a + e_b) * S_ab) / (1.0 - S_ab * S_ab) * kHartreeToEv * 1000.0;
 
@@ -33,6 +38,10 @@ double calc_Jeff_core(int n, double* a, double* b, double** F, double** S, bool 
     std::cout.flush();
   }
   return J_eff;
+}
+
+double calc_Jeff_core(int n, double* a, double* b, double** F, double** S, bool verbose) {
+  return effective_coupling(coupling_sums(n, a, b, F, S), verbose);
 }
 
 }  // namespace vv

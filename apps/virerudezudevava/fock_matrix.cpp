@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "blas_threads.h"
@@ -18,34 +19,41 @@ namespace vv {
 
 namespace {
 
-// The inverse of the row-major C. LAPACK's routines work column-major, so
-// they see the transpose of C; the inverse of the transpose is the
-// transpose of the inverse, so the row-major storage of the result holds
-// C^-1. C is left holding its LU factors.
-clib::DoubleArray inverse_of(int n, double* C) {
-  // The factorisation and inversion share their blocks out over the OpenMP
-  // team themselves; the library runs each block on the calling thread.
-  // (Batch workers have it on one thread already.)
-  std::optional<SingleThreadedBlas> one_thread;
-  int threads = 1;
-  if (!omp_in_parallel()) {
-    one_thread.emplace();
-    // Every step ends waiting for its slowest thread, so the team is
-    // counted again now (the load may have changed while the files were
-    // read), with one idle core left as a margin.
-    threads = std::clamp(clib::idle_cores() - 1, 1, omp_get_max_threads());
-  }
-  std::vector<int> pivots(static_cast<size_t>(n));
-  if (!lu_factorise(n, C, pivots.data(), threads))
-    throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
-  clib::DoubleArray inverse(clib::allocate_doubles(static_cast<size_t>(n) * static_cast<size_t>(n)));
-  lu_inverse(n, C, pivots.data(), inverse.get(), threads);
-  return inverse;
+// Below this order scaling W's columns on the team costs more than it saves.
+constexpr int kThreadedScalingFrom = 256;
+
+// The team of the factorisation and inversion. Every step ends waiting for
+// its slowest thread, so it is counted again now (the load may have changed
+// while the files were read), with one idle core left as a margin. Batch
+// workers run it on their own thread.
+int inversion_threads() {
+  if (omp_in_parallel()) return 1;
+  return std::clamp(clib::idle_cores() - 1, 1, omp_get_max_threads());
 }
+
+// Runs `beside` on a thread of its own, with the OpenMP team of the caller
+// but the one thread the caller keeps, until the object goes. Only for a
+// team of two or more: a run told to use one thread uses one.
+class BesideThread {
+ public:
+  explicit BesideThread(const std::function<void()>& work) {
+    const int team = std::max(1, omp_get_max_threads() - 1);
+    thread_ = std::thread([&work, team] {
+      omp_set_num_threads(team);
+      work();
+    });
+  }
+  ~BesideThread() { thread_.join(); }
+  BesideThread(const BesideThread&) = delete;
+  BesideThread& operator=(const BesideThread&) = delete;
+
+ private:
+  std::thread thread_;
+};
 
 }  // namespace
 
-void build_fock_matrix(int n, double* S, double* C, const double* E) {
+void build_fock_matrix(int n, double* S, double* C, const double* E, const std::function<void()>& beside) {
   const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
   std::vector<double*> s_rows = row_table(S, n);
   std::vector<double*> c_rows = row_table(C, n);
@@ -55,15 +63,44 @@ void build_fock_matrix(int n, double* S, double* C, const double* E) {
   clib::DoubleArray W(clib::allocate_doubles(nn));
   std::vector<double*> w_rows = row_table(W.get(), n);
   mat_mat_mul_nxn(s_rows.data(), c_rows.data(), w_rows.data(), n);
+#pragma omp parallel for schedule(static) if (n >= kThreadedScalingFrom && !omp_in_parallel())
   for (int r = 0; r < n; ++r) {
     double* row = w_rows[static_cast<size_t>(r)];
     for (int c = 0; c < n; ++c) row[c] *= E[c];
   }
 
-  // F = W C^-1 goes where C's factors were: no further n x n block.
-  clib::DoubleArray inverse = inverse_of(n, C);
-  std::vector<double*> inverse_rows = row_table(inverse.get(), n);
-  mat_mat_mul_nxn(w_rows.data(), inverse_rows.data(), c_rows.data(), n);
+  // C^-1 of the row-major C: LAPACK's routines work column-major, so they
+  // see the transpose of C; the inverse of the transpose is the transpose of
+  // the inverse, so the row-major storage of the result holds C^-1. The
+  // factorisation and inversion share their blocks out over the OpenMP team
+  // themselves; the library runs each block on the calling thread.
+  bool beside_done = !beside;
+  {
+    clib::DoubleArray inverse;
+    {
+      std::optional<SingleThreadedBlas> one_thread;
+      if (!omp_in_parallel()) one_thread.emplace();
+      const int threads = inversion_threads();
+      std::vector<int> pivots(static_cast<size_t>(n));
+      if (!lu_factorise(n, C, pivots.data(), threads))
+        throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
+      inverse.reset(clib::allocate_doubles(nn));
+      std::optional<BesideThread> side;
+      if (!beside_done && lu_team(n, threads) == 1 && !omp_in_parallel() && omp_get_max_threads() > 1) {
+        side.emplace(beside);
+        beside_done = true;
+      }
+      lu_inverse(n, C, pivots.data(), inverse.get(), threads);
+    }  // `beside` is done: the product has the whole team
+
+    // F = W C^-1 goes where C's factors were: no further n x n block.
+    std::vector<double*> inverse_rows = row_table(inverse.get(), n);
+    mat_mat_mul_nxn(w_rows.data(), inverse_rows.data(), c_rows.data(), n);
+  }
+  // Otherwise after the build, once W and the inverse are given back, so
+  // that what `beside` allocates can reuse their storage.
+  W.reset();
+  if (!beside_done) beside();
 }
 
 }  // namespace vv

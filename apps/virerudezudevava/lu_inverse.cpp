@@ -18,6 +18,9 @@ constexpr int kBlock = 64;
 // another process keeps from its core holds the others up at every step's
 // end.
 constexpr int kThreadedFrom = 768;
+// Rows per band at least when the inverse's column interchanges are shared
+// out.
+constexpr int kSwapBandRows = 256;
 
 double* at(double* a, int n, int row, int col) {
   return a + static_cast<std::size_t>(col) * static_cast<std::size_t>(n) + static_cast<std::size_t>(row);
@@ -28,13 +31,13 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
-int team_for(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
-
 }  // namespace
+
+int lu_team(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
 
 bool lu_factorise(int n, double* a, int* pivots, int threads) {
   if (n <= 0) return true;
-  const int team = team_for(n, threads);
+  const int team = lu_team(n, threads);
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
   bool singular = false;
@@ -75,7 +78,7 @@ bool lu_factorise(int n, double* a, int* pivots, int threads) {
 
 void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads) {
   if (n <= 0) return;
-  const int team = team_for(n, threads);
+  const int team = lu_team(n, threads);
   const double one = 1.0;
   // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
   // first column, so only the rows from there on are solved for; U^-1 is
@@ -94,10 +97,17 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
     dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
     dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
   }
-  // The column interchanges of P, last first.
-  for (int j = n - 2; j >= 0; --j) {
-    const int p = pivots[j] - 1;
-    if (p != j) std::swap_ranges(at(inverse, n, 0, j), at(inverse, n, 0, j) + n, at(inverse, n, 0, p));
+  // The column interchanges of P, last first, for each band of rows on its
+  // own: every element goes through the same swaps in the same order.
+  const int bands = std::min(team, std::max(1, n / kSwapBandRows));
+#pragma omp parallel for schedule(static, 1) num_threads(bands) if (bands > 1)
+  for (int band = 0; band < bands; ++band) {
+    const int r0 = static_cast<int>(static_cast<long long>(n) * band / bands);
+    const int r1 = static_cast<int>(static_cast<long long>(n) * (band + 1) / bands);
+    for (int j = n - 2; j >= 0; --j) {
+      const int p = pivots[j] - 1;
+      if (p != j) std::swap_ranges(at(inverse, n, r0, j), at(inverse, n, r1, j), at(inverse, n, r0, p));
+    }
   }
 }
 

@@ -14,6 +14,9 @@
 
 namespace vv {
 
+// How many of `threads` the factorisation and the inverse of order n use.
+int lu_team(int n, int threads);
+
 // A, n x n in column-major storage with leading dimension n (the transpose
 // of row-major storage, whose inverse is the transpose of the inverse), is
 // factorised in place as P A = L U, on at most `threads` threads. Returns

@@ -7,9 +7,7 @@
 
 namespace vv {
 
-namespace {
-
-double overlap_of(int n, const double* a, const double* b, double* const* S) {
+double overlap_in(int n, const double* a, const double* b, double* const* S) {
   double sum = 0.0;
   for (int i = 0; i < n; ++i) {
     const double* s = S[i];
@@ -20,11 +18,8 @@ double overlap_of(int n, const double* a, const double* b, double* const* S) {
   return sum;
 }
 
-}  // namespace
-
-void check_orbital_norm(int n, const double* a, double* const* S, const char* orbital,
-                        const std::string& monomer, const std::string& dimer) {
-  const double norm = overlap_of(n, a, a, S);
+void check_orbital_norm(double norm, const char* orbital, const std::string& monomer,
+                        const std::string& dimer) {
   // Written so that a NaN fails too.
   if (!(std::fabs(norm - 1.0) <= kNormTolerance)) {
     throw RunFailure(__LINE__, format_string("The %s (%s) has the norm %.6g in the AO overlap of the dimer "
@@ -34,9 +29,7 @@ void check_orbital_norm(int n, const double* a, double* const* S, const char* or
   }
 }
 
-void check_pair_overlap(int n, const double* a, const double* b, double* const* S, const char* pair,
-                        const std::string& dimer) {
-  const double s_ab = overlap_of(n, a, b, S);
+void check_pair_overlap(double s_ab, const char* pair, const std::string& dimer) {
   if (!(std::fabs(s_ab) < 1.0)) {
     throw RunFailure(__LINE__, format_string("The %s orbitals of the two monomers overlap by S_ab = %.6g in "
                                              "the AO overlap of the dimer %s; |S_ab| must be below 1\n",

@@ -192,4 +192,59 @@ TEST(VvProjectionFailure, QChemReadsOnlyTheCheckpoints) {
             "ERROR: Failed to open chk file " + dir.file("mon1.fchk") + "\n");
 }
 
+// With two bad files the one read first is reported, and the later one
+// prints nothing: the monomers are read only once the dimer's coefficients
+// have been factorised, and monomer 2 only after monomer 1.
+TEST(VvProjectionFailure, FirstBadFileInReadingOrderWins) {
+  const auto model = vv_fixture::make_site_dimer(kSites, kHomo);
+  struct TwoBad {
+    const char* what;
+    std::function<void(const TempDir&)> spoil;
+    std::string message;
+    std::string later_file;  // must not appear in the output
+  };
+  const TwoBad cases[] = {
+      {"singular dimer and missing monomer 1",
+       [&](const TempDir& d) {
+         vv_fixture::Calculation c = model.dimer;
+         for (int ao = 0; ao < c.n; ++ao) c.coefficients[static_cast<size_t>(ao * c.n + 3)] = 0.0;
+         vv_fixture::write_fchk(d.file("dimer.fchk"), c, false, 17);
+         std::remove(d.file("mon1.log").c_str());
+       },
+       "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.log\n", "mon1.log"},
+      {"both monomers missing",
+       [](const TempDir& d) {
+         std::remove(d.file("mon1.log").c_str());
+         std::remove(d.file("mon2.log").c_str());
+       },
+       "Failed to read the monomer 1 output file %D/mon1.log\n", "mon2.log"},
+      {"monomer 1 checkpoint and monomer 2 log missing",
+       [](const TempDir& d) {
+         std::remove(d.file("mon1.fchk").c_str());
+         std::remove(d.file("mon2.log").c_str());
+       },
+       "Failed to read the monomer 1 orbital file %D/mon1.fchk\n", "mon2.log"},
+  };
+  for (const TwoBad& c : cases) {
+    TempDir dir;
+    const TripleNames names = vv_fixture::write_triple(dir.path(), model, Layout::kGaussian);
+    c.spoil(dir);
+    double hole = NAN, electron = NAN;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::optional<vv::RunFailure> failure;
+    try {
+      vv::calc_J(names.dimer, names.monomer1, names.monomer2, 0, 0, 0, 0, vv::kGaussian, &hole, &electron,
+                 ".fchk", false);
+    } catch (const vv::RunFailure& f) {
+      failure.emplace(f);
+    }
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(failure) << c.what;
+    EXPECT_EQ(failure->message(), expand(c.message, dir.path())) << c.what;
+    EXPECT_EQ(printed.find(c.later_file), std::string::npos) << c.what << ": " << printed;
+    EXPECT_TRUE(std::isnan(hole) && std::isnan(electron)) << c.what;
+  }
+}
+
 }  // namespace
