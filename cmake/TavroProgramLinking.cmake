@@ -1,0 +1,40 @@
+# How the programs link, as against the libraries' tests and benchmarks.
+#
+# A short run of a program is mostly start-up when its libraries are large:
+# the dynamic loader resolves OpenBLAS's many thousand symbols and those of
+# the C++ runtime and copies the pages it relocates before main runs, which
+# at n = 500 is a fifth of the run. The programs therefore take OpenBLAS
+# from its archive, and (outside the sanitizer and fuzz builds, where start-up
+# does not matter and the sanitizer runtimes expect the shared C++ runtime)
+# the C++ runtime statically, as position-dependent executables (OpenBLAS's
+# per-processor tables of function addresses would otherwise be relocated
+# page by page at every start). The libraries' own tests keep the shared
+# OpenBLAS.
+
+# LAPACK for code that programs and tests share: the archive for a target
+# that set TAVRO_STATIC_OPENBLAS (tavro_program_linking below), the shared
+# library for everything else.
+add_library(tavro_lapack INTERFACE)
+if(TAVRO_OPENBLAS_ARCHIVE)
+  add_library(tavro_openblas_archive STATIC IMPORTED)
+  set_target_properties(tavro_openblas_archive PROPERTIES IMPORTED_LOCATION "${TAVRO_OPENBLAS_ARCHIVE}")
+  set(_tavro_archive_deps Threads::Threads m)
+  if(TAVRO_GFORTRAN_LIBRARY)
+    list(PREPEND _tavro_archive_deps "-Wl,--push-state,--as-needed" "${TAVRO_GFORTRAN_LIBRARY}"
+         "-Wl,--pop-state")
+  endif()
+  set_target_properties(tavro_openblas_archive PROPERTIES INTERFACE_LINK_LIBRARIES "${_tavro_archive_deps}")
+  target_link_libraries(tavro_lapack INTERFACE
+    "$<IF:$<BOOL:$<TARGET_PROPERTY:TAVRO_STATIC_OPENBLAS>>,tavro_openblas_archive,LAPACK::LAPACK>")
+else()
+  target_link_libraries(tavro_lapack INTERFACE LAPACK::LAPACK)
+endif()
+
+# tavro_program_linking(<target>): links the executable <target> the way the
+# programs are linked (see above).
+function(tavro_program_linking target)
+  set_target_properties(${target} PROPERTIES TAVRO_STATIC_OPENBLAS ON)
+  if(NOT TAVRO_SANITIZE AND NOT TAVRO_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -no-pie)
+  endif()
+endfunction()
