@@ -24,6 +24,12 @@ if(TAVRO_OPENBLAS_ARCHIVE)
          "-Wl,--pop-state")
   endif()
   set_target_properties(tavro_openblas_archive PROPERTIES INTERFACE_LINK_LIBRARIES "${_tavro_archive_deps}")
+  # The thread controls the code refers to weakly (apps/virerudezudevava/
+  # blas_threads.cpp, so that other BLAS libraries link too): a weak
+  # reference does not take a member out of an archive, and a control that
+  # nothing else needs would be missing, its guard doing nothing.
+  set_target_properties(tavro_openblas_archive PROPERTIES INTERFACE_LINK_OPTIONS
+    "LINKER:--undefined=openblas_get_parallel,--undefined=openblas_get_num_threads,--undefined=openblas_set_num_threads,--undefined=blas_thread_shutdown_")
   target_link_libraries(tavro_lapack INTERFACE
     "$<IF:$<BOOL:$<TARGET_PROPERTY:TAVRO_STATIC_OPENBLAS>>,tavro_openblas_archive,LAPACK::LAPACK>")
 else()
