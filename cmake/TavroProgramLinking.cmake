@@ -2,8 +2,8 @@
 #
 # A short run of a program is mostly start-up when its libraries are large:
 # the dynamic loader resolves OpenBLAS's many thousand symbols and those of
-# the C++ runtime and copies the pages it relocates before main runs, which
-# at n = 500 is a fifth of the run. The programs therefore take OpenBLAS
+# the C++ runtime and copies the pages it relocates before main runs: some
+# 15% of the CPU samples of a run at n = 500. The programs therefore take OpenBLAS
 # from its archive, and (outside the sanitizer and fuzz builds, where start-up
 # does not matter and the sanitizer runtimes expect the shared C++ runtime)
 # the C++ runtime statically, as position-dependent executables (OpenBLAS's
