@@ -30,12 +30,21 @@ bool parse_frame(const std::string& line, Frame* f) {
   return true;
 }
 
+// OpenBLAS's routines that wait for its workers or for work, where they have
+// names (the library linked into the program from its archive): the
+// workers' loop, the caller's wait for them, and the threaded level-3
+// drivers' step, whose own code is the polling between the kernels it calls.
+bool blas_waiting_routine(const std::string& sym) {
+  return sym == "blas_thread_server" || sym == "exec_blas_async_wait" || sym == "inner_thread";
+}
+
 bool spinning(const std::vector<Frame>& frames) {
   for (const Frame& f : frames)
     if (f.sym.find("sched_yield") != std::string::npos) return true;
   for (const Frame& f : frames) {
     if (f.dso.find("kernel") != std::string::npos) continue;  // the first frame in user space
     if (f.dso.find("libgomp") != std::string::npos) return true;
+    if (blas_waiting_routine(f.sym)) return true;
     return f.dso.find("openblas") != std::string::npos && f.sym == "[unknown]";
   }
   return false;

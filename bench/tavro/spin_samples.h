@@ -18,8 +18,10 @@ struct SpinSamples {
 // sample that is in, or called from, a yield (the OpenBLAS thread pool's
 // waiting), that is in the OpenMP runtime's own code (which does no work of
 // the program; its waiting threads show up there), or in code of OpenBLAS
-// that has no exported name (its internal waiting loops; this also counts
-// some real work, so the share is an upper bound).
+// that has no exported name (its internal waiting loops, in the shared
+// library; this also counts some real work, so the share is an upper bound)
+// or, in a program that has OpenBLAS linked in, in its waiting routines by
+// name.
 SpinSamples record_spin_samples(const std::string& exe, const std::string& dir,
                                 const std::vector<std::string>& args);
 

@@ -17,7 +17,11 @@
 #include "lapack_routines.h"
 #include "scoped_env.h"
 
-extern "C" int openblas_get_num_threads(void) __attribute__((weak));
+extern "C" {
+int openblas_get_num_threads(void) __attribute__((weak));
+int openblas_get_parallel(void) __attribute__((weak));
+void openblas_set_num_threads(int) __attribute__((weak));
+}
 
 namespace {
 
@@ -56,6 +60,24 @@ TEST(SingleThreadedBlas, LeavesTheLoopItsThreadsAndGivesTheSameFactors) {
   vv::stop_idle_blas_threads();
   const std::vector<double> again = lu_factors(n);  // the library restarts its workers
   EXPECT_EQ(again.size(), inside[0].size());
+}
+
+// Linked as the program links OpenBLAS: from an archive, a control that
+// nothing else refers to would be left out and the guard would do nothing.
+TEST(SingleThreadedBlas, OneBlasThreadInsideWhereTheLibraryKeepsAPool) {
+  if (!openblas_get_num_threads) GTEST_SKIP() << "not OpenBLAS";
+  ASSERT_TRUE(openblas_get_parallel && openblas_set_num_threads) << "OpenBLAS's thread controls not linked";
+  if (openblas_get_parallel() != 1) GTEST_SKIP() << "OpenBLAS without a pool of its own";
+  const int before = blas_threads();
+  openblas_set_num_threads(3);
+  {
+    vv::SingleThreadedBlas guard;
+    EXPECT_EQ(blas_threads(), 1);
+    const std::vector<double> f = lu_factors(200);
+    EXPECT_EQ(f.size(), 200u * 200u);
+  }
+  EXPECT_EQ(blas_threads(), 3);
+  openblas_set_num_threads(before);
 }
 
 TEST(IdleCoreTeam, TeamWithinTheIdleCoresUnlessTheUserSetIt) {
