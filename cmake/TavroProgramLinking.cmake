@@ -6,9 +6,11 @@
 # 15% of the CPU samples of a run at n = 500. The programs therefore take OpenBLAS
 # from its archive, and (outside the sanitizer and fuzz builds, where start-up
 # does not matter and the sanitizer runtimes expect the shared C++ runtime)
-# the C++ runtime statically, as position-dependent executables (OpenBLAS's
-# per-processor tables of function addresses would otherwise be relocated
-# page by page at every start). The libraries' own tests keep the shared
+# the C++ runtime statically. They stay position-independent: a
+# position-dependent link saves OpenBLAS's per-processor tables of function
+# addresses from being relocated at every start (about 1.5 ms and 30 page
+# faults), which is not worth giving up the randomised addresses of code that
+# reads files from anywhere. The libraries' own tests keep the shared
 # OpenBLAS.
 
 # LAPACK for code that programs and tests share: the archive for a target
@@ -41,6 +43,6 @@ endif()
 function(tavro_program_linking target)
   set_target_properties(${target} PROPERTIES TAVRO_STATIC_OPENBLAS ON)
   if(NOT TAVRO_SANITIZE AND NOT TAVRO_FUZZ)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -no-pie)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
 endfunction()
