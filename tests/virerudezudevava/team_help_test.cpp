@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <atomic>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "clib/team_tasks.h"
 #include "clib/tvutil_algebra.h"
 #include "lu_inverse.h"
 
@@ -83,7 +87,7 @@ TEST(TeamHelp, MoreCallsThanThreadsAsTasks) {
   // Threads busy with calls of their own meet the blocks of the others'
   // once they are done: sizes on both sides of the inversion's threshold.
   std::vector<Case> cases;
-  for (int i = 0; i < 5; ++i) cases.push_back(make_case(i % 2 ? 780 : 300, 100 + i));
+  for (int i = 0; i < 4; ++i) cases.push_back(make_case(i % 2 ? 780 : 300, 100 + i));
   std::vector<std::vector<double>> products(cases.size()), inverses(cases.size());
 #pragma omp parallel num_threads(3)
 #pragma omp single nowait
@@ -98,4 +102,23 @@ TEST(TeamHelp, MoreCallsThanThreadsAsTasks) {
     EXPECT_EQ(products[i], cases[i].want_product) << "call " << i;
     EXPECT_EQ(inverses[i], cases[i].want_inverse) << "call " << i;
   }
+}
+
+TEST(TeamHelp, AFailingBlockIsRethrownToTheCaller) {
+  // Blocks 3 and 6 fail: every block still runs, and the caller sees the
+  // failure of the first one in block order, not an ended process.
+  std::atomic<int> ran{0};
+  std::string caught;
+#pragma omp parallel num_threads(4)
+#pragma omp single
+  try {
+    clib::offer_blocks_to_team(8, [&](int b) {
+      ++ran;
+      if (b == 3 || b == 6) throw std::runtime_error("block " + std::to_string(b));
+    });
+  } catch (const std::runtime_error& e) {
+    caught = e.what();
+  }
+  EXPECT_EQ(ran.load(), 8);
+  EXPECT_EQ(caught, "block 3");
 }

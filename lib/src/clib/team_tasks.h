@@ -11,6 +11,10 @@
 
 #include <omp.h>
 
+#include <cstddef>
+#include <exception>
+#include <vector>
+
 namespace clib {
 
 // Whether the caller runs inside a parallel region whose team has other
@@ -18,11 +22,22 @@ namespace clib {
 inline bool team_can_help() { return omp_in_parallel() && omp_get_num_threads() > 1; }
 
 // Calls block(b) for b = 0 .. count - 1, each call a task for the team
-// (see above); returns when all have ended. block must not throw.
+// (see above); returns when all have ended. An exception leaving a task
+// would end the process, so the first block's to throw (in block order) is
+// rethrown here instead.
 template <class Block>
 void offer_blocks_to_team(int count, const Block& block) {
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(count > 0 ? count : 0));
 #pragma omp taskloop grainsize(1) default(shared)
-  for (int b = 0; b < count; ++b) block(b);
+  for (int b = 0; b < count; ++b) {
+    try {
+      block(b);
+    } catch (...) {
+      failures[static_cast<std::size_t>(b)] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace clib
