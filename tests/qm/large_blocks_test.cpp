@@ -58,9 +58,21 @@ double printed(double v) {
 
 bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Parses with `threads` OpenMP threads at most (1: no batch is split).
+// Stands for a thread count: the parse runs on the main thread of a team of
+// four whose other threads are free, as in a batch's last entries, and the
+// batches are offered to that team as tasks.
+constexpr int kInTeam = -4;
+
+// Parses with `threads` OpenMP threads at most (1: no batch is split), or
+// inside a team (kInTeam).
 template <class Parse>
 void with_threads(int threads, Parse parse) {
+  if (threads == kInTeam) {
+#pragma omp parallel num_threads(-kInTeam)
+#pragma omp master
+    parse();
+    return;
+  }
   const int before = omp_get_max_threads();
   omp_set_num_threads(threads);
   parse();
@@ -83,7 +95,7 @@ struct LargeFiles {
 TEST(GaussianLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
   LargeFiles f;
   const std::size_t n = kN;
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::Gaussian log, chk;
     with_threads(threads, [&] {
       ASSERT_TRUE(log.ParseLogFile(f.log));
@@ -113,7 +125,7 @@ TEST(GaussianLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
 TEST(QChemLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
   LargeFiles f;
   const std::size_t n = kN;
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::QChem q;
     testing::internal::CaptureStdout();
     with_threads(threads, [&] { EXPECT_TRUE(q.ParseChkFile(f.qchem)); });
@@ -198,7 +210,7 @@ TEST(GaussianLargeBlocks, FirstFaultyLineInFileOrder) {
   spoil_line(chk, chk_first);
   tavro_test::write_file(f.fchk, chk);
 
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     with_threads(threads, [&] {
       qm::Gaussian log_reader, chk_reader;
       testing::internal::CaptureStdout();
@@ -243,7 +255,7 @@ TEST(GaussianLargeBlocks, CheckpointLinesOfOtherLengths) {
   const std::string miscounted = text;
 
   tavro_test::write_file(f.fchk, uneven);
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::Gaussian chk;
     with_threads(threads, [&] { ASSERT_TRUE(chk.ParseChkFile(f.fchk)); });
     const double* c = chk.getMOCoefficients().get_elem_ptr();
@@ -253,7 +265,7 @@ TEST(GaussianLargeBlocks, CheckpointLinesOfOtherLengths) {
   // A count that differs from the values on its lines is a fault, also
   // when the lines are as many.
   tavro_test::write_file(f.fchk, miscounted);
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::Gaussian chk;
     testing::internal::CaptureStdout();
     with_threads(threads, [&] { EXPECT_FALSE(chk.ParseChkFile(f.fchk)); });
