@@ -51,10 +51,11 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
     // takes the next entry, so entries of different sizes and threads that
     // get less of a shared node do not hold the others up. Once no entry is
     // left to take, the free threads take pieces of the running entries
-    // (the blocks of their products and of their inversion, offered as
-    // tasks: clib/team_tasks.h) instead of waiting for the last ones to
-    // end. Those pieces are the same however many threads there are and
-    // whichever thread runs them, so the results do not depend on either.
+    // (the blocks of their products and of their inversion, the parts of
+    // their large file blocks, offered as tasks: clib/team_tasks.h) instead
+    // of waiting for the last ones to end. What a piece computes does not
+    // depend on the thread that runs it nor on how many there are, so
+    // neither do the results.
 #pragma omp parallel
 #pragma omp single nowait
     for (int k = 0; k < count; ++k) {
