@@ -47,18 +47,28 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
   {
     // One calculation per thread already fills the cores.
     SingleThreadedBlas blas_guard;
-    // Entries differ in size and threads in how much of a shared node they
-    // get, so each thread takes the next entry when it is free. Every entry
-    // is computed alone on its thread, so the results do not depend on
-    // which thread ran it.
-#pragma omp parallel for schedule(dynamic, 1)
+    // Every entry is a task, queued in list order: a thread that is free
+    // takes the next entry, so entries of different sizes and threads that
+    // get less of a shared node do not hold the others up. Once no entry is
+    // left to take, the free threads take pieces of the running entries
+    // (the blocks of their products and of their inversion, the parts of
+    // their large file blocks, offered as tasks: clib/team_tasks.h) instead
+    // of waiting for the last ones to end. What a piece computes does not
+    // depend on the thread that runs it nor on how many there are, so
+    // neither do the results.
+#pragma omp parallel
+#pragma omp single nowait
     for (int k = 0; k < count; ++k) {
-      if (k > first_failure.load(std::memory_order_relaxed)) continue;
-      const size_t i = static_cast<size_t>(k);
-      run_entry(list.entries[i], engine, extension, verbose, &J_H[i], &J_L[i], failures[i]);
-      if (failures[i]) {
-        int seen = first_failure.load(std::memory_order_relaxed);
-        while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
+#pragma omp task firstprivate(k) default(shared)
+      {
+        if (k <= first_failure.load(std::memory_order_relaxed)) {
+          const size_t i = static_cast<size_t>(k);
+          run_entry(list.entries[i], engine, extension, verbose, &J_H[i], &J_L[i], failures[i]);
+          if (failures[i]) {
+            int seen = first_failure.load(std::memory_order_relaxed);
+            while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
+            }
+          }
         }
       }
     }

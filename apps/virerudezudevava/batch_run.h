@@ -8,7 +8,8 @@
 namespace vv {
 
 // Reads and checks the whole list first, then runs calc_J for all entries
-// on the OpenMP runtime's default number of threads (static schedule). A
+// on the OpenMP runtime's default number of threads, each entry taken by
+// the next free thread, in list order. A
 // failing entry stops the entries after it; the failure of the first failing
 // entry in list order is thrown on the calling thread, naming the entry, and
 // no result file is written.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "clib/team_tasks.h"
 #include "lapack_routines.h"
 
 namespace vv {
@@ -31,6 +32,19 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
+// block(b) for b = 0 .. count - 1: on a team of its own of `team` threads,
+// or, inside a team whose other threads may run out of work (a batch), as
+// tasks for that team (clib/team_tasks.h).
+template <class Block>
+void for_each_block(int n, int count, int team, const Block& block) {
+  if (n >= kThreadedFrom && clib::team_can_help()) {
+    clib::offer_blocks_to_team(count, block);
+    return;
+  }
+#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
+  for (int b = 0; b < count; ++b) block(b);
+}
+
 }  // namespace
 
 int lu_team(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
@@ -56,13 +70,12 @@ bool lu_factorise(int n, double* a, int* pivots, int threads) {
     const int right0 = k + kb;
     const int right_blocks = blocks_of(n - right0);
     const int below = n - right0;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
-    for (int b = 0; b < left_blocks + right_blocks; ++b) {
+    for_each_block(n, left_blocks + right_blocks, team, [&](int b) {
       if (b < left_blocks) {
         const int c0 = b * kBlock;
         const int w = std::min(kBlock, k - c0);
         dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
-        continue;
+        return;
       }
       const int c0 = right0 + (b - left_blocks) * kBlock;
       const int w = std::min(kBlock, n - c0);
@@ -71,7 +84,7 @@ bool lu_factorise(int n, double* a, int* pivots, int threads) {
       if (below > 0)
         dgemm_("N", "N", &below, &w, &kb, &minus_one, at(a, n, right0, k), &n, at(a, n, k, c0), &n, &one,
                at(a, n, right0, c0), &n);
-    }
+    });
   }
   return !singular;
 }
@@ -84,8 +97,7 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
   // first column, so only the rows from there on are solved for; U^-1 is
   // then applied to the whole block.
   const int blocks = blocks_of(n);
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
-  for (int b = 0; b < blocks; ++b) {
+  for_each_block(n, blocks, team, [&](int b) {
     const int c0 = b * kBlock;
     const int w = std::min(kBlock, n - c0);
     for (int c = c0; c < c0 + w; ++c) {
@@ -96,7 +108,7 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
     const int rows = n - c0;
     dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
     dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
-  }
+  });
   // The column interchanges of P, last first, for each band of rows on its
   // own: every element goes through the same swaps in the same order.
   const int bands = std::min(team, std::max(1, n / kSwapBandRows));

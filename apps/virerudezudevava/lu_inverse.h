@@ -9,7 +9,9 @@
 // threads that wait sleep (passive wait policy); below order 768 all of it
 // runs on the calling thread. The blocks are the same whatever the number
 // of threads, and every element goes through the same operations in the
-// same order, so the result does not depend on it.
+// same order, so the result does not depend on it. Inside a parallel region
+// of several threads (a batch) the blocks of every step are offered to that
+// team as tasks instead, from the same order on.
 #pragma once
 
 namespace vv {

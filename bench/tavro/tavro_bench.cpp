@@ -24,7 +24,8 @@
 //    throughput of as many one-thread OpenBLAS product processes at once
 //    over one alone (what the hardware gives independent work), and the
 //    speed-up as a share of it; its peak memory above the program's own, per
-//    thread, in n x n arrays of doubles: target at most 8.
+//    thread, in n x n arrays of doubles: target at most 8. Beside them a
+//    list of one entry, one thread against all: the help a last entry gets.
 //  - the peak memory of single runs in n x n arrays: target at most 8.
 // The OpenBLAS kernel in use is printed: OPENBLAS_CORETYPE in the
 // environment can make OpenBLAS (program and floor alike) run an older one.
@@ -379,6 +380,31 @@ void batch_speedup_and_memory() {
   report_figure("machine ceiling, " + std::to_string(cores) + " one-thread dgemm processes", ceiling,
                 "(their throughput over one alone)");
   report_figure("batch speed-up / machine ceiling", of_ceiling);
+
+  // A list of one entry on all threads against one thread: what the free
+  // threads of the team give an entry still running when none is left to
+  // take (its products, inversion and file blocks shared out), the case of
+  // the list's last entries.
+  const std::string single_list = t.dir + "/batch1.txt";
+  if (std::FILE* f = std::fopen(single_list.c_str(), "w")) {
+    std::fprintf(f, "1\n1\ndimer.log mon1.log mon2.log 1 1\n");
+    std::fclose(f);
+  }
+  const std::vector<std::string> single_args = {"-batch", "batch1.txt"};
+  Spread helped;
+  for (int p = 0; p < 5; ++p) {
+    double s1 = 0, sa = 0;
+    if (p % 2) {
+      sa = run_program(t.dir, single_args, all).seconds;
+      s1 = run_program(t.dir, single_args, one).seconds;
+    } else {
+      s1 = run_program(t.dir, single_args, one).seconds;
+      sa = run_program(t.dir, single_args, all).seconds;
+    }
+    helped.add(s1 / sa);
+  }
+  report_figure("batch of one entry, 1 thread / " + std::to_string(cores) + " threads", helped,
+                "(the free threads helping it)");
 
   Spread per_thread;
   const double array_kb = 8.0 * kBatchN * kBatchN / 1024.0;

@@ -51,9 +51,21 @@ inline double printed(double v) {
 
 inline bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Parses with `threads` OpenMP threads at most (1: no batch is split).
+// Stands for a thread count: the parse runs on the main thread of a team of
+// four whose other threads are free, as in a batch's last entries, and the
+// batches are offered to that team as tasks.
+constexpr int kInTeam = -4;
+
+// Parses with `threads` OpenMP threads at most (1: no batch is split), or
+// inside a team (kInTeam).
 template <class Parse>
 void with_threads(int threads, Parse parse) {
+  if (threads == kInTeam) {
+#pragma omp parallel num_threads(-kInTeam)
+#pragma omp master
+    parse();
+    return;
+  }
   const int before = omp_get_max_threads();
   omp_set_num_threads(threads);
   parse();

@@ -23,6 +23,7 @@ using tavro_test::printed;
 using tavro_test::same;
 using tavro_test::spoil_line;
 using tavro_test::TempDir;
+using tavro_test::kInTeam;
 using tavro_test::with_threads;
 
 constexpr int kN = 230;      // 47 groups of MO columns: ~11000 coefficient lines
@@ -46,7 +47,7 @@ struct LargeFiles {
 TEST(GaussianLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
   LargeFiles f;
   const std::size_t n = kN;
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::Gaussian log, chk;
     with_threads(threads, [&] {
       ASSERT_TRUE(log.ParseLogFile(f.log));
@@ -76,7 +77,7 @@ TEST(GaussianLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
 TEST(QChemLargeBlocks, SameNumbersOnOneAndOnSeveralThreads) {
   LargeFiles f;
   const std::size_t n = kN;
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::QChem q;
     testing::internal::CaptureStdout();
     with_threads(threads, [&] { EXPECT_TRUE(q.ParseChkFile(f.qchem)); });
@@ -146,7 +147,7 @@ TEST(GaussianLargeBlocks, FirstFaultyLineInFileOrder) {
   spoil_line(chk, chk_first);
   tavro_test::write_file(f.fchk, chk);
 
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     with_threads(threads, [&] {
       qm::Gaussian log_reader, chk_reader;
       testing::internal::CaptureStdout();
@@ -191,7 +192,7 @@ TEST(GaussianLargeBlocks, CheckpointLinesOfOtherLengths) {
   const std::string miscounted = text;
 
   tavro_test::write_file(f.fchk, uneven);
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::Gaussian chk;
     with_threads(threads, [&] { ASSERT_TRUE(chk.ParseChkFile(f.fchk)); });
     const double* c = chk.getMOCoefficients().get_elem_ptr();
@@ -201,7 +202,7 @@ TEST(GaussianLargeBlocks, CheckpointLinesOfOtherLengths) {
   // A count that differs from the values on its lines is a fault, also
   // when the lines are as many.
   tavro_test::write_file(f.fchk, miscounted);
-  for (int threads : {1, 4}) {
+  for (int threads : {1, 4, kInTeam}) {
     qm::Gaussian chk;
     testing::internal::CaptureStdout();
     with_threads(threads, [&] { EXPECT_FALSE(chk.ParseChkFile(f.fchk)); });

@@ -1,0 +1,43 @@
+// Work offered to the threads of an enclosing OpenMP team.
+//
+// A batch runs one calculation per thread as a task; when fewer
+// calculations are left than threads, the threads that have none take
+// pieces of the running ones. A blocked routine called inside such a team
+// cuts its loop over fixed blocks into tasks: a thread of the team with
+// nothing else to do runs some of them, and otherwise the calling thread
+// runs them all itself, in the same blocks, so the result is the same
+// either way.
+#pragma once
+
+#include <omp.h>
+
+#include <cstddef>
+#include <exception>
+#include <vector>
+
+namespace clib {
+
+// Whether the caller runs inside a parallel region whose team has other
+// threads that could take tasks.
+inline bool team_can_help() { return omp_in_parallel() && omp_get_num_threads() > 1; }
+
+// Calls block(b) for b = 0 .. count - 1, each call a task for the team
+// (see above); returns when all have ended. An exception leaving a task
+// would end the process, so the first block's to throw (in block order) is
+// rethrown here instead.
+template <class Block>
+void offer_blocks_to_team(int count, const Block& block) {
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(count > 0 ? count : 0));
+#pragma omp taskloop grainsize(1) default(shared)
+  for (int b = 0; b < count; ++b) {
+    try {
+      block(b);
+    } catch (...) {
+      failures[static_cast<std::size_t>(b)] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace clib
