@@ -205,9 +205,13 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
               *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
               kRuns);
   if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, ratio <= kTarget ? "met" : "MISSED");
-  std::printf("\n          runs %.3f-%.3f s, writes %.3f-%.3f s",
-              *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()),
-              *std::min_element(writes.begin(), writes.end()), *std::max_element(writes.begin(), writes.end()));
+  // A write that truncates a file still being written back waits for the
+  // disk: the slowest writes say more about the disk than about the program,
+  // so the stricter figure against the fastest write is shown beside.
+  const double fastest = *std::min_element(writes.begin(), writes.end());
+  std::printf("\n          runs %.3f-%.3f s, writes %.3f-%.3f s (median run / fastest write %.2f)",
+              *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()), fastest,
+              *std::max_element(writes.begin(), writes.end()), run / fastest);
   const char* set = std::getenv("OMP_NUM_THREADS");
   if (set && *set)
     std::printf("; on OMP_NUM_THREADS=%s threads; on one thread: run %.3f s\n", set, median(serial_runs));
