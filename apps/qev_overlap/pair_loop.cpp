@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fock/fock.h"
 #include "jcalc.h"
@@ -253,36 +254,23 @@ class PairWorker {
 };
 
 // Writes the chunks' output in record order and stops at the first failure.
+// The PDB records go out from the threads' texts where they lie, gathered
+// into a few large writes.
 class PairWriter {
  public:
   explicit PairWriter(pdb_file& pdb) : _pdb(pdb) {}
 
   void write(const Chunk& chunk) {
     if (stopped()) return;
-    for (const Pair& p : chunk.pairs) {
-      const std::string& text = chunk.text[static_cast<std::size_t>(p.thread)];
-      auto part = [&](int from) {
-        const std::size_t begin = p.bounds[static_cast<std::size_t>(from)];
-        return std::string_view(text.data() + begin, p.bounds[static_cast<std::size_t>(from) + 1] - begin);
-      };
-      try {
-        const std::string_view before = part(kBegin);
-        std::fwrite(before.data(), 1, before.size(), stdout);
-        if (p.wrote_a) _pdb.write_records(part(kRecordsA), p.offset);
-        if (p.wrote_b) _pdb.write_records(part(kRecordsB), p.offset_b);
-        const std::string_view after = part(kAfter);
-        std::fwrite(after.data(), 1, after.size(), stdout);
-      } catch (...) {
-        _error = std::current_exception();
-        return;
-      }
-      if (p.error) {
-        _error = p.error;
-        return;
-      }
-      _couplings.first.push_back(p.first);
-      _couplings.last.push_back(p.last);
+    try {
+      write_pairs(chunk);
+      flush();
+    } catch (...) {
+      if (!_error) _error = std::current_exception();
+      _parts.clear();
+      return;
     }
+    if (_error) return;
     if (chunk.ended) {
       _ended = true;
       _got_a = chunk.got_a;
@@ -300,7 +288,71 @@ class PairWriter {
   PairCouplings _couplings;
 
  private:
+  // Bytes gathered before they go out: about as much as one write of the
+  // PDB file's own buffer.
+  static constexpr std::size_t kGathered = 1 << 20;
+
+  void write_pairs(const Chunk& chunk) {
+    for (const Pair& p : chunk.pairs) {
+      const std::string& text = chunk.text[static_cast<std::size_t>(p.thread)];
+      auto part = [&](int from) {
+        const std::size_t begin = p.bounds[static_cast<std::size_t>(from)];
+        return std::string_view(text.data() + begin, p.bounds[static_cast<std::size_t>(from) + 1] - begin);
+      };
+      print(part(kBegin));
+      if (p.wrote_a) records(part(kRecordsA), p.offset);
+      if (p.wrote_b) records(part(kRecordsB), p.offset_b);
+      print(part(kAfter));
+      if (p.error) {
+        flush();  // the records before the failure are written
+        _error = p.error;
+        return;
+      }
+      _couplings.first.push_back(p.first);
+      _couplings.last.push_back(p.last);
+      if (_size >= kGathered) flush();
+    }
+  }
+
+  static void print(std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+
+  // Records of one molecule; the first of the file (offset 0) goes out at
+  // once, as it creates the file.
+  void records(std::string_view text, int offset) {
+    if (offset == 0) {
+      flush();
+      _pdb.write_records(text, 0);
+      return;
+    }
+    if (text.empty()) return;
+    if (_parts.empty()) {
+      _first_offset = offset;
+    } else if (_parts.back().data() + _parts.back().size() == text.data()) {
+      // Consecutive pairs of one thread lie side by side in its text.
+      _parts.back() = std::string_view(_parts.back().data(), _parts.back().size() + text.size());
+      _size += text.size();
+      return;
+    }
+    _parts.push_back(text);
+    _size += text.size();
+  }
+
+  void flush() {
+    if (_parts.empty()) return;
+    _size = 0;
+    struct Clear {
+      std::vector<std::string_view>& parts;
+      ~Clear() { parts.clear(); }
+    } clear{_parts};
+    _pdb.write_records(_parts.data(), _parts.size(), _first_offset);
+  }
+
   pdb_file& _pdb;
+  std::vector<std::string_view> _parts;  // records gathered, in file order
+  std::size_t _size = 0;
+  int _first_offset = 0;
 };
 
 // Counts the records left in `longer` after `shorter` ended, and says which

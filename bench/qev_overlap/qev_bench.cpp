@@ -1,9 +1,9 @@
 // Speed of qev_overlap on 1e5 records (QEV_BENCH_RECORDS overrides), for an
 // ethylene pair and a pair of 36-atom molecules with two transfer orbitals
 // each:
-//  - the whole run (a child process on the idle cores, median of several
-//    runs) against the time to write the same PDB and result bytes,
-//    measured in the same run. Target for the ethylene pair: at most 3
+//  - the whole run (a child process on the idle cores) against the time to
+//    write the same PDB and result bytes over the run's own files right
+//    after it, the median of the ratios of several such pairs. Target for the ethylene pair: at most 3
 //    times the writing. Beside it, the run on one thread and the same PDB
 //    bytes written with one open and close per molecule.
 //  - where the time of a run goes (in-process, the program's steps for one
@@ -35,7 +35,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRuns = 3;
+constexpr int kRuns = 7;
 constexpr double kTarget = 3.0;
 
 double seconds_since(Clock::time_point start) {
@@ -57,14 +57,14 @@ std::string read_all(const std::string& path) {
   return text;
 }
 
-// One fopen, one fwrite of the whole text and one fclose per file.
-double write_bytes(const std::string& dir, const std::vector<std::string>& texts) {
+// One fopen ("w": created or truncated, as the program opens its files), one
+// fwrite of the whole text and one fclose per file.
+double write_bytes(const std::vector<std::string>& paths, const std::vector<std::string>& texts) {
   const Clock::time_point start = Clock::now();
   for (std::size_t k = 0; k < texts.size(); ++k) {
-    const std::string path = dir + "/copy" + std::to_string(k);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(paths[k].c_str(), "w");
     if (!f || std::fwrite(texts[k].data(), 1, texts[k].size(), f) != texts[k].size())
-      throw std::runtime_error("cannot write " + path);
+      throw std::runtime_error("cannot write " + paths[k]);
     std::fclose(f);
   }
   return seconds_since(start);
@@ -174,35 +174,52 @@ std::string scratch(const std::string& name) {
 void bench(const qev_bench::Case& c, const std::string& dir, long records, bool with_target) {
   const std::vector<std::string> args = {"--mols", c.description, "--pos1", c.pos1,
                                          "--pos2", c.pos2, "--postfix", "1"};
-  std::vector<double> runs, serial_runs, writes;
+  const std::vector<std::string> outputs = {dir + "/mol1_dipole.pdb", dir + "/VH1.dat", dir + "/VL1.dat"};
+  std::vector<double> runs, serial_runs, writes, ratios;
   const int idle = clib::idle_cores();
   tavro_bench::ChildOptions one;
   one.one_thread = true;
+  std::vector<std::string> texts;
+  // Each run is followed by the reference writing the same bytes over the
+  // run's own files: both then truncate a file of the same size in the same
+  // state of the page cache, and the pair sees the same load. The ratio is
+  // taken pair by pair, the noise of the disk and of other jobs shared.
   for (int k = 0; k < kRuns; ++k) {
     const tavro_bench::ChildRun r = tavro_bench::run_child(QEV_EXE, dir, args);
     if (r.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
+    if (texts.empty())
+      for (const std::string& path : outputs) texts.push_back(read_all(path));
+    const double w = write_bytes(outputs, texts);
     runs.push_back(r.seconds);
+    writes.push_back(w);
+    ratios.push_back(r.seconds / w);
     const tavro_bench::ChildRun s = tavro_bench::run_child(QEV_EXE, dir, args, one);
     if (s.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
     serial_runs.push_back(s.seconds);
   }
-  const std::vector<std::string> texts = {read_all(dir + "/mol1_dipole.pdb"),
-                                          read_all(dir + "/VH1.dat"), read_all(dir + "/VL1.dat")};
-  for (int k = 0; k < kRuns; ++k) writes.push_back(write_bytes(dir, texts));
-  std::vector<double> reopened;
-  for (int k = 0; k < kRuns; ++k) reopened.push_back(write_reopening(dir, texts[0], 2 * records));
-  const double run = median(runs), write = median(writes);
+  const double run = median(runs), write = median(writes), ratio = median(ratios);
   const double bytes = static_cast<double>(texts[0].size() + texts[1].size() + texts[2].size());
   std::printf("%-9s %ld records: run %.3f s (%.0f records/s); writing its %.1f MB of output %.3f s; "
-              "ratio %.2f",
-              c.name.c_str(), records, run, records / run, bytes / 1e6, write, run / write);
-  if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, run / write <= kTarget ? "met" : "MISSED");
+              "ratio %.2f [%.2f-%.2f over %d runs]",
+              c.name.c_str(), records, run, records / run, bytes / 1e6, write, ratio,
+              *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
+              kRuns);
+  if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, ratio <= kTarget ? "met" : "MISSED");
+  // A write that truncates a file still being written back waits for the
+  // disk: the slowest writes say more about the disk than about the program,
+  // so the stricter figure against the fastest write is shown beside.
+  const double fastest = *std::min_element(writes.begin(), writes.end());
+  std::printf("\n          runs %.3f-%.3f s, writes %.3f-%.3f s (median run / fastest write %.2f)",
+              *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()), fastest,
+              *std::max_element(writes.begin(), writes.end()), run / fastest);
   const char* set = std::getenv("OMP_NUM_THREADS");
   if (set && *set)
-    std::printf("\n          on OMP_NUM_THREADS=%s threads; on one thread: run %.3f s\n", set, median(serial_runs));
+    std::printf("; on OMP_NUM_THREADS=%s threads; on one thread: run %.3f s\n", set, median(serial_runs));
   else
-    std::printf("\n          on the idle cores (%d when it began); on one thread: run %.3f s\n", idle,
+    std::printf("; on the idle cores (%d when it began); on one thread: run %.3f s\n", idle,
                 median(serial_runs));
+  std::vector<double> reopened;
+  for (int k = 0; k < 3; ++k) reopened.push_back(write_reopening(dir, texts[0], 2 * records));
   std::printf("          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
               median(reopened));
 

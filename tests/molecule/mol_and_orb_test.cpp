@@ -3,11 +3,14 @@
 #include "molecule/mol_and_orb.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "molecule/pdb_file.h"
 #include "molecule/periodic_table.h"
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -253,6 +256,41 @@ TEST(PdbRecords, FixedColumnsSerialWrapResiduesAndFileModes) {
   f.mol.write_pdb(pdb, "m1", 0);
   EXPECT_EQ(lines_of(tavro_test::read_file(pdb)).size(), 3u);
   EXPECT_THROW(f.mol.write_pdb(f.dir.file("no/dir/out.pdb"), "m1", 0), std::runtime_error);
+}
+
+// Records handed over in pieces, small ones and runs past the file's own
+// buffer, land in file order after what write() gathered; a failed write
+// is reported by the call or by close().
+TEST(PdbFile, GatheredRecordsKeepFileOrderAndReportFailure) {
+  fixture f;
+  const std::string xyz = f.write("m.xyz", "2\nc\nC 0 0 0\nH 1 0 0\n");
+  f.mol.init(xyz.c_str());
+  const std::string path = f.dir.file("g.pdb");
+  const std::string big(3 << 20, 'x'), small = "small\n";
+  const std::string_view few[] = {small, small};
+  const std::string_view many[] = {std::string_view(big).substr(0, 5), std::string_view(big).substr(5)};
+  std::string expected;
+  f.mol.append_pdb(expected, "m1", 0);
+  expected += small + small + big + small;
+  {
+    pdb_file pdb(path);
+    pdb.write(f.mol, "m1", 0);
+    pdb.write_records(few, 2, 2);
+    pdb.write_records(many, 2, 4);
+    pdb.write_records(few, 1, 6);
+    pdb.close();
+  }
+  EXPECT_TRUE(tavro_test::read_file(path) == expected);
+
+  const std::string full = f.dir.file("full.pdb");
+  ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+  pdb_file pdb(full);
+  pdb.write(f.mol, "m1", 0);
+  EXPECT_THROW(pdb.write_records(many, 2, 2), std::runtime_error);
+  EXPECT_THROW(pdb.close(), std::runtime_error);
+  pdb_file later(full);
+  later.write_records(few, 2, 0);
+  EXPECT_THROW(later.close(), std::runtime_error);
 }
 
 TEST(MolAndOrb, PrintAndAtomLabels) {

@@ -91,8 +91,10 @@ void Fock::build_tables_once() {
   }
 }
 
+// The blocks of the tables are built as look-ups first reach them
+// (slater::overlap_entry_ready); here only their grid is laid out.
 int Fock::init_HASH() {
-  slater::build_overlap_tables();
+  slater::lay_out_overlap_grid();
   return 0;
 }
 

@@ -75,9 +75,8 @@ class Fock {
   void SetParameters();
   void CheckParameters(const mol_and_orb& m);
   static int init_HASH();
-  // The process-wide look-up tables, built by the first call (init makes
-  // it). A caller about to start threads makes it first, so that the build
-  // runs on all the idle cores instead of inside one of its threads.
+  // Readies the process-wide look-up tables, whose blocks are then built as
+  // the first look-ups reach them (init makes it).
   static void build_tables_once();
   void clear();
 

@@ -7,10 +7,14 @@
 // the entry of the interval containing p, without interpolation; p = PMAX
 // and beyond give the zero entry. Published couplings depend on this rule.
 //
-// The tables are process-wide storage (zero until built). build_overlap_tables
-// fills them and is run once per process by the first Fock::init; after that
-// they are only read, from any thread.
+// The tables are process-wide storage (zero until built), filled block by
+// block as look-ups first reach them (overlap_entry_ready): a run reads only
+// the few per cent of the grid its distances span, and building all of it
+// took a short run much of its time. build_overlap_tables fills every block
+// at once. Built entries are only read, from any thread.
 #pragma once
+
+#include <atomic>
 
 namespace slater {
 
@@ -46,8 +50,28 @@ inline int overlap_table_index(const double& p) {
   return overlap_table_index_at(p, overlap_table_position(p));
 }
 
-// Fills the seven tables (on the idle cores). Not thread-safe by itself:
-// Fock::init runs it once.
+// Entries per block of the lazy build, and the blocks (the zero entry
+// HASH_S lies in the last).
+constexpr int kTableBlock = 512;
+constexpr int kTableBlocks = HASH_S / kTableBlock + 1;
+
+// Per block: its entries of all seven tables are built.
+extern std::atomic<bool> overlap_block_built[kTableBlocks];
+
+// Builds the entries of block `block` in all seven tables unless another
+// thread has (thread-safe; the same values as build_overlap_tables).
+void build_overlap_block(int block);
+
+// Makes entry P (0 to HASH_S) of every table readable.
+inline void overlap_entry_ready(int P) {
+  const int block = P / kTableBlock;
+  if (!overlap_block_built[block].load(std::memory_order_acquire)) build_overlap_block(block);
+}
+
+// Finds the grid points, which every block needs (thread-safe, once).
+void lay_out_overlap_grid();
+
+// Fills every block of the seven tables (on the idle cores); thread-safe.
 void build_overlap_tables();
 
 }  // namespace slater

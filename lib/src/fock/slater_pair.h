@@ -110,6 +110,12 @@ void with_kind(PairKind k, F&& f) {
   }
 }
 
+// The table kinds, whose index a caller needs to find.
+constexpr bool reads_tables(PairKind k) {
+  return k == PairKind::first_first_table || k == PairKind::first_second_table ||
+         k == PairKind::second_first_table || k == PairKind::second_second_table;
+}
+
 // Bond-frame overlaps of a pair of kind K at p, into S as zero-initialised;
 // P is p's table index (overlap_table_index), read by the table kinds only.
 // Pairs whose overlaps lie below exp(-700) (exp(-p) underflowing, or
@@ -117,6 +123,7 @@ void with_kind(PairKind k, F&& f) {
 template <PairKind K>
 inline void overlaps(const double& p, int P, const PairRule& r, PairOverlaps& S) {
   using Kd = PairKind;
+  if constexpr (reads_tables(K)) overlap_entry_ready(P);
   if constexpr (K == Kd::first_first_table) {
     S.ss = _1S1S[P];
   } else if constexpr (K == Kd::first_second_table || K == Kd::second_first_table) {
@@ -150,12 +157,6 @@ inline void overlaps(const double& p, int P, const PairRule& r, PairOverlaps& S)
     first_third(p, r.t, r.tw, S.ss, S.ps);
   }
   (void)P;
-}
-
-// The table kinds, whose index a caller needs to find.
-constexpr bool reads_tables(PairKind k) {
-  return k == PairKind::first_first_table || k == PairKind::first_second_table ||
-         k == PairKind::second_first_table || k == PairKind::second_second_table;
 }
 
 // The same for a kind known at run time (nothing for none).

@@ -5,22 +5,31 @@
 #include <algorithm>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "molecule/orb.h"
+
+namespace {
+
+// A label against a name, inline: the library's compare with a C string is
+// a call, made per basis function of every placed molecule.
+bool named(const std::string& label, std::string_view name) { return std::string_view(label) == name; }
+
+}  // namespace
 
 void Orb::rot_orb(const unsigned& i, unsigned* j, double* out, const matrix33& R) const {
   const double* c = getorb(static_cast<int>(i));
   const unsigned at = *j;
   const std::string& label = labels[at];
-  if (label == "s") {
+  if (named(label, "s")) {
     *j += 1;
-  } else if (label == "x" && at + 2 < NBasis) {
+  } else if (named(label, "x") && at + 2 < NBasis) {
     const vec3 p = R * vec3(c[at], c[at + 1], c[at + 2]);
     out[at] = p.getX();
     out[at + 1] = p.getY();
     out[at + 2] = p.getZ();
     *j += 3;
-  } else if (label == "xx" && at + 5 < NBasis) {
+  } else if (named(label, "xx") && at + 5 < NBasis) {
     const auto find = [&](const char* name) {
       const auto first = labels.begin() + at;
       return at + static_cast<unsigned>(std::find(first, first + 6, name) - first);

@@ -31,21 +31,29 @@ char* put_text(char* at, const char* text, std::size_t size) {
 void mol_and_orb::append_pdb(std::string& out, const std::string& resname, const int& offset) const {
   using namespace fixed_format;
   const unsigned first = static_cast<unsigned>(offset);
-  // One record at a time in a local buffer, long enough for the widest
-  // fields, then appended whole; a residue name of ordinary length needs no
-  // allocation.
-  char local[4 * kMaxField + 128];
+  // Records gathered in a local buffer and appended several at a time; the
+  // buffer always has room for one more of the widest fields, and a residue
+  // name of ordinary length needs no allocation.
+  const std::size_t widest = 4 * kMaxField + resname.size() + 64;
+  char local[16 * 1024];
   std::vector<char> wide;
-  char* record = local;
-  if (resname.size() > 64) {
-    wide.resize(4 * kMaxField + resname.size() + 64);
-    record = wide.data();
+  char* buffer = local;
+  std::size_t room = sizeof local;
+  if (widest > room / 2) {
+    wide.resize(2 * widest);
+    buffer = wide.data();
+    room = wide.size();
   }
+  const unsigned residue = ((first + 1) / (N == 0 ? 1 : N) + 1) % 10000u;
+  char* p = buffer;
   for (unsigned j = 0; j < N; ++j) {
+    if (static_cast<std::size_t>(buffer + room - p) < widest) {
+      out.append(buffer, static_cast<std::size_t>(p - buffer));
+      p = buffer;
+    }
     const unsigned serial = (j + first + 1) % 100000u;
-    const unsigned residue = ((first + 1) / N + 1) % 10000u;
     const vec3 r = positions[j] * kAngstromPerBohr;
-    char* p = put_text(record, "ATOM  ", 6);
+    p = put_text(p, "ATOM  ", 6);
     p = put_unsigned(p, serial, 5);
     *p++ = ' ';
     p = put_atom_name(p, atoms[j].symbol);
@@ -58,8 +66,8 @@ void mol_and_orb::append_pdb(std::string& out, const std::string& resname, const
     p = put_fixed(p, r.getY(), 8, 3);
     p = put_fixed(p, r.getZ(), 8, 3);
     p = put_text(p, "  1.00 20.00\n", 13);
-    out.append(record, static_cast<std::size_t>(p - record));
   }
+  out.append(buffer, static_cast<std::size_t>(p - buffer));
 }
 
 void mol_and_orb::write_pdb(std::string file, std::string resname, const int& offset) const {
