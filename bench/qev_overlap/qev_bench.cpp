@@ -57,8 +57,8 @@ std::string read_all(const std::string& path) {
   return text;
 }
 
-// One fopen ("w": created or truncated, as the program opens its files), one
-// fwrite of the whole text and one fclose per file.
+// One fopen ("w", as the program opens its files), one fwrite of the whole
+// text and one fclose per file.
 double write_bytes(const std::vector<std::string>& paths, const std::vector<std::string>& texts) {
   const Clock::time_point start = Clock::now();
   for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -180,19 +180,26 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
   tavro_bench::ChildOptions one;
   one.one_thread = true;
   std::vector<std::string> texts;
-  // Each run is followed by the reference writing the same bytes over the
-  // run's own files: both then truncate a file of the same size in the same
-  // state of the page cache, and the pair sees the same load. The ratio is
-  // taken pair by pair, the noise of the disk and of other jobs shared.
+  // Each run is followed by the reference writing the same bytes, and the
+  // pair sees the same load; the ratio is taken pair by pair. Both write into
+  // new files: truncating the previous run's 80 MB file makes the file system
+  // wait for its write-back first (tens of milliseconds, however fast the
+  // writer), which would time the disk, not the writing.
+  const auto remove_outputs = [&] {
+    for (const std::string& path : outputs) std::remove(path.c_str());
+  };
   for (int k = 0; k < kRuns; ++k) {
+    remove_outputs();
     const tavro_bench::ChildRun r = tavro_bench::run_child(QEV_EXE, dir, args);
     if (r.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
     if (texts.empty())
       for (const std::string& path : outputs) texts.push_back(read_all(path));
+    remove_outputs();
     const double w = write_bytes(outputs, texts);
     runs.push_back(r.seconds);
     writes.push_back(w);
     ratios.push_back(r.seconds / w);
+    remove_outputs();
     const tavro_bench::ChildRun s = tavro_bench::run_child(QEV_EXE, dir, args, one);
     if (s.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
     serial_runs.push_back(s.seconds);
@@ -205,9 +212,8 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
               *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()),
               kRuns);
   if (with_target) std::printf(" (target <= %.0f: %s)", kTarget, ratio <= kTarget ? "met" : "MISSED");
-  // A write that truncates a file still being written back waits for the
-  // disk: the slowest writes say more about the disk than about the program,
-  // so the stricter figure against the fastest write is shown beside.
+  // The disk and other jobs still make single writes slow now and then: the
+  // stricter figure against the fastest write is shown beside.
   const double fastest = *std::min_element(writes.begin(), writes.end());
   std::printf("\n          runs %.3f-%.3f s, writes %.3f-%.3f s (median run / fastest write %.2f)",
               *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()), fastest,
