@@ -360,20 +360,25 @@ void batch_speedup_and_memory() {
     if (alone.status != 0 || together.status != 0) throw std::runtime_error("the dgemm probe failed");
     return cores * alone.seconds / together.seconds;
   };
-  Spread speedup, ceiling, of_ceiling;
-  for (int p = 0; p < 3; ++p) {
+  // One thread's time over all threads', the order swapped from pair to pair.
+  auto one_over_all = [&](const std::vector<std::string>& list_args, int p) {
     double s1 = 0, sa = 0;
     if (p % 2) {
-      sa = run_program(t.dir, args, all).seconds;
-      s1 = run_program(t.dir, args, one).seconds;
+      sa = run_program(t.dir, list_args, all).seconds;
+      s1 = run_program(t.dir, list_args, one).seconds;
     } else {
-      s1 = run_program(t.dir, args, one).seconds;
-      sa = run_program(t.dir, args, all).seconds;
+      s1 = run_program(t.dir, list_args, one).seconds;
+      sa = run_program(t.dir, list_args, all).seconds;
     }
+    return s1 / sa;
+  };
+  Spread speedup, ceiling, of_ceiling;
+  for (int p = 0; p < 3; ++p) {
+    const double s = one_over_all(args, p);
     const double c = ceiling_pair();
-    speedup.add(s1 / sa);
+    speedup.add(s);
     ceiling.add(c);
-    of_ceiling.add(s1 / sa / c);
+    of_ceiling.add(s / c);
   }
   report("batch speed-up, " + std::to_string(cores) + " threads", speedup, false, 0.85 * cores,
          "(0.85 x " + std::to_string(cores) + " cores)");
@@ -392,17 +397,7 @@ void batch_speedup_and_memory() {
   }
   const std::vector<std::string> single_args = {"-batch", "batch1.txt"};
   Spread helped;
-  for (int p = 0; p < 5; ++p) {
-    double s1 = 0, sa = 0;
-    if (p % 2) {
-      sa = run_program(t.dir, single_args, all).seconds;
-      s1 = run_program(t.dir, single_args, one).seconds;
-    } else {
-      s1 = run_program(t.dir, single_args, one).seconds;
-      sa = run_program(t.dir, single_args, all).seconds;
-    }
-    helped.add(s1 / sa);
-  }
+  for (int p = 0; p < 5; ++p) helped.add(one_over_all(single_args, p));
   report_figure("batch of one entry, 1 thread / " + std::to_string(cores) + " threads", helped,
                 "(the free threads helping it)");
 
