@@ -27,13 +27,14 @@ inline bool team_can_help() { return omp_in_parallel() && omp_get_num_threads() 
 // rethrown here instead.
 template <class Block>
 void offer_blocks_to_team(int count, const Block& block) {
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(count > 0 ? count : 0));
+  const std::size_t blocks = static_cast<std::size_t>(count > 0 ? count : 0);
+  std::vector<std::exception_ptr> failures(blocks);
 #pragma omp taskloop grainsize(1) default(shared)
-  for (int b = 0; b < count; ++b) {
+  for (std::size_t b = 0; b < blocks; ++b) {
     try {
-      block(b);
+      block(static_cast<int>(b));
     } catch (...) {
-      failures[static_cast<std::size_t>(b)] = std::current_exception();
+      failures[b] = std::current_exception();
     }
   }
   for (const std::exception_ptr& failure : failures)
