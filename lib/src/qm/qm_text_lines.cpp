@@ -1,7 +1,6 @@
 #include "qm/qm_text_lines.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -73,7 +71,7 @@ LineReader::Buffer LineReader::new_buffer(std::size_t bytes) {
   return Buffer(static_cast<char*>(p), ReleaseBuffer{true});
 }
 
-LineReader::LineReader(const std::string& path, std::size_t buffer, bool map_file)
+LineReader::LineReader(const std::string& path, std::size_t buffer)
     : path_(path), feeds_(take_spare<std::size_t>()) {
   // Without O_NONBLOCK a pipe without a writer would block the open itself.
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -93,71 +91,19 @@ LineReader::LineReader(const std::string& path, std::size_t buffer, bool map_fil
     capacity_ = buffer;
   else if (file_size_ > 0 && file_size_ < capacity_)
     capacity_ = std::max(kSmallestBuffer, static_cast<std::size_t>(file_size_) + 1);
+  buffer_ = new_buffer(capacity_);
 #ifdef POSIX_FADV_SEQUENTIAL
   ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-  // A file whose size is 0 may still hold bytes (as the system's own
-  // files): it is read by copies, as is one that cannot be mapped.
-  if (map_file && file_size_ > 0 && file_size_ <= SIZE_MAX) {
-    void* p = ::mmap(nullptr, static_cast<std::size_t>(file_size_), PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (p != MAP_FAILED) {
-      map_ = static_cast<const char*>(p);
-      map_size_ = static_cast<std::size_t>(file_size_);
-      return;
-    }
-  }
-  buffer_ = new_buffer(capacity_);
 }
 
 LineReader::~LineReader() {
-  if (map_ != nullptr) ::munmap(const_cast<char*>(map_), map_size_);
   if (fd_ >= 0) ::close(fd_);
   keep_spare(std::move(feeds_));
 }
 
-// Pages of a mapping beyond the end of a file cut short fault when touched:
-// before each window the size is checked, and a file whose size changed is
-// read by copies from there on, as far as it then goes.
-bool LineReader::size_unchanged() const {
-  struct stat st {};
-  return ::fstat(fd_, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == map_size_;
-}
-
-void LineReader::leave_mapping() {
-  const std::size_t rest = end_ - begin_;
-  std::size_t capacity = capacity_;
-  while (capacity <= rest) capacity *= 2;
-  buffer_ = new_buffer(capacity);
-  capacity_ = capacity;
-  if (rest > 0) std::memcpy(buffer_.get(), map_ + begin_, rest);
-  ::munmap(const_cast<char*>(map_), map_size_);
-  map_ = nullptr;
-  map_size_ = 0;
-  begin_ = 0;
-  end_ = rest;
-}
-
-bool LineReader::fill_mapped() {
-  feeds_.clear();
-  next_feed_ = 0;
-  const std::size_t before = end_;
-  fill_in_parts();
-  if (end_ == before) {
-    const std::size_t length = std::min(capacity_, map_size_ - end_);
-    find_feeds(map_, end_, end_ + length, &feeds_);
-    end_ += length;
-    bytes_read_ = end_;
-  }
-  at_end_ = end_ == map_size_;
-  return end_ > before;
-}
-
 bool LineReader::fill() {
   if (at_end_ || fd_ < 0) return false;
-  if (map_ != nullptr) {
-    if (size_unchanged()) return fill_mapped();
-    leave_mapping();
-  }
   // Only a line without its feed is left: it moves to the front.
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
@@ -194,27 +140,19 @@ bool LineReader::fill() {
 // converting the numbers that follow: a large refill is read in parts at
 // the same time, each part searched by the thread that read it. The parts
 // are taken in file order as far as each was read whole; what a short part
-// left (the file ended or shrank) is read by the plain loop after. A mapped
-// file's parts are only searched.
+// left (the file ended or shrank) is read by the plain loop after.
 void LineReader::fill_in_parts() {
   const std::uint64_t left = file_size_ > bytes_read_ ? file_size_ - bytes_read_ : 0;
-  const std::size_t room = map_ != nullptr ? capacity_ : capacity_ - end_;
-  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(room, left));
+  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - end_, left));
   const int parts = work_parts(length, kBytesPerReadPart);
   if (parts <= 1) return;
   part_feeds_.resize(static_cast<std::size_t>(parts));
   std::vector<std::size_t> got(static_cast<std::size_t>(parts), 0);
   char* const data = buffer_.get();
-  const char* const mapped = map_;
   split_work(length, parts, [&](int part, std::size_t begin, std::size_t end) {
     BlockVector<std::size_t>& feeds = part_feeds_[static_cast<std::size_t>(part)];
     feeds.clear();
     feeds.reserve((end - begin) / 32);
-    if (mapped != nullptr) {
-      find_feeds(mapped, end_ + begin, end_ + end, &feeds);
-      got[static_cast<std::size_t>(part)] = end - begin;
-      return;
-    }
     std::size_t done = 0;
     while (done < end - begin) {
       const std::size_t at = end_ + begin + done;  // offsets in the buffer, as feeds_ holds them
@@ -244,7 +182,7 @@ void LineReader::fill_in_parts() {
 }
 
 bool LineReader::next_buffered(std::string_view* line) {
-  const char* base = data();
+  const char* base = buffer_.get();
   if (next_feed_ < feeds_.size()) {
     const std::size_t stop = feeds_[next_feed_++];
     *line = std::string_view(base + begin_, stop - begin_);
@@ -261,7 +199,7 @@ bool LineReader::next_buffered(std::string_view* line) {
 
 BufferedLines LineReader::buffered() const {
   BufferedLines lines;
-  lines.base_ = data();
+  lines.base_ = buffer_.get();
   lines.feeds_ = feeds_.data() + next_feed_;
   lines.first_ = begin_;
   lines.count_ = buffered_lines();

@@ -60,11 +60,8 @@ class BufferedLines {
 class LineReader {
  public:
   // `buffer` bytes of buffer to start with (it grows for a longer line); 0
-  // chooses by the file's size. A regular file of known size is read where
-  // the system maps it, `buffer` bytes further at each refill, unless
-  // `map_file` is false: then, as for a file whose size changes while it is
-  // read or one the system does not map, it is copied into the buffer.
-  explicit LineReader(const std::string& path, std::size_t buffer = 0, bool map_file = true);
+  // chooses by the file's size.
+  explicit LineReader(const std::string& path, std::size_t buffer = 0);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
@@ -123,14 +120,6 @@ class LineReader {
   // Keeps the unread rest, reads more after it; false when nothing more came.
   bool fill();
   void fill_in_parts();
-  // The next window of the mapping: its line feeds found, in parts as a
-  // large refill's; false when the file's size changed and it is read by
-  // copies from here on.
-  bool fill_mapped();
-  // From the mapping to copies: the unread rest moves into a buffer.
-  void leave_mapping();
-  bool size_unchanged() const;
-  const char* data() const { return map_ != nullptr ? map_ : buffer_.get(); }
 
   std::string path_;
   int fd_ = -1;
@@ -144,12 +133,6 @@ class LineReader {
   using Buffer = std::unique_ptr<char[], ReleaseBuffer>;
   static Buffer new_buffer(std::size_t bytes);
   Buffer buffer_;
-  // The file as the system maps it: its pages are the page cache's own, so
-  // reading them touches no fresh memory and copies nothing. Offsets into
-  // it are offsets into the file; capacity_ is then the bytes searched per
-  // refill.
-  const char* map_ = nullptr;
-  std::size_t map_size_ = 0;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;  // first unread byte
   std::size_t end_ = 0;    // end of the bytes read
