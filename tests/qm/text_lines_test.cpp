@@ -66,6 +66,26 @@ TEST(TextLines, SameLinesAsGetline) {
   EXPECT_FALSE(LineReader(dir.file("none.txt")).is_open());
 }
 
+// Files whose size meets a page or the buffer exactly, with and without a
+// final line feed: the last line is neither lost, cut nor read past.
+TEST(TextLines, FileEndsOnPageAndBufferEdges) {
+  TempDir dir;
+  for (const std::size_t size : {std::size_t(4095), std::size_t(4096), std::size_t(4097), std::size_t(65535),
+                                 std::size_t(65536), std::size_t(65537), std::size_t(3 * 65536)}) {
+    for (const bool final_feed : {true, false}) {
+      std::string text;
+      for (int i = 0; text.size() < size; ++i) text += std::to_string(i) + std::string(static_cast<std::size_t>(i % 50), 'x') + "\n";
+      text.resize(size);
+      text.back() = final_feed ? '\n' : 'z';
+      tavro_test::write_file(dir.file("t.txt"), text);
+      for (const std::size_t buffer : {std::size_t(0), std::size_t(4096)}) {
+        LineReader in(dir.file("t.txt"), buffer);
+        EXPECT_EQ(reader_lines(in), getline_lines(text)) << size << " bytes, buffer " << buffer << ", feed " << final_feed;
+      }
+    }
+  }
+}
+
 // A large refill is read in parts on several threads; a file that grew or
 // shrank after it was opened is read as it is by then, as a stream reads it.
 TEST(TextLines, RefillsReadInPartsOnSeveralThreads) {
