@@ -339,14 +339,12 @@ class PairWriter {
     _size += text.size();
   }
 
+  // Only inside write(), whose handler forgets the parts when this throws.
   void flush() {
     if (_parts.empty()) return;
     _size = 0;
-    struct Clear {
-      std::vector<std::string_view>& parts;
-      ~Clear() { parts.clear(); }
-    } clear{_parts};
     _pdb.write_records(_parts.data(), _parts.size(), _first_offset);
+    _parts.clear();
   }
 
   pdb_file& _pdb;

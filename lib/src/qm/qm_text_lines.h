@@ -27,11 +27,6 @@ struct ReleaseBuffer {
   void operator()(char* p) const noexcept;
 };
 
-// A text file read line by line through one large buffer, with the line
-// number kept for messages. Lines are handed out as views into the buffer;
-// a view stays valid until the next call that may read from the file
-// (next, next_trimmed, rewind), while next_buffered never reads, so the
-// views it hands out stay valid together and may be converted in one go.
 // The lines that lie wholly in a reader's buffer and are not yet handed
 // out, by index, without handing them out: valid until the reader next
 // reads from its file.
@@ -57,6 +52,11 @@ class BufferedLines {
   std::size_t count_ = 0;
 };
 
+// A text file read line by line through one large buffer, with the line
+// number kept for messages. Lines are handed out as views into the buffer;
+// a view stays valid until the next call that may read from the file
+// (next, next_trimmed, rewind), while next_buffered never reads, so the
+// views it hands out stay valid together and may be converted in one go.
 class LineReader {
  public:
   // `buffer` bytes of buffer to start with (it grows for a longer line); 0
