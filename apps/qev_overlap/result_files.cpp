@@ -1,9 +1,9 @@
 #include "result_files.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "molecule/fixed_format.h"
@@ -23,21 +23,29 @@ void write_result_file(const std::string& path, const std::vector<double>& coupl
   if (!file)
     throw std::runtime_error("cannot create result file " + path + ": " + std::strerror(errno));
   std::fprintf(file, "%lu\n", static_cast<unsigned long>(couplings_ev.size()));
-  // A run writes 1e5 to 1e6 lines: formatted in blocks by the fixed-column
-  // formatter (the bytes "%12.3f meV\n" gives), not one fprintf a line.
-  constexpr std::size_t kLines = 4096;
+  // A run writes 1e5 to 1e6 lines: formatted into a buffer by the
+  // fixed-column formatter (the bytes "%12.3f meV\n" gives), not one fprintf
+  // a line. The buffer stays small and uninitialised: fresh pages are
+  // costly to fault in, and a line rarely needs more than 17 of the bytes
+  // kept for it.
   constexpr char kUnit[] = " meV\n";
-  std::string block(kLines * (fixed_format::kMaxField + sizeof kUnit), '\0');
-  for (std::size_t first = 0; first < couplings_ev.size(); first += kLines) {
-    char* at = block.data();
-    const std::size_t last = std::min(couplings_ev.size(), first + kLines);
-    for (std::size_t k = first; k < last; ++k) {
-      at = fixed_format::put_fixed(at, 1000.0 * couplings_ev[k], 12, 3);
-      std::memcpy(at, kUnit, sizeof kUnit - 1);
-      at += sizeof kUnit - 1;
+  constexpr std::size_t kLineRoom = fixed_format::kMaxField + sizeof kUnit;
+  constexpr std::size_t kBuffer = 1 << 15;
+  static_assert(kBuffer > kLineRoom, "the buffer holds at least one line");
+  std::unique_ptr<char[]> buffer(new char[kBuffer]);
+  char* const start = buffer.get();
+  char* const room_end = start + kBuffer - kLineRoom;
+  char* at = start;
+  for (const double coupling : couplings_ev) {
+    at = fixed_format::put_fixed(at, 1000.0 * coupling, 12, 3);
+    std::memcpy(at, kUnit, sizeof kUnit - 1);
+    at += sizeof kUnit - 1;
+    if (at > room_end) {
+      std::fwrite(start, 1, static_cast<std::size_t>(at - start), file);
+      at = start;
     }
-    std::fwrite(block.data(), 1, static_cast<std::size_t>(at - block.data()), file);
   }
+  std::fwrite(start, 1, static_cast<std::size_t>(at - start), file);
   // A short write (a full disk) must not leave a file that looks complete.
   const bool written = std::ferror(file) == 0;
   const int saved = errno;

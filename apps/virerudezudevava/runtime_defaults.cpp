@@ -1,4 +1,4 @@
-// Defaults for the threading runtimes the program links, suited to a node
+// Defaults for the threading runtimes the programs link, suited to a node
 // shared with other jobs. Both runtimes look their settings up with getenv
 // once, while the process is being loaded and before any code of the
 // program runs, so the program supplies its defaults through its own
@@ -21,8 +21,8 @@
 //    the count where it wants threads (blas_threads.h). Unless the user set
 //    OPENBLAS_NUM_THREADS, GOTO_NUM_THREADS or OMP_NUM_THREADS.
 //
-// Linked into the program only (the libraries' tests run with the runtimes'
-// own defaults).
+// Linked into the programs only (qev_overlap has it too; the libraries' tests
+// run with the runtimes' own defaults).
 #include <cstring>
 
 #include "user_environment.h"
