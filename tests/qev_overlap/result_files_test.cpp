@@ -1,6 +1,9 @@
 #include "result_files.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -29,6 +32,24 @@ TEST(ResultFiles, CountLineThenRightAlignedMilliElectronVolts) {
             "4\n      12.346 meV\n    -500.000 meV\n       0.000 meV\n   12345.679 meV\n");
   write_result_file(dir.file("VH0.dat"), {});
   EXPECT_EQ(read_file(dir.file("VH0.dat")), "0\n");
+}
+
+// Many lines go out through a buffer refilled many times; lines of every
+// width (a huge coupling fills hundreds of columns) come out as printf
+// writes them, wherever a refill falls.
+TEST(ResultFiles, LongFilesAreWhatPrintfWrites) {
+  std::vector<double> couplings;
+  for (int k = 0; k < 20000; ++k) couplings.push_back((k % 7 == 0 ? -1.0 : 1.0) * 1e-3 * k / 3.0);
+  for (int k = 0; k < 300; k += 3) couplings[static_cast<std::size_t>(k * 61)] = 1e300 / (k + 1);
+  std::string expected = std::to_string(couplings.size()) + "\n";
+  for (const double c : couplings) {
+    char line[400];
+    std::snprintf(line, sizeof line, "%12.3f meV\n", 1000.0 * c);
+    expected += line;
+  }
+  TempDir dir;
+  write_result_file(dir.file("VH1.dat"), couplings);
+  EXPECT_EQ(read_file(dir.file("VH1.dat")), expected);
 }
 
 TEST(ResultFiles, UnwritableFilesAreNamedAndPartialOnesRemoved) {
