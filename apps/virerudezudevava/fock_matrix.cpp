@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
+#include <exception>
 #include <vector>
 
 #include "blas_threads.h"
@@ -31,25 +31,31 @@ int inversion_threads() {
   return std::clamp(clib::idle_cores() - 1, 1, omp_get_max_threads());
 }
 
-// Runs `beside` on a thread of its own, with the OpenMP team of the caller
-// but the one thread the caller keeps, until the object goes. Only for a
-// team of two or more: a run told to use one thread uses one.
-class BesideThread {
- public:
-  explicit BesideThread(const std::function<void()>& work) {
-    const int team = std::max(1, omp_get_max_threads() - 1);
-    thread_ = std::thread([&work, team] {
-      omp_set_num_threads(team);
-      work();
-    });
+// The inverse on one thread of the team while another runs `beside`; the
+// team's other threads take the pieces of work that `beside` offers to the
+// team (its readers' large blocks). The region has the team the program's
+// other regions have: a smaller team makes the runtime end threads and start
+// them anew for the next region, and a thread of its own starts a second
+// pool of them; a thread start costs about a millisecond on a virtual
+// machine, more than the reading it would serve.
+void inverse_beside(int n, const double* factors, const int* pivots, double* inverse,
+                    const std::function<void()>& beside) {
+  std::exception_ptr failure;
+#pragma omp parallel
+  {
+#pragma omp single nowait
+    {
+      try {
+        lu_inverse(n, factors, pivots, inverse, 1);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+#pragma omp single nowait
+    beside();
   }
-  ~BesideThread() { thread_.join(); }
-  BesideThread(const BesideThread&) = delete;
-  BesideThread& operator=(const BesideThread&) = delete;
-
- private:
-  std::thread thread_;
-};
+  if (failure) std::rethrow_exception(failure);
+}
 
 }  // namespace
 
@@ -85,12 +91,12 @@ void build_fock_matrix(int n, double* S, double* C, const double* E, const std::
       if (!lu_factorise(n, C, pivots.data(), threads))
         throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
       inverse.reset(clib::allocate_doubles(nn));
-      std::optional<BesideThread> side;
       if (!beside_done && lu_team(n, threads) == 1 && !omp_in_parallel() && omp_get_max_threads() > 1) {
-        side.emplace(beside);
+        inverse_beside(n, C, pivots.data(), inverse.get(), beside);
         beside_done = true;
+      } else {
+        lu_inverse(n, C, pivots.data(), inverse.get(), threads);
       }
-      lu_inverse(n, C, pivots.data(), inverse.get(), threads);
     }  // `beside` is done: the product has the whole team
 
     // F = W C^-1 goes where C's factors were: no further n x n block.

@@ -263,9 +263,11 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
   const std::size_t depth_stride = static_cast<std::size_t>(kKC) * panels * k.nr;
   Scratch bpack(depth_stride * depth_blocks);
   const int row_blocks = (n + mc_block - 1) / mc_block;
-  // No more threads than blocks of rows: idle ones would only wait.
-  const int team = std::min(omp_get_max_threads(), row_blocks);
-#pragma omp parallel num_threads(team)
+  // The whole team even when there are fewer blocks of rows than threads
+  // (the spare ones help pack b): a smaller team would make the runtime end
+  // threads and start them anew for the next region, which costs more than
+  // a thread that waits.
+#pragma omp parallel
   {
 #pragma omp for schedule(static) collapse(2)
     for (int d = 0; d < depth_blocks; ++d)

@@ -52,8 +52,10 @@ void split_work(std::size_t count, int parts, Work&& work) {
     clib::offer_blocks_to_team(parts, run_part);
   } else {
     std::atomic<int> next{0};
-    const int threads = std::min(parts, omp_get_max_threads());
-#pragma omp parallel num_threads(threads)
+    // The whole team even for fewer parts: a smaller one would make the
+    // runtime end the other threads and start them anew for the next region,
+    // which costs more than waking a thread that finds no part.
+#pragma omp parallel
     for (int part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts;) run_part(part);
   }
   for (const std::exception_ptr& failure : failures)
