@@ -8,7 +8,7 @@
 namespace tavro_bench {
 
 struct ChildRun {
-  double seconds = 0;  // wall time from fork to the child's end
+  double seconds = 0;  // wall time from its start to its end
   int status = -1;     // exit status, -1 when the child did not exit normally
   long peak_kb = 0;    // the program's own peak resident memory, when asked for
 };
