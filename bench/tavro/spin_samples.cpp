@@ -38,16 +38,25 @@ bool blas_waiting_routine(const std::string& sym) {
   return sym == "blas_thread_server" || sym == "exec_blas_async_wait" || sym == "inner_thread";
 }
 
-bool spinning(const std::vector<Frame>& frames) {
+enum class Waiting { kNo, kPolling, kBlocking };
+
+// A sample in the kernel below the OpenMP runtime is its threads going to
+// sleep or waking one another (futex calls; on a virtual machine most of it
+// is the interrupt work of a wake-up): waiting that blocks, not polling.
+// Polling is user-space code of the runtime (its barrier and task loops) or
+// of OpenBLAS's waiting, or anything under a yield.
+Waiting waiting(const std::vector<Frame>& frames) {
   for (const Frame& f : frames)
-    if (f.sym.find("sched_yield") != std::string::npos) return true;
+    if (f.sym.find("sched_yield") != std::string::npos) return Waiting::kPolling;
+  const bool in_kernel = !frames.empty() && frames.front().dso.find("kernel") != std::string::npos;
   for (const Frame& f : frames) {
     if (f.dso.find("kernel") != std::string::npos) continue;  // the first frame in user space
-    if (f.dso.find("libgomp") != std::string::npos) return true;
-    if (blas_waiting_routine(f.sym)) return true;
-    return f.dso.find("openblas") != std::string::npos && f.sym == "[unknown]";
+    if (f.dso.find("libgomp") != std::string::npos) return in_kernel ? Waiting::kBlocking : Waiting::kPolling;
+    if (blas_waiting_routine(f.sym)) return Waiting::kPolling;
+    return f.dso.find("openblas") != std::string::npos && f.sym == "[unknown]" ? Waiting::kPolling
+                                                                               : Waiting::kNo;
   }
-  return false;
+  return Waiting::kNo;
 }
 
 }  // namespace
@@ -69,7 +78,9 @@ SpinSamples record_spin_samples(const std::string& exe, const std::string& dir,
   auto close_sample = [&] {
     if (frames.empty()) return;
     ++s.total;
-    if (spinning(frames)) ++s.spinning;
+    const Waiting w = waiting(frames);
+    if (w == Waiting::kPolling) ++s.spinning;
+    if (w == Waiting::kBlocking) ++s.blocking;
     frames.clear();
   };
   for (std::string line; std::getline(in, line);) {

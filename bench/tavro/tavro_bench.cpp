@@ -18,7 +18,9 @@
 //    n = 500 and 2000, on the machine as it is and beside four processes
 //    that keep a core busy each. Target 1 (threads never slower).
 //  - spinning: the share of CPU samples of a run at n = 1000 spent polling
-//    (see spin_samples.h), when perf is there. Target below 5%.
+//    (see spin_samples.h), when perf is there. Target below 5%. Beside it
+//    the share its threads spend in the kernel going to sleep and being
+//    woken, which is not polling.
 //  - batch of 16 entries at n = 1000, one thread against all cores: target a
 //    speed-up of 0.85 x cores; beside it the machine's ceiling, the
 //    throughput of as many one-thread OpenBLAS product processes at once
@@ -306,7 +308,7 @@ void threads_against_one_thread() {
 void spinning_share() {
   std::printf("\nCPU samples of threads polling, single run at n = 1000\n");
   const tavro_bench::TripleFiles& t = triple(1000);
-  Spread share;
+  Spread share, blocking;
   long samples = 0;
   for (int r = 0; r < 3; ++r) {
     const tavro_bench::SpinSamples s = tavro_bench::record_spin_samples(TAVRO_EXE, t.dir, kSingleArgs);
@@ -315,10 +317,13 @@ void spinning_share() {
       return;
     }
     share.add(100.0 * s.share());
+    blocking.add(100.0 * s.blocking_share());
     samples += s.total;
   }
   report("spinning, % of CPU samples, n = 1000", share, true, 5.0,
          "(" + std::to_string(samples) + " samples)");
+  report_figure("sleeping and waking (futex), % of samples", blocking,
+                "(kernel, below the OpenMP runtime: blocking, not polling)");
 }
 
 long baseline_peak_kb() {
