@@ -111,8 +111,10 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
   });
   // The column interchanges of P, last first, for each band of rows on its
   // own: every element goes through the same swaps in the same order.
+  // On the whole team even for fewer bands: a smaller team would make the
+  // runtime end threads and start them anew for the next region.
   const int bands = std::min(team, std::max(1, n / kSwapBandRows));
-#pragma omp parallel for schedule(static, 1) num_threads(bands) if (bands > 1)
+#pragma omp parallel for schedule(static, 1) num_threads(team) if (bands > 1)
   for (int band = 0; band < bands; ++band) {
     const int r0 = static_cast<int>(static_cast<long long>(n) * band / bands);
     const int r1 = static_cast<int>(static_cast<long long>(n) * (band + 1) / bands);
