@@ -1,6 +1,7 @@
 #include "lu_inverse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "clib/team_tasks.h"
@@ -41,8 +42,14 @@ void for_each_block(int n, int count, int team, const Block& block) {
     clib::offer_blocks_to_team(count, block);
     return;
   }
-#pragma omp parallel for schedule(dynamic, 1) num_threads(team) if (team > 1)
-  for (int b = 0; b < count; ++b) block(b);
+  // The region has the whole team, of which `team` threads take blocks: a
+  // smaller team would make the runtime end the other threads and start them
+  // anew for the next region.
+  std::atomic<int> next{0};
+#pragma omp parallel if (team > 1)
+  if (omp_get_thread_num() < team) {
+    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < count;) block(b);
+  }
 }
 
 }  // namespace
