@@ -1,7 +1,6 @@
 #include "lu_inverse.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 
 #include "clib/team_tasks.h"
@@ -33,7 +32,7 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
-// block(b) for b = 0 .. count - 1: on a team of its own of `team` threads,
+// block(b) for b = 0 .. count - 1: on `team` threads of the default team,
 // or, inside a team whose other threads may run out of work (a batch), as
 // tasks for that team (clib/team_tasks.h).
 template <class Block>
@@ -42,14 +41,7 @@ void for_each_block(int n, int count, int team, const Block& block) {
     clib::offer_blocks_to_team(count, block);
     return;
   }
-  // The region has the whole team, of which `team` threads take blocks: a
-  // smaller team would make the runtime end the other threads and start them
-  // anew for the next region.
-  std::atomic<int> next{0};
-#pragma omp parallel if (team > 1)
-  if (omp_get_thread_num() < team) {
-    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < count;) block(b);
-  }
+  clib::run_blocks_on_team(count, team, block);
 }
 
 }  // namespace
@@ -118,8 +110,7 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
   });
   // The column interchanges of P, last first, for each band of rows on its
   // own: every element goes through the same swaps in the same order.
-  // On the whole team even for fewer bands: a smaller team would make the
-  // runtime end threads and start them anew for the next region.
+  // On the whole team even for fewer bands (see clib::run_blocks_on_team).
   const int bands = std::min(team, std::max(1, n / kSwapBandRows));
 #pragma omp parallel for schedule(static, 1) num_threads(team) if (bands > 1)
   for (int band = 0; band < bands; ++band) {

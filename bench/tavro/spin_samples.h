@@ -18,9 +18,9 @@ struct SpinSamples {
 
 // Records `exe args` in `dir` with call chains and counts as spinning every
 // sample that is in, or called from, a yield (the OpenBLAS thread pool's
-// waiting), that is in the OpenMP runtime's own user-space code (which does
-// no work of the program; its polling threads show up there), or in code of OpenBLAS
-// that has no exported name (its internal waiting loops, in the shared
+// waiting), that is in the OpenMP runtime's own user-space code (which
+// does no work of the program; its polling threads show up there), or in
+// code of OpenBLAS that has no exported name (its internal waiting loops, in the shared
 // library; this also counts some real work, so the share is an upper bound)
 // or, in a program that has OpenBLAS linked in, in its waiting routines by
 // name. Samples in the kernel below the OpenMP runtime (threads going to

@@ -11,6 +11,7 @@
 
 #include <omp.h>
 
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <vector>
@@ -35,6 +36,38 @@ void offer_blocks_to_team(int count, const Block& block) {
       block(static_cast<int>(b));
     } catch (...) {
       failures[b] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Calls block(b) for b = 0 .. count - 1 outside any team that could help: in
+// a parallel region of the whole default team, of which at most `takers`
+// threads take blocks in turn (the calling thread alone for one taker or one
+// block). The region always has the whole team: a smaller one would make the
+// runtime end the other threads and start them anew for the next region,
+// about a millisecond a thread on a virtual machine, more than waking a
+// thread that finds nothing to take. The first block's exception to throw
+// (in block order) is rethrown once all have ended.
+template <class Block>
+void run_blocks_on_team(int count, int takers, const Block& block) {
+  const std::size_t blocks = static_cast<std::size_t>(count > 0 ? count : 0);
+  std::vector<std::exception_ptr> failures(blocks);
+  auto run = [&](int b) {
+    try {
+      block(b);
+    } catch (...) {
+      failures[static_cast<std::size_t>(b)] = std::current_exception();
+    }
+  };
+  if (takers <= 1 || count <= 1) {
+    for (int b = 0; b < count; ++b) run(b);
+  } else {
+    std::atomic<int> next{0};
+#pragma omp parallel
+    if (omp_get_thread_num() < takers) {
+      for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < count;) run(b);
     }
   }
   for (const std::exception_ptr& failure : failures)

@@ -264,9 +264,7 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
   Scratch bpack(depth_stride * depth_blocks);
   const int row_blocks = (n + mc_block - 1) / mc_block;
   // The whole team even when there are fewer blocks of rows than threads
-  // (the spare ones help pack b): a smaller team would make the runtime end
-  // threads and start them anew for the next region, which costs more than
-  // a thread that waits.
+  // (the spare ones help pack b; see run_blocks_on_team in team_tasks.h).
 #pragma omp parallel
   {
 #pragma omp for schedule(static) collapse(2)

@@ -9,10 +9,7 @@
 #include "clib/team_tasks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
-#include <exception>
-#include <vector>
 
 namespace qm::detail {
 
@@ -39,27 +36,14 @@ void split_work(std::size_t count, int parts, Work&& work) {
     work(0, std::size_t(0), count);
     return;
   }
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
   auto run_part = [&](int part) {
     const std::size_t p = static_cast<std::size_t>(part);
-    try {
-      work(part, count * p / static_cast<std::size_t>(parts), count * (p + 1) / static_cast<std::size_t>(parts));
-    } catch (...) {
-      failures[p] = std::current_exception();
-    }
+    work(part, count * p / static_cast<std::size_t>(parts), count * (p + 1) / static_cast<std::size_t>(parts));
   };
-  if (clib::team_can_help()) {
+  if (clib::team_can_help())
     clib::offer_blocks_to_team(parts, run_part);
-  } else {
-    std::atomic<int> next{0};
-    // The whole team even for fewer parts: a smaller one would make the
-    // runtime end the other threads and start them anew for the next region,
-    // which costs more than waking a thread that finds no part.
-#pragma omp parallel
-    for (int part; (part = next.fetch_add(1, std::memory_order_relaxed)) < parts;) run_part(part);
-  }
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
+  else
+    clib::run_blocks_on_team(parts, omp_get_max_threads(), run_part);
 }
 
 }  // namespace qm::detail
