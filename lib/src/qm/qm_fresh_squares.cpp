@@ -10,10 +10,11 @@ namespace qm::detail {
 namespace {
 
 constexpr std::size_t kPage = std::size_t(4) << 10;
-// Huge pages a part faults in at least; below that many in the matrix one
-// thread does all.
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
-constexpr std::size_t kBytesPerPart = 2 * kHugePage;
+// A huge page a part: on a virtual machine a fresh page may first have to
+// be backed by the host, at a millisecond or more a huge page, and that
+// goes faster the more threads fault at once.
+constexpr std::size_t kBytesPerPart = kHugePage;
 
 }  // namespace
 
