@@ -32,8 +32,8 @@ int inversion_threads() {
 }
 
 // The inverse on one thread of the team while another runs `beside`; the
-// team's other threads take the pieces of work that `beside` offers to the
-// team (its readers' large blocks). The region has the team the program's
+// team's other threads take the pieces of work that both offer to the team
+// (the inverse's blocks of columns, the readers' large blocks). The region has the team the program's
 // other regions have: a smaller team makes the runtime end threads and start
 // them anew for the next region, and a thread of its own starts a second
 // pool of them; a thread start costs about a millisecond on a virtual
@@ -46,7 +46,7 @@ void inverse_beside(int n, const double* factors, const int* pivots, double* inv
 #pragma omp single nowait
     {
       try {
-        lu_inverse(n, factors, pivots, inverse, 1);
+        lu_inverse_offered(n, factors, pivots, inverse);
       } catch (...) {
         failure = std::current_exception();
       }

@@ -34,10 +34,11 @@ int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
 // block(b) for b = 0 .. count - 1: on `team` threads of the default team,
 // or, inside a team whose other threads may run out of work (a batch), as
-// tasks for that team (clib/team_tasks.h).
+// tasks for that team (clib/team_tasks.h); with `offer`, as tasks of any
+// order.
 template <class Block>
-void for_each_block(int n, int count, int team, const Block& block) {
-  if (n >= kThreadedFrom && clib::team_can_help()) {
+void for_each_block(int n, int count, int team, const Block& block, bool offer = false) {
+  if ((n >= kThreadedFrom || offer) && clib::team_can_help()) {
     clib::offer_blocks_to_team(count, block);
     return;
   }
@@ -88,7 +89,9 @@ bool lu_factorise(int n, double* a, int* pivots, int threads) {
   return !singular;
 }
 
-void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads) {
+namespace {
+
+void inverse_in_blocks(int n, const double* a, const int* pivots, double* inverse, int threads, bool offer) {
   if (n <= 0) return;
   const int team = lu_team(n, threads);
   const double one = 1.0;
@@ -107,7 +110,7 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
     const int rows = n - c0;
     dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
     dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
-  });
+  }, offer);
   // The column interchanges of P, last first, for each band of rows on its
   // own: every element goes through the same swaps in the same order.
   // On the whole team even for fewer bands (see clib::run_blocks_on_team).
@@ -121,6 +124,16 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int 
       if (p != j) std::swap_ranges(at(inverse, n, r0, j), at(inverse, n, r1, j), at(inverse, n, r0, p));
     }
   }
+}
+
+}  // namespace
+
+void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads) {
+  inverse_in_blocks(n, a, pivots, inverse, threads, false);
+}
+
+void lu_inverse_offered(int n, const double* a, const int* pivots, double* inverse) {
+  inverse_in_blocks(n, a, pivots, inverse, 1, true);
 }
 
 }  // namespace vv

@@ -29,4 +29,10 @@ bool lu_factorise(int n, double* a, int* pivots, int threads);
 // and pivots lu_factorise left, on at most `threads` threads.
 void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads);
 
+// As lu_inverse, called inside a parallel region whose other threads have
+// work of their own to finish first: the blocks are offered to the team as
+// tasks whatever the order, so that the threads that run out of their own
+// work help, and the caller runs the rest. Same blocks, same result.
+void lu_inverse_offered(int n, const double* a, const int* pivots, double* inverse);
+
 }  // namespace vv
