@@ -57,9 +57,72 @@ void inverse_beside(int n, const double* factors, const int* pivots, double* inv
   if (failure) std::rethrow_exception(failure);
 }
 
+// W = S C diag(E) into W (its storage uninitialised): the product clears
+// its result.
+void scaled_product(int n, double* const* s_rows, double* const* c_rows, double* const* w_rows, const double* E) {
+  mat_mat_mul_nxn(s_rows, c_rows, w_rows, n);
+#pragma omp parallel for schedule(static) if (n >= kThreadedScalingFrom && !omp_in_parallel())
+  for (int r = 0; r < n; ++r) {
+    double* row = w_rows[static_cast<size_t>(r)];
+    for (int c = 0; c < n; ++c) row[c] *= E[c];
+  }
+}
+
+// The build when the factorisation and the inverse stay on one thread: a
+// copy of C is factorised on one thread of the team while the others form
+// W, which only reads C; then the inverse goes into C's storage beside
+// `beside`, and F through the copy's storage back into C. The same n x n
+// blocks as the other way, and the same operations on the same values.
+void build_beside_one_thread_inverse(int n, double* S, double* C, const double* E,
+                                     const std::function<void()>& beside) {
+  const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
+  std::vector<double*> s_rows = row_table(S, n);
+  std::vector<double*> c_rows = row_table(C, n);
+  clib::DoubleArray W(clib::allocate_doubles(nn));
+  clib::DoubleArray factors(clib::allocate_doubles(nn));
+  std::vector<double*> w_rows = row_table(W.get(), n);
+  std::vector<int> pivots(static_cast<size_t>(n));
+  bool regular = false;
+  {
+    SingleThreadedBlas one_thread;
+    std::exception_ptr lu_failure, product_failure;
+#pragma omp parallel
+    {
+#pragma omp single nowait
+      {
+        try {
+          std::copy(C, C + nn, factors.get());
+          regular = lu_factorise(n, factors.get(), pivots.data(), 1);
+        } catch (...) {
+          lu_failure = std::current_exception();
+        }
+      }
+#pragma omp single nowait
+      {
+        try {
+          scaled_product(n, s_rows.data(), c_rows.data(), w_rows.data(), E);
+        } catch (...) {
+          product_failure = std::current_exception();
+        }
+      }
+    }
+    if (lu_failure) std::rethrow_exception(lu_failure);
+    if (product_failure) std::rethrow_exception(product_failure);
+    if (!regular) throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
+    inverse_beside(n, factors.get(), pivots.data(), C, beside);
+  }
+  std::vector<double*> f_rows = row_table(factors.get(), n);
+  mat_mat_mul_nxn(w_rows.data(), c_rows.data(), f_rows.data(), n);
+  std::copy(factors.get(), factors.get() + nn, C);
+}
+
 }  // namespace
 
 void build_fock_matrix(int n, double* S, double* C, const double* E, const std::function<void()>& beside) {
+  if (beside && !omp_in_parallel() && omp_get_max_threads() > 1 && lu_team(n, inversion_threads()) == 1) {
+    build_beside_one_thread_inverse(n, S, C, E, beside);
+    return;
+  }
   const size_t nn = static_cast<size_t>(n) * static_cast<size_t>(n);
   std::vector<double*> s_rows = row_table(S, n);
   std::vector<double*> c_rows = row_table(C, n);
@@ -68,12 +131,7 @@ void build_fock_matrix(int n, double* S, double* C, const double* E, const std::
   // The product clears its result, so W starts uninitialised.
   clib::DoubleArray W(clib::allocate_doubles(nn));
   std::vector<double*> w_rows = row_table(W.get(), n);
-  mat_mat_mul_nxn(s_rows.data(), c_rows.data(), w_rows.data(), n);
-#pragma omp parallel for schedule(static) if (n >= kThreadedScalingFrom && !omp_in_parallel())
-  for (int r = 0; r < n; ++r) {
-    double* row = w_rows[static_cast<size_t>(r)];
-    for (int c = 0; c < n; ++c) row[c] *= E[c];
-  }
+  scaled_product(n, s_rows.data(), c_rows.data(), w_rows.data(), E);
 
   // C^-1 of the row-major C: LAPACK's routines work column-major, so they
   // see the transpose of C; the inverse of the transpose is the transpose of
