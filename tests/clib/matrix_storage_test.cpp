@@ -132,3 +132,40 @@ TEST(MatrixStorage, ThreadsNeverShareABlock) {
   for (std::thread& th : threads) th.join();
   for (int t = 0; t < 8; ++t) EXPECT_EQ(clashes[t], 0) << t;
 }
+
+// A small block takes a piece of a larger released one instead of a new
+// mapping, the piece is not claimed to be zeros, and the pieces join again
+// into a whole for a later block of the larger size. The sizes are larger
+// than any other test's, whose released blocks are kept too.
+TEST(MatrixStorage, SmallBlocksTakePiecesOfALargerReleasedOneThatJoinAgain) {
+  if (!clib::huge_pages_offered()) GTEST_SKIP() << "no transparent huge pages: blocks come from malloc";
+  const std::size_t mb = std::size_t{1} << 20;
+  auto* whole = static_cast<unsigned char*>(clib::allocate_block(40 * mb, 16));
+  ASSERT_NE(whole, nullptr);
+  std::memset(whole, 0x77, 40 * mb);
+  clib::release_block(whole);
+
+  // Neither is a new mapping (which would read as zeros), and they lie apart.
+  bool a_zeros = true, b_zeros = true;
+  auto* a = static_cast<unsigned char*>(clib::allocate_block(16 * mb, 16, &a_zeros));
+  auto* b = static_cast<unsigned char*>(clib::allocate_block(20 * mb, 16, &b_zeros));
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(a_zeros);
+  EXPECT_FALSE(b_zeros);
+  EXPECT_TRUE(a + 16 * mb <= b || b + 20 * mb <= a);
+  std::memset(a, 1, 16 * mb);
+  std::memset(b, 2, 20 * mb);
+  EXPECT_EQ(a[16 * mb - 1], 1);
+  clib::release_block(a);
+  clib::release_block(b);
+
+  bool zero_filled = true;
+  void* again = clib::allocate_block(40 * mb, 16, &zero_filled);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(zero_filled) << "the pieces did not join";
+  clib::release_block(again);
+  // Zeroed storage (a matrix) is zeros when it reuses them.
+  clib::Matrix m(2048, 2560);
+  EXPECT_EQ(count_nonzero(m.get_elem_ptr(), m.total_elem()), 0);
+}

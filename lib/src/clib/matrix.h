@@ -22,7 +22,9 @@ namespace clib {
 // megabyte or more get a mapping of their own, on transparent huge pages
 // where the system offers them; a released one is kept for the next large
 // block as long as the mappings kept and in use stay within the most ever in
-// use at once. Smaller blocks come from malloc.
+// use at once; a smaller block takes a piece of a larger one kept, rather
+// than a new mapping, and pieces kept side by side join again. Smaller
+// blocks come from malloc.
 //
 // allocate_block gives `bytes` of uninitialised storage aligned to
 // `alignment` (a power of two up to 2 MiB; less than 16 counts as 16), or

@@ -62,6 +62,22 @@ class MappingList {
     bytes_ += m.length;
     return true;
   }
+  // Adds `m`, joined with the mappings it borders, so that the pieces of a
+  // mapping split for smaller blocks come back whole.
+  bool add_joined(Mapping m) {
+    for (std::size_t i = 0; i < count_;) {
+      const Mapping& other = items_[i];
+      if (other.start + other.length == m.start || m.start + m.length == other.start) {
+        Mapping neighbour{};
+        take(i, &neighbour);
+        m = Mapping{std::min(m.start, neighbour.start), m.length + neighbour.length};
+        i = 0;
+      } else {
+        ++i;
+      }
+    }
+    return add(m);
+  }
   // Removes the mapping that starts at `start`.
   bool take_at(const char* start, Mapping* out) {
     for (std::size_t i = 0; i < count_; ++i)
@@ -75,6 +91,13 @@ class MappingList {
       const std::size_t l = items_[i].length;
       if (l >= length && l / 2 <= length && (best == count_ || l < items_[best].length)) best = i;
     }
+    return best < count_ && take(best, out);
+  }
+  // Removes the smallest mapping of at least `length` bytes.
+  bool take_smallest_from(std::size_t length, Mapping* out) {
+    std::size_t best = count_;
+    for (std::size_t i = 0; i < count_; ++i)
+      if (items_[i].length >= length && (best == count_ || items_[i].length < items_[best].length)) best = i;
     return best < count_ && take(best, out);
   }
   bool take_any(Mapping* out) { return count_ > 0 && take(count_ - 1, out); }
@@ -123,7 +146,7 @@ class MappedBlocks {
         std::max<std::size_t>(1, (bytes + kHugePage - 1) / kHugePage) * kHugePage;
     Mapping m{};
     std::lock_guard<std::mutex> guard(lock_);
-    *fresh = !idle_.take_fitting(length, &m);
+    *fresh = !idle_.take_fitting(length, &m) && !take_piece(length, &m);
     if (*fresh) {
       const std::size_t bound = std::max(peak_, live_.bytes() + length);
       while (live_.bytes() + idle_.bytes() + length > bound && idle_.take_any(&m))
@@ -139,13 +162,26 @@ class MappedBlocks {
     return m.start;
   }
 
+  // The first `length` bytes of a larger idle mapping, the rest staying
+  // idle: its pages are in place, while a new mapping's must be faulted in
+  // and zeroed, which on a virtual machine can cost a millisecond a
+  // megabyte. Mappings span whole huge pages, and so do both pieces.
+  bool take_piece(std::size_t length, Mapping* out) {
+    Mapping larger{};
+    if (!idle_.take_smallest_from(length, &larger)) return false;
+    const Mapping rest{larger.start + length, larger.length - length};
+    if (rest.length > 0 && !idle_.add_joined(rest)) munmap(rest.start, rest.length);
+    *out = Mapping{larger.start, length};
+    return true;
+  }
+
   void give_back(void* p) {
     Mapping m{};
     std::lock_guard<std::mutex> guard(lock_);
     // A pointer not handed out here is a caller's fault that would corrupt
     // memory if let pass.
     if (!live_.take_at(static_cast<char*>(p), &m)) std::abort();
-    if (live_.bytes() + idle_.bytes() + m.length <= peak_ && idle_.add(m)) return;
+    if (live_.bytes() + idle_.bytes() + m.length <= peak_ && idle_.add_joined(m)) return;
     munmap(m.start, m.length);
   }
 
