@@ -33,11 +33,11 @@ int inversion_threads() {
 
 // The inverse on one thread of the team while another runs `beside`; the
 // team's other threads take the pieces of work that both offer to the team
-// (the inverse's blocks of columns, the readers' large blocks). The region has the team the program's
-// other regions have: a smaller team makes the runtime end threads and start
-// them anew for the next region, and a thread of its own starts a second
-// pool of them; a thread start costs about a millisecond on a virtual
-// machine, more than the reading it would serve.
+// (the inverse's blocks of columns, the readers' large blocks). The region
+// has the team the program's other regions have: a smaller team makes the
+// runtime end threads and start them anew for the next region, and a thread
+// of its own starts a second pool of them; a thread start costs about a
+// millisecond on a virtual machine, more than the reading it would serve.
 void inverse_beside(int n, const double* factors, const int* pivots, double* inverse,
                     const std::function<void()>& beside) {
   std::exception_ptr failure;
@@ -138,7 +138,6 @@ void build_fock_matrix(int n, double* S, double* C, const double* E, const std::
   // the inverse, so the row-major storage of the result holds C^-1. The
   // factorisation and inversion share their blocks out over the OpenMP team
   // themselves; the library runs each block on the calling thread.
-  bool beside_done = !beside;
   {
     clib::DoubleArray inverse;
     {
@@ -149,22 +148,17 @@ void build_fock_matrix(int n, double* S, double* C, const double* E, const std::
       if (!lu_factorise(n, C, pivots.data(), threads))
         throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
       inverse.reset(clib::allocate_doubles(nn));
-      if (!beside_done && lu_team(n, threads) == 1 && !omp_in_parallel() && omp_get_max_threads() > 1) {
-        inverse_beside(n, C, pivots.data(), inverse.get(), beside);
-        beside_done = true;
-      } else {
-        lu_inverse(n, C, pivots.data(), inverse.get(), threads);
-      }
-    }  // `beside` is done: the product has the whole team
+      lu_inverse(n, C, pivots.data(), inverse.get(), threads);
+    }
 
     // F = W C^-1 goes where C's factors were: no further n x n block.
     std::vector<double*> inverse_rows = row_table(inverse.get(), n);
     mat_mat_mul_nxn(w_rows.data(), inverse_rows.data(), c_rows.data(), n);
   }
-  // Otherwise after the build, once W and the inverse are given back, so
-  // that what `beside` allocates can reuse their storage.
+  // `beside` after the build, once W and the inverse are given back, so
+  // that what it allocates can reuse their storage.
   W.reset();
-  if (!beside_done) beside();
+  if (beside) beside();
 }
 
 }  // namespace vv
