@@ -29,6 +29,11 @@ namespace {
 constexpr std::size_t kHeapStep = std::size_t{24} << 20;
 constexpr int kLargestMallocThreshold = 32 << 20;  // what mallopt accepts
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// What malloc puts before a block (its size word, on a 16-byte boundary).
+constexpr std::size_t kFillerHeader = 16;
+// The block that takes the heap's stretch below its first huge page, held
+// to the end.
+void* volatile heap_filler = nullptr;
 
 // Threads other than the main one would get heaps of their own (malloc's
 // arenas), mapped apart and never marked for huge pages: a batch worker
@@ -44,13 +49,21 @@ __attribute__((constructor)) void heap_on_huge_pages() {
   char* const before = static_cast<char*>(sbrk(0));
   void* volatile step = std::malloc(kHeapStep);  // volatile: the pair must not be optimised away
   char* const after = static_cast<char*>(sbrk(0));
+  char* const step_start = static_cast<char*>(step);
   std::free(step);
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);  // where the mapped blocks start
   // The step begins in the heap's old free top, below the old break.
-  if (before == reinterpret_cast<char*>(-1) || after <= before) return;
-  const std::uintptr_t lo = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
-  const std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(after) & ~(kHugePage - 1);
-  if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+  if (before != reinterpret_cast<char*>(-1) && after > before && step_start) {
+    const std::uintptr_t lo = (reinterpret_cast<std::uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t hi = reinterpret_cast<std::uintptr_t>(after) & ~(kHugePage - 1);
+    if (hi > lo) madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_HUGEPAGE);
+    // Below the first huge-page boundary the heap can only have 4 KiB pages,
+    // and the first blocks the program asks for (the readers' line tables)
+    // would land there, hundreds of faults; a block that is never given
+    // back takes that stretch, of which it touches only its header.
+    const std::uintptr_t free_top = reinterpret_cast<std::uintptr_t>(step_start);
+    if (lo > free_top + kFillerHeader) heap_filler = std::malloc(lo - free_top - kFillerHeader);
+  }
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);  // where the mapped blocks start
 }
 
 // Libraries that map their own large work buffers (OpenBLAS: some 35 MB per

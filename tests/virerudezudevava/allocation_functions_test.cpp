@@ -78,6 +78,26 @@ TEST(AllocationFunctions, SmallBlocksComeFromAHeapOnHugePages) {
   std::free(theirs);
 }
 
+// The heap's stretch below its first huge-page boundary can only have 4 KiB
+// pages; it is taken up at start, so that the blocks the program asks for
+// (the readers' line tables first of all) lie where huge pages can hold them.
+TEST(AllocationFunctions, HeapBlocksLieWhereHugePagesCanHoldThem) {
+  if (!huge_pages_offered()) GTEST_SKIP() << "no transparent huge pages here";
+  const std::uintptr_t huge = std::uintptr_t{2} << 20;
+  std::ifstream maps("/proc/self/maps");
+  std::uintptr_t heap_start = 0;
+  for (std::string line; std::getline(maps, line) && heap_start == 0;)  // the first of its parts
+    if (line.find("[heap]") != std::string::npos) heap_start = std::stoull(line.substr(0, line.find('-')), nullptr, 16);
+  if (heap_start == 0) GTEST_SKIP() << "no heap mapping (a sanitizer's malloc)";
+  std::vector<std::unique_ptr<char[]>> blocks;
+  for (int k = 0; k < 8; ++k) {
+    blocks.emplace_back(new char[300 << 10]);
+    const auto at = reinterpret_cast<std::uintptr_t>(blocks.back().get());
+    if (at < heap_start || at >= reinterpret_cast<std::uintptr_t>(sbrk(0))) GTEST_SKIP() << "not from the heap";
+    EXPECT_GE(at & ~(huge - 1), heap_start) << "block " << k << " lies below the heap's first huge page";
+  }
+}
+
 // As OpenBLAS maps its work buffers.
 TEST(AllocationFunctions, LargePrivateMappingsOfLibrariesAreMarkedForHugePages) {
   if (!huge_pages_offered()) GTEST_SKIP() << "no transparent huge pages here";
