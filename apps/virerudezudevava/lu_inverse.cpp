@@ -1,6 +1,7 @@
 #include "lu_inverse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "clib/team_tasks.h"
@@ -55,35 +56,46 @@ bool lu_factorise(int n, double* a, int* pivots, int threads) {
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
   bool singular = false;
-  for (int k = 0; k < n; k += kPanel) {
+  const auto factorise_panel = [&](int k) {
     const int kb = std::min(kPanel, n - k);
     const int rows = n - k;
     int info = 0;
     dgetrf_(&rows, &kb, at(a, n, k, k), &n, pivots + k, &info);
     if (info != 0) singular = true;
     for (int i = k; i < k + kb; ++i) pivots[i] += k;
+  };
+  factorise_panel(0);
+  for (int k = 0; k < n; k += kPanel) {
+    const int kb = std::min(kPanel, n - k);
     const int k1 = k + 1, k2 = k + kb;
-    // The panel's row interchanges for the columns on its left (in blocks),
-    // then for each block of columns on its right the interchanges, its
-    // rows of U and the update of the rows below.
-    const int left_blocks = blocks_of(k);
+    // For each block of columns on the panel's right its row interchanges,
+    // its rows of U and the update of the rows below; then the panel's
+    // interchanges for the columns on its left (in blocks). The next panel
+    // lies in the first blocks on the right: the thread that finishes the
+    // last of them factorises it while the others go on with this step, so
+    // that no thread waits for it alone. Every block sees the same values in
+    // the same order as when the next panel is factorised after the step.
     const int right0 = k + kb;
     const int right_blocks = blocks_of(n - right0);
+    const int left_blocks = blocks_of(k);
     const int below = n - right0;
-    for_each_block(n, left_blocks + right_blocks, team, [&](int b) {
-      if (b < left_blocks) {
-        const int c0 = b * kBlock;
+    const int next_blocks = blocks_of(std::min(kPanel, n - right0));
+    std::atomic<int> next_blocks_left{next_blocks};
+    for_each_block(n, right_blocks + left_blocks, team, [&](int b) {
+      if (b >= right_blocks) {
+        const int c0 = (b - right_blocks) * kBlock;
         const int w = std::min(kBlock, k - c0);
         dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
         return;
       }
-      const int c0 = right0 + (b - left_blocks) * kBlock;
+      const int c0 = right0 + b * kBlock;
       const int w = std::min(kBlock, n - c0);
       dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
       dtrsm_("L", "L", "N", "U", &kb, &w, &one, at(a, n, k, k), &n, at(a, n, k, c0), &n);
       if (below > 0)
         dgemm_("N", "N", &below, &w, &kb, &minus_one, at(a, n, right0, k), &n, at(a, n, k, c0), &n, &one,
                at(a, n, right0, c0), &n);
+      if (b < next_blocks && next_blocks_left.fetch_sub(1, std::memory_order_acq_rel) == 1) factorise_panel(right0);
     });
   }
   return !singular;
