@@ -5,8 +5,9 @@
 // polling for one another at every step (a third of a run's CPU samples on
 // a busy node at n = 1000), and stall when another process holds one of
 // them. Here every step is one work-sharing loop over fixed blocks of
-// columns, each block handled by the one-thread BLAS routines, and the
-// threads that wait sleep (passive wait policy); below order 768 all of it
+// columns, each block handled by the one-thread BLAS routines (the next
+// panel factorised within the step, by the thread that finishes its
+// columns), and the threads that wait sleep (passive wait policy); below order 768 all of it
 // runs on the calling thread, but for the inverse's blocks that a caller
 // inside a team offers to it (lu_inverse_offered). The blocks are the same
 // whatever the number of threads, and every element goes through the same
