@@ -41,19 +41,34 @@ constexpr std::size_t kReadPiece = std::size_t(256) << 10;
 // Bytes per thread below which a refill is read on one thread.
 constexpr std::size_t kBytesPerReadPart = std::size_t(1) << 20;
 
-// Appends the offsets of the line feeds in data[from, to) to `feeds`, 16
+// Appends the offsets of the line feeds in data[from, to) to `feeds`, 64
 // bytes at a time where the processor allows: most lines are short, and
-// one memchr call a line would cost more than the search.
+// one memchr call a line would cost more than the search. The offsets are
+// written through a pointer into room made ahead, not pushed one by one:
+// a search as fast as the copy from the page cache before it is the aim.
 void find_feeds(const char* data, std::size_t from, std::size_t to, BlockVector<std::size_t>* feeds) {
   std::size_t i = from;
 #ifdef __SSE2__
+  constexpr std::size_t kStep = 64;
+  std::size_t count = feeds->size();
   const __m128i feed = _mm_set1_epi8('\n');
-  for (; i + 16 <= to; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, feed))); mask != 0;
-         mask &= mask - 1)
-      feeds->push_back(i + static_cast<std::size_t>(__builtin_ctz(mask)));
+  const auto feeds_in = [&](std::size_t at) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), feed)));
+  };
+  for (; i + kStep <= to; i += kStep) {
+    std::uint64_t mask = std::uint64_t{feeds_in(i)} | std::uint64_t{feeds_in(i + 16)} << 16 |
+                         std::uint64_t{feeds_in(i + 32)} << 32 | std::uint64_t{feeds_in(i + 48)} << 48;
+    if (mask == 0) continue;
+    if (count + kStep > feeds->size()) feeds->resize(std::max(2 * feeds->size(), count + 4096));
+    std::size_t* out = feeds->data() + count;
+    do {
+      *out++ = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+      mask &= mask - 1;
+    } while (mask != 0);
+    count = static_cast<std::size_t>(out - feeds->data());
   }
+  feeds->resize(count);
 #endif
   for (; i < to; ++i)
     if (data[i] == '\n') feeds->push_back(i);
