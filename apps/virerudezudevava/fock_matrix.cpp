@@ -31,30 +31,30 @@ int inversion_threads() {
   return std::clamp(clib::idle_cores() - 1, 1, omp_get_max_threads());
 }
 
-// The inverse on one thread of the team while another runs `beside`; the
-// team's other threads take the pieces of work that both offer to the team
-// (the inverse's blocks of columns, the readers' large blocks). The region
+// `first` and `second` each on one thread of a region of the whole team,
+// the team's other threads taking the pieces of work that both offer to it
+// (blocks of products and of the inverse, the readers' large blocks); the
+// exception of `first`, then that of `second`, is rethrown after. The region
 // has the team the program's other regions have: a smaller team makes the
 // runtime end threads and start them anew for the next region, and a thread
 // of its own starts a second pool of them; a thread start costs about a
-// millisecond on a virtual machine, more than the reading it would serve.
-void inverse_beside(int n, const double* factors, const int* pivots, double* inverse,
-                    const std::function<void()>& beside) {
-  std::exception_ptr failure;
+// millisecond on a virtual machine, more than the work it would serve.
+void side_by_side(const std::function<void()>& first, const std::function<void()>& second) {
+  std::exception_ptr failures[2];
+  const std::function<void()>* work[2] = {&first, &second};
 #pragma omp parallel
-  {
+  for (int w = 0; w < 2; ++w) {
 #pragma omp single nowait
     {
       try {
-        lu_inverse_offered(n, factors, pivots, inverse);
+        (*work[w])();
       } catch (...) {
-        failure = std::current_exception();
+        failures[w] = std::current_exception();
       }
     }
-#pragma omp single nowait
-    beside();
   }
-  if (failure) std::rethrow_exception(failure);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 // W = S C diag(E) into W (its storage uninitialised): the product clears
@@ -85,31 +85,14 @@ void build_beside_one_thread_inverse(int n, double* S, double* C, const double* 
   bool regular = false;
   {
     SingleThreadedBlas one_thread;
-    std::exception_ptr lu_failure, product_failure;
-#pragma omp parallel
-    {
-#pragma omp single nowait
-      {
-        try {
+    side_by_side(
+        [&] {
           std::copy(C, C + nn, factors.get());
           regular = lu_factorise(n, factors.get(), pivots.data(), 1);
-        } catch (...) {
-          lu_failure = std::current_exception();
-        }
-      }
-#pragma omp single nowait
-      {
-        try {
-          scaled_product(n, s_rows.data(), c_rows.data(), w_rows.data(), E);
-        } catch (...) {
-          product_failure = std::current_exception();
-        }
-      }
-    }
-    if (lu_failure) std::rethrow_exception(lu_failure);
-    if (product_failure) std::rethrow_exception(product_failure);
+        },
+        [&] { scaled_product(n, s_rows.data(), c_rows.data(), w_rows.data(), E); });
     if (!regular) throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
-    inverse_beside(n, factors.get(), pivots.data(), C, beside);
+    side_by_side([&] { lu_inverse_offered(n, factors.get(), pivots.data(), C); }, beside);
   }
   std::vector<double*> f_rows = row_table(factors.get(), n);
   mat_mat_mul_nxn(w_rows.data(), c_rows.data(), f_rows.data(), n);

@@ -13,9 +13,10 @@ namespace vv {
 // of the build comes before anything it prints, and before the build
 // returns. Where the factorisation runs on one thread of a team of two or
 // more (below order 768) it runs beside the inverse on another thread of
-// the team, the rest of the team helping both; otherwise (a threaded inverse, a team of one, or a call
-// inside a parallel region) on the calling thread at the end, once the
-// build's own n x n blocks are released. It must not throw.
+// the team, the rest of the team helping both; otherwise (a threaded
+// inverse, a team of one, or a call inside a parallel region) on the
+// calling thread at the end, once the build's own n x n blocks are
+// released. It must not throw.
 void build_fock_matrix(int n, double* S, double* C, const double* E,
                        const std::function<void()>& beside = {});
 

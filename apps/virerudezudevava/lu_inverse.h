@@ -7,13 +7,14 @@
 // them. Here every step is one work-sharing loop over fixed blocks of
 // columns, each block handled by the one-thread BLAS routines (the next
 // panel factorised within the step, by the thread that finishes its
-// columns), and the threads that wait sleep (passive wait policy); below order 768 all of it
-// runs on the calling thread, but for the inverse's blocks that a caller
-// inside a team offers to it (lu_inverse_offered). The blocks are the same
-// whatever the number of threads, and every element goes through the same
-// operations in the same order, so the result does not depend on it. Inside a parallel region
-// of several threads (a batch) the blocks of every step are offered to that
-// team as tasks instead, from the same order on.
+// columns), and the threads that wait sleep (passive wait policy); below
+// order 768 all of it runs on the calling thread, but for the inverse's
+// blocks that a caller inside a team offers to it (lu_inverse_offered). The
+// blocks are the same whatever the number of threads, and every element
+// goes through the same operations in the same order, so the result does
+// not depend on it. Inside a parallel region of several threads (a batch)
+// the blocks of every step are offered to that team as tasks instead, from
+// the same order on.
 #pragma once
 
 namespace vv {

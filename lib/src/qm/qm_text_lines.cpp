@@ -31,9 +31,9 @@ namespace {
 // enough to stay out of the way of the matrices. Every refill of a large
 // file is a parallel read and a parallel conversion, and each wakes the
 // team (a few tenths of a millisecond on a shared node), so a file of a
-// large dimer gets a larger buffer: a quarter of its size, up to the most.
-constexpr std::size_t kLargestBuffer = std::size_t(8) << 20;
-constexpr std::size_t kMostBuffer = std::size_t(32) << 20;
+// large dimer gets a larger buffer: a quarter of its size, between these.
+constexpr std::size_t kLargeFileBuffer = std::size_t(8) << 20;
+constexpr std::size_t kLargestBuffer = std::size_t(32) << 20;
 constexpr std::size_t kSmallestBuffer = std::size_t(64) << 10;
 // Buffers from this size up come from the matrices' storage.
 constexpr std::size_t kBlockBuffer = std::size_t(1) << 20;
@@ -105,8 +105,8 @@ LineReader::LineReader(const std::string& path, std::size_t buffer)
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   file_size_ = static_cast<std::uint64_t>(st.st_size);
   // A small file needs no more than its own size.
-  capacity_ = std::clamp(static_cast<std::size_t>(std::min<std::uint64_t>(file_size_ / 4, kMostBuffer)),
-                         kLargestBuffer, kMostBuffer);
+  capacity_ = static_cast<std::size_t>(
+      std::clamp<std::uint64_t>(file_size_ / 4, kLargeFileBuffer, kLargestBuffer));
   if (buffer > 0)
     capacity_ = buffer;
   else if (file_size_ > 0 && file_size_ < capacity_)
