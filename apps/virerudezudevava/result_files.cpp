@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <iostream>
-#include <memory>
 
+#include "clib/replaced_file.h"
 #include "clib/tvutil_strings.h"
 #include "run_failure.h"
 
@@ -11,69 +11,42 @@ namespace vv {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// The two files of a result are created before either is written, and
-// removed together when one of them cannot be created or written: a run
-// leaves both or neither.
+// The two files of a result are written beside their names and renamed into
+// place together once both are complete: a run leaves both or neither, and a
+// failed run leaves the earlier results as they were.
 class ResultPair {
  public:
   ResultPair(const std::string& first, const std::string& second, int status, bool announce_first)
-      : paths_{first, second}, status_(status) {
+      : files_{clib::ReplacedFile(first), clib::ReplacedFile(second)}, status_(status) {
     for (int k = 0; k < 2; ++k) {
       if (announce_first) announce(k);
-      files_[k].reset(std::fopen(paths_[k].c_str(), "w"));
-      if (!files_[k]) {
-        discard();
-        throw RunFailure(__LINE__, format_string("Failed to open batch output file %s\n", paths_[k].c_str()),
+      if (!files_[k].open()) {
+        throw RunFailure(__LINE__, format_string("Failed to open batch output file %s\n", files_[k].target().c_str()),
                          Channel::kStdout, status_);
       }
-      created_[k] = true;
       if (!announce_first) announce(k);
     }
   }
-  ~ResultPair() { discard(); }
-  ResultPair(const ResultPair&) = delete;
-  ResultPair& operator=(const ResultPair&) = delete;
 
-  std::FILE* file(int k) const { return files_[k].get(); }
+  std::FILE* file(int k) const { return files_[k].file(); }
 
   // A short write (full disk) must not leave a file that looks complete.
   void finish() {
-    for (int k = 0; k < 2; ++k) {
-      const bool ok = std::ferror(files_[k].get()) == 0;
-      const bool closed = std::fclose(files_[k].release()) == 0;  // a later discard removes it
-      if (!ok || !closed) {
-        discard();
-        throw RunFailure(__LINE__, format_string("Failed to write batch output file %s\n", paths_[k].c_str()),
-                         Channel::kStdout, status_);
-      }
+    const clib::ReplacedFile* failed = nullptr;
+    if (!clib::commit_both(files_[0], files_[1], &failed)) {
+      throw RunFailure(__LINE__, format_string("Failed to write batch output file %s\n", failed->target().c_str()),
+                       Channel::kStdout, status_);
     }
-    done_ = true;
   }
 
  private:
   void announce(int k) const {
-    std::cout << "  Write data file " << paths_[k] << "\n";
+    std::cout << "  Write data file " << files_[k].target() << "\n";
     std::cout.flush();
   }
-  void discard() {
-    if (done_) return;
-    for (int k = 0; k < 2; ++k) {
-      files_[k].reset();
-      if (created_[k]) std::remove(paths_[k].c_str());
-      created_[k] = false;
-    }
-  }
 
-  std::string paths_[2];
-  File files_[2];
-  bool created_[2] = {false, false};
+  clib::ReplacedFile files_[2];
   int status_;
-  bool done_ = false;
 };
 
 void write_batch_file(std::FILE* f, const BatchList& list, const std::vector<double>& couplings) {

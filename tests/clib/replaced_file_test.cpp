@@ -90,10 +90,15 @@ TEST(ReplacedFile, BothOrNeither) {
   EXPECT_EQ(read_file(tmp.file("b")), "new b\n");
 }
 
-TEST(ReplacedFile, AFolderThatCannotBeWrittenIsReportedAtOpen) {
-  clib::ReplacedFile out("/nonexistent-folder/VH.dat");
-  EXPECT_FALSE(out.open());
-  EXPECT_FALSE(out.commit());
+TEST(ReplacedFile, WhatAPlainCreateWouldRefuseIsRefusedAtOpen) {
+  tavro_test::TempDir tmp;
+  ASSERT_EQ(::mkdir(tmp.file("VH.dat").c_str(), 0755), 0);
+  for (const std::string& target : {std::string("/nonexistent-folder/VH.dat"), tmp.file("VH.dat")}) {
+    clib::ReplacedFile out(target);
+    EXPECT_FALSE(out.open()) << target;
+    EXPECT_FALSE(out.commit()) << target;
+  }
+  EXPECT_EQ(entries_in(tmp.path()), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "ethylene_files.h"
@@ -78,6 +79,13 @@ TEST(VvSingleRun, UncreatableSecondResultFileEndsWith255) {
   EXPECT_TRUE(std::regex_search(r.out, kHeader));
   const std::string tail = "Failed to open batch output file VL-one.inf\n";
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+
+  // An earlier result is left as it was, and nothing half-written beside it.
+  write_file(dir.file("VH-one.inf"), "   earlier\n");
+  EXPECT_EQ(run_in(dir, {"-inp", "dimer.log", "mon1.log", "mon2.log"}).status, 255);
+  EXPECT_EQ(read_file(dir.file("VH-one.inf")), "   earlier\n");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
 }
 
 TEST(VvSingleRun, FailuresEndWithStatusOneAndNoResultFiles) {

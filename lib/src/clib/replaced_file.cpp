@@ -28,6 +28,16 @@ int create_temp_beside(const std::string& target, std::string& temp_path) {
 
 bool ReplacedFile::open() {
   discard();
+  // What a plain create would refuse is refused here too, before anything is
+  // written: a folder in the way, or a file the user may not write.
+  struct stat st {};
+  if (::stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return false;
+    }
+    if (::access(target_.c_str(), W_OK) != 0) return false;
+  }
   const int fd = create_temp_beside(target_, temp_);
   if (fd < 0) return false;
   file_ = ::fdopen(fd, "w");
@@ -82,21 +92,24 @@ void ReplacedFile::discard() {
   temp_.clear();
 }
 
-bool commit_both(ReplacedFile& first, ReplacedFile& second) {
-  if (!first.close() || !second.close()) {
-    const int err = errno;
-    first.discard();
-    second.discard();
-    errno = err;
-    return false;
+bool commit_both(ReplacedFile& first, ReplacedFile& second, const ReplacedFile** failed) {
+  ReplacedFile* at_fault = nullptr;
+  if (!first.close()) {
+    at_fault = &first;
+  } else if (!second.close()) {
+    at_fault = &second;
+  } else if (!first.publish()) {
+    at_fault = &first;
+  } else if (!second.publish()) {
+    at_fault = &second;
   }
-  if (!first.publish()) {
-    const int err = errno;
-    second.discard();
-    errno = err;
-    return false;
-  }
-  return second.publish();
+  if (at_fault == nullptr) return true;
+  const int err = errno;
+  first.discard();
+  second.discard();
+  if (failed != nullptr) *failed = at_fault;
+  errno = err;
+  return false;
 }
 
 }  // namespace clib

@@ -25,7 +25,8 @@ class ReplacedFile {
   ReplacedFile(const ReplacedFile&) = delete;
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
-  // Creates the temporary file; false (errno set) when it cannot be made.
+  // Creates the temporary file; false (errno set) when it cannot be made, or
+  // when the target is a folder or a file the process may not write.
   bool open();
   std::FILE* file() const { return file_; }
   const std::string& target() const { return target_; }
@@ -49,7 +50,8 @@ class ReplacedFile {
 
 // Closes both files, then renames both into place: when either cannot be
 // completed, neither target is touched (short of a failure of the second
-// rename itself).
-bool commit_both(ReplacedFile& first, ReplacedFile& second);
+// rename itself). On failure, `failed` (when given) is set to the one that
+// could not be completed.
+bool commit_both(ReplacedFile& first, ReplacedFile& second, const ReplacedFile** failed = nullptr);
 
 }  // namespace clib
