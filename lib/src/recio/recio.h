@@ -79,6 +79,15 @@ enum class OpenStatus {
   New,      // the file must not exist; it is created
   Unknown,  // an existing file is used, a missing one is created empty
   Replace,  // a new empty file replaces any file of that name
+  // Read only, and only a regular file (links to one followed): a FIFO, a
+  // device, a socket or a directory is refused without being read, so that
+  // an input can neither block the open nor be read without bound.
+  Input,
+  // A file created new for this connection, never written through a link:
+  // a regular file of that name (a stale one) is removed first; a symbolic
+  // link, FIFO, device, socket or directory in its place is refused and left
+  // as it is.
+  Fresh,
 };
 enum class Access { Sequential, Direct };
 enum class Form { Formatted, Unformatted };
@@ -213,6 +222,9 @@ void flush_all();
 
 // The text of the last failure of a try_ operation.
 const std::string& last_error();
+// The same without the unit and file (or the text read) in front: what went
+// wrong, for a caller that names the file in its own words.
+const std::string& last_reason();
 
 // Flushes every unit and ends the process with the given status (a program's
 // own orderly stop; files stay as they are).

@@ -51,8 +51,15 @@ std::string describe(int unit, const std::string& file, bool is_std) {
 
 std::string describe(const Unit& u) { return describe(u.number(), u.file(), u.is_standard_output()); }
 
-Iostat fail(std::string text, Iostat status = Iostat::Error) {
-  error_text() = std::move(text);
+std::string& error_reason() {
+  thread_local std::string text;
+  return text;
+}
+
+// A failure: where (unit and file, or the text read) and what went wrong.
+Iostat fail(const std::string& where, std::string reason, Iostat status = Iostat::Error) {
+  error_text() = where + ": " + reason;
+  error_reason() = std::move(reason);
   return status;
 }
 
@@ -60,13 +67,12 @@ Iostat fail(std::string text, Iostat status = Iostat::Error) {
 Iostat fail_at(const Unit& u, Iostat status, const std::string& message) {
   if (status == Iostat::End) {
     const long n = u.records();
-    return fail(describe(u) + ": end of file " +
-                    (n == 0 ? std::string("at its start") : "after record " + std::to_string(n)),
+    return fail(describe(u), "end of file " + (n == 0 ? std::string("at its start") : "after record " + std::to_string(n)),
                 Iostat::End);
   }
   if (u.spec().access == Access::Sequential && u.records() > 0)
-    return fail(describe(u) + ", record " + std::to_string(u.records()) + ": " + message);
-  return fail(describe(u) + ": " + message);
+    return fail(describe(u) + ", record " + std::to_string(u.records()), message);
+  return fail(describe(u), message);
 }
 
 bool stops_throw = false;
@@ -98,12 +104,12 @@ Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec) {
   if (exists) {
     for (auto& [n, u] : registry().units) {
       if (n != unit && u->same_file(st.st_dev, st.st_ino))
-        return fail(describe(unit, file, false) + ": file already connected to unit " + std::to_string(n));
+        return fail(describe(unit, file, false), "file already connected to unit " + std::to_string(n));
     }
     if (current && current->same_file(st.st_dev, st.st_ino)) {
       const OpenSpec& c = current->spec();
       if (c.access == spec.access && c.form == spec.form && c.recl == spec.recl) return Iostat::Ok;
-      return fail(describe(*current) + ": already connected with other properties");
+      return fail(describe(*current), "already connected with other properties");
     }
   }
   if (current) {
@@ -111,7 +117,7 @@ Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec) {
   }
   std::string message;
   Unit* u = Unit::open(unit, file, spec, message);
-  if (!u) return fail(describe(unit, file, false) + ": " + message);
+  if (!u) return fail(describe(unit, file, false), message);
   registry().units[unit] = std::unique_ptr<Unit>(u);
   return Iostat::Ok;
 }
@@ -121,7 +127,7 @@ Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec) {
 Unit* sequential_unit(int unit, bool writing, Form form) {
   if (Unit* u = find(unit)) return u;
   if (unit < 0) {
-    fail(describe(unit, "", false) + ": not connected");
+    fail(describe(unit, "", false), "not connected");
     return nullptr;
   }
   const std::string name = "fort." + std::to_string(unit);
@@ -133,7 +139,7 @@ Unit* sequential_unit(int unit, bool writing, Form form) {
 
 Unit* direct_unit(int unit) {
   if (Unit* u = find(unit)) return u;
-  fail(describe(unit, "", false) + ": not connected");
+  fail(describe(unit, "", false), "not connected");
   return nullptr;
 }
 
@@ -176,7 +182,7 @@ Iostat reposition(int unit, Iostat (Unit::*op)(std::string&)) {
   Unit* u = find(unit);
   if (!u) return Iostat::Ok;
   std::string message;
-  return (u->*op)(message) == Iostat::Ok ? Iostat::Ok : fail(describe(*u) + ": " + message);
+  return (u->*op)(message) == Iostat::Ok ? Iostat::Ok : fail(describe(*u), message);
 }
 
 }  // namespace
@@ -207,7 +213,7 @@ Iostat try_close(int unit, CloseStatus status) {
   units.erase(it);
   std::string message;
   if (u->close(status == CloseStatus::Delete, message) != Iostat::Ok)
-    return fail(describe(*u) + ": " + message);
+    return fail(describe(*u), message);
   return Iostat::Ok;
 }
 
@@ -299,7 +305,7 @@ Iostat try_read_free(std::string_view text, Items items) {
   TextSource source(text);
   const detail::ListOutcome out = detail::read_list(source, items.begin(), items.size());
   if (out.status == Iostat::Ok) return out.status;
-  return fail("free-format read of '" + std::string(text) + "': " + out.message, out.status);
+  return fail("free-format read of '" + std::string(text) + "'", out.message, out.status);
 }
 
 void read_free(std::string_view text, Items items) { or_stop(try_read_free(text, items)); }
@@ -348,7 +354,7 @@ Iostat try_write_direct(int unit, long rec, const void* data, std::size_t nbytes
   if (!u) return Iostat::Error;
   std::string message;
   const Iostat st = u->write_direct(rec, data, nbytes, message);
-  return st == Iostat::Ok ? st : fail(describe(*u) + ": " + message);
+  return st == Iostat::Ok ? st : fail(describe(*u), message);
 }
 
 void write_direct(int unit, long rec, const void* data, std::size_t nbytes) {
@@ -360,7 +366,7 @@ Iostat try_read_direct(int unit, long rec, void* data, std::size_t nbytes) {
   if (!u) return Iostat::Error;
   std::string message;
   const Iostat st = u->read_direct(rec, data, nbytes, message);
-  return st == Iostat::Ok ? st : fail(describe(*u) + ": " + message);
+  return st == Iostat::Ok ? st : fail(describe(*u), message);
 }
 
 void read_direct(int unit, long rec, void* data, std::size_t nbytes) {
@@ -381,6 +387,8 @@ void flush_all() {
 }
 
 const std::string& last_error() { return error_text(); }
+
+const std::string& last_reason() { return error_reason(); }
 
 void stop(int status) {
   flush_all();

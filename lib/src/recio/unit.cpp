@@ -51,6 +51,76 @@ bool pwrite_all(int fd, const char* p, std::size_t n, off_t off) {
   return true;
 }
 
+const char* kind_of(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISREG(mode)) return "a regular file";
+  return "a special file";
+}
+
+// A fresh file: a stale regular file of that name goes; anything else in
+// its place stays and is refused. O_EXCL then creates the file new, and
+// fails on whatever appeared there meanwhile (a link among them).
+int open_fresh(const std::string& file, std::string& message) {
+  struct stat st;
+  if (::lstat(file.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) {
+      message = std::string(kind_of(st.st_mode)) + " is in the way (a new file is never written through it)";
+      return -1;
+    }
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+      message = errno_text("cannot remove the stale file", errno);
+      return -1;
+    }
+  }
+  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  if (fd < 0) message = errno == EEXIST ? "another file took its place (not written through)"
+                                        : errno_text("cannot create", errno);
+  return fd;
+}
+
+// The descriptor of a new connection, by open status; -1 with the reason in
+// message.
+int open_descriptor(const std::string& file, const OpenSpec& spec, bool& read_only, std::string& message) {
+  read_only = false;
+  if (spec.status == OpenStatus::Fresh) return open_fresh(file, message);
+  if (spec.status == OpenStatus::Input) {
+    read_only = true;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) message = errno == ENOENT ? "file not found" : errno_text("cannot open", errno);
+    return fd;
+  }
+  int flags = O_RDWR | O_CLOEXEC;
+  switch (spec.status) {
+    case OpenStatus::Old: break;
+    case OpenStatus::New: flags |= O_CREAT | O_EXCL; break;
+    case OpenStatus::Unknown: flags |= O_CREAT; break;
+    case OpenStatus::Replace: flags |= O_CREAT | O_TRUNC; break;
+    case OpenStatus::Input:
+    case OpenStatus::Fresh: break;  // above
+  }
+  int fd = ::open(file.c_str(), flags, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS) &&
+      (spec.status == OpenStatus::Old || spec.status == OpenStatus::Unknown)) {
+    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    read_only = fd >= 0;
+  }
+  if (fd < 0) {
+    const int err = errno;
+    if (err == ENOENT && spec.status == OpenStatus::Old)
+      message = "file not found";
+    else if (err == EEXIST && spec.status == OpenStatus::New)
+      message = "file already exists (status new)";
+    else
+      message = errno_text("cannot open", err);
+  }
+  return fd;
+}
+
 }  // namespace
 
 Unit::Unit(int number, std::string file, const OpenSpec& spec)
@@ -77,36 +147,23 @@ Unit* Unit::open(int number, const std::string& file, const OpenSpec& spec, std:
     message = "direct access needs a record length of at least 1 byte";
     return nullptr;
   }
-  int flags = O_RDWR | O_CLOEXEC;
-  switch (spec.status) {
-    case OpenStatus::Old: break;
-    case OpenStatus::New: flags |= O_CREAT | O_EXCL; break;
-    case OpenStatus::Unknown: flags |= O_CREAT; break;
-    case OpenStatus::Replace: flags |= O_CREAT | O_TRUNC; break;
-  }
   bool read_only = false;
-  int fd = ::open(file.c_str(), flags, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS) &&
-      (spec.status == OpenStatus::Old || spec.status == OpenStatus::Unknown)) {
-    fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    read_only = fd >= 0;
-  }
-  if (fd < 0) {
-    const int err = errno;
-    if (err == ENOENT && spec.status == OpenStatus::Old)
-      message = "file not found";
-    else if (err == EEXIST && spec.status == OpenStatus::New)
-      message = "file already exists (status new)";
-    else
-      message = errno_text("cannot open", err);
-    return nullptr;
-  }
+  const int fd = open_descriptor(file, spec, read_only, message);
+  if (fd < 0) return nullptr;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    message = S_ISDIR(st.st_mode) ? "is a directory" : errno_text("cannot open", errno);
+  if (::fstat(fd, &st) != 0) {
+    message = errno_text("cannot open", errno);
     ::close(fd);
     return nullptr;
   }
+  if (S_ISDIR(st.st_mode) || (spec.status == OpenStatus::Input && !S_ISREG(st.st_mode))) {
+    message = S_ISDIR(st.st_mode) ? "is a directory" : std::string("not a regular file (") + kind_of(st.st_mode) + ")";
+    ::close(fd);
+    return nullptr;
+  }
+  // Opened without blocking only so that a FIFO could not hold the open;
+  // the reads of a regular file block as usual.
+  if (spec.status == OpenStatus::Input) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   Unit* u = new Unit(number, file, spec);
   u->readable_ = true;
   u->writable_ = !read_only;
