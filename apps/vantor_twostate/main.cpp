@@ -1,11 +1,11 @@
 // vantor_twostate: Vantor's run followed by the two-state spin-orbit steps
-// on two MO files; see command_line.h and the README.
+// on two MO files; see command_line.h, exit_status.h and the README.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
-#include "run_sequence.h"
+#include "exit_status.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,6 +19,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vantor_twostate: %s\n%s", message.c_str(), kTwoStateUsage);
     return 1;
   }
-  run_two_state(settings);
-  return 0;
+  return run_to_status(settings);
 }

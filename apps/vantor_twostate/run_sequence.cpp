@@ -1,8 +1,10 @@
 #include "run_sequence.h"
 
 #include "mo_units.h"
+#include "result_files.h"
 #include "twostate/bldsoc.h"
 #include "twostate/checks.h"
+#include "vantor/fileio.h"
 #include "vantor/main_sequence.h"
 #include "vantor/records.h"
 #include "vantor/writout.h"
@@ -24,16 +26,20 @@ void run_two_state(const TwoStateSettings& s) {
   using namespace vantor;
   start_run();
   apply_settings(s);  // before the electron count and the run header
+  require_regular_file(kInputFile, "THE INPUT FILE");
+  require_regular_file(kBasisFile, "THE BASIS FILE");
   read_input();
+  connect_mo_files(s);
+  open_result_files(s);
   derive_basis_tables();
   writout();
   normalise_basis();
   one_electron_integrals();
 
-  connect_two_state_units(s);
   twostate::chkmult();
   twostate::errors();
   twostate::bldsoc();
 
+  publish_result_files();
   end_run();
 }

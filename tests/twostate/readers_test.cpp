@@ -411,7 +411,9 @@ TEST(TurbomoleReader, RefusesFilesThatDoNotFitTheBasisOrTheRun) {
        }(),
        "ALPHA", "SPHERICAL", " F CARTESIAN CONVERSION AOs IS NOT AVAILABLE", 1},
       {"not a number", 3, false, {0, 0}, head + tm_heading(1, 2) + "  0.5000000000000xD+00\n", "ALPHA", "SPHERICAL",
-       "record 5", 2},
+       " TURBOMOLE: mo.file, LINE 5: bad real field", 1},
+      {"beyond the range of a double", 3, false, {0, 0}, head + tm_heading(1, 2) + "  0.50000000000000D+999\n",
+       "ALPHA", "SPHERICAL", " TURBOMOLE: mo.file, LINE 5: bad real field", 1},
   });
 }
 

@@ -109,9 +109,9 @@ void demon(MoMatrix& c, const double* occv, std::string_view spin, std::string_v
 
   // The frames are checked here, on the file itself, from the record the
   // unit stands at; the unit is then moved past the two records read.
-  const std::string file = unit_file(unit);
+  const std::string file = unit_name(unit);
   const long first = recio::records_passed(unit) + 1;
-  File f(std::fopen(file.c_str(), "rb"));
+  File f(std::fopen(unit_file(unit).c_str(), "rb"));
   if (!f) restart_fault("RSTIO: ERROR READING FROM RESTART FILE", file, first, "cannot be opened");
   std::fseek(f.get(), 0, SEEK_END);
   const long size = std::ftell(f.get());

@@ -55,7 +55,7 @@ void gaussian(MoMatrix& c, const double* occv, std::string_view spin, std::strin
     vantor::fail_free("GAUSSIAN: UNKNOWN MOs OPTION");
   const bool spherical = word(coord) == "SPHERICAL";
 
-  const std::string file = unit_file(unit);
+  const std::string file = unit_name(unit);
   std::string rec(80, ' ');
   for (;;) {
     const recio::Iostat st = recio::try_read_record(unit, rec);

@@ -22,7 +22,8 @@ void skip_records(int unit, int n) {
   for (int k = 0; k < n; ++k) recio::read_line(unit, rec);
 }
 
-[[noreturn]] void heading_fault(const std::string& file, int unit, const std::string& what) {
+// A fault of the record just read, named by file and line.
+[[noreturn]] void record_fault(const std::string& file, int unit, const std::string& what) {
   vantor::fail_free(recio::Line()
                         .a("TURBOMOLE: ")
                         .a(file)
@@ -37,16 +38,16 @@ void skip_records(int unit, int n) {
 // spherical AOs: a file for another basis is refused before it is read.
 void check_heading(const std::string& heading, int nbf, const std::string& file, int unit) {
   const auto p = heading.find("nsaos=");
-  if (p == std::string::npos) heading_fault(file, unit, "MO HEADING WITHOUT nsaos=");
+  if (p == std::string::npos) record_fault(file, unit, "MO HEADING WITHOUT nsaos=");
   const auto b = heading.find_first_not_of(' ', p + 6);
   const auto e = b == std::string::npos ? b : heading.find(' ', b);
   int n = 0;
   std::string message;
   if (b == std::string::npos ||
       !recio::parse_integer(heading.substr(b, e == std::string::npos ? std::string::npos : e - b), n, message))
-    heading_fault(file, unit, "MO HEADING WITHOUT A NUMBER AFTER nsaos=");
+    record_fault(file, unit, "MO HEADING WITHOUT A NUMBER AFTER nsaos=");
   if (n != nbf)
-    heading_fault(file, unit,
+    record_fault(file, unit,
                   "nsaos=" + std::to_string(n) + ", THE BASIS HAS " + std::to_string(nbf) + " SPHERICAL AOs");
 }
 
@@ -56,7 +57,7 @@ void turbomole(MoMatrix& c, const double* occv, std::string_view spin, std::stri
                std::string_view coord, int unit) {
   using vantor::imoleculed;
   const std::string title = listing_title(spin, state);
-  const std::string file = unit_file(unit);
+  const std::string file = unit_name(unit);
   recio::rewind(unit);
 
   if (vantor::lmolecule.luks) {
@@ -96,8 +97,7 @@ void turbomole(MoMatrix& c, const double* occv, std::string_view spin, std::stri
         const std::string_view field =
             at < rec.size() ? std::string_view(rec).substr(at, kField) : std::string_view();
         double v = 0;
-        if (!recio::field_real(field, kDecimals, v, message))
-          recio::error_stop(unit, "record " + std::to_string(recio::records_passed(unit)) + ": " + message);
+        if (!recio::field_real(field, kDecimals, v, message)) record_fault(file, unit, message);
         c(first + k, j) = v;
       }
     }

@@ -18,8 +18,15 @@ inline constexpr int kListingUnit = 7;
 inline constexpr int kAlphaOverlapUnit = 9;
 inline constexpr int kBetaOverlapUnit = 10;
 
-// The file connected to a unit, or the default file it would get.
+// The file connected to a unit, or the default file it would get: the
+// path to open when a step reads the file itself.
 std::string unit_file(int unit);
+
+// The name messages give the file of a unit: `unit_file`, unless the
+// caller connected the unit to a stand-in (a private copy of a file the
+// user named) and said so with `show_unit_as`. An empty name forgets it.
+void show_unit_as(int unit, std::string name);
+std::string unit_name(int unit);
 
 // A word argument without its trailing blanks: words are compared as
 // blank-padded fixed-length texts are.
