@@ -190,13 +190,13 @@ int main() {
 
   // Writing: the three files as the steps write them.
   const double w_s = seconds([&] {
-    MatrixFile f(kOverlapUnit, kOverlapFile);
+    MatrixFile f(kOverlapFile);
     f.line("     AO_overlap");
     f.values_f19_9(s.data(), nn);
     f.close();
   }, repeat);
   const double w_m = seconds([&] {
-    MatrixFile f(kDipoleUnit, kDipoleFile);
+    MatrixFile f(kDipoleFile);
     for (int c = 2; c <= 20; ++c) {
       f.line("DIM=" + std::to_string(c - 1));
       f.values_f19_9(m.data() + std::size_t(c - 2) * nn, nn);

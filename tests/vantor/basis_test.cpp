@@ -274,6 +274,8 @@ TEST(VantorBasis, ReportWithDAndFShells) {
 }
 
 TEST(VantorBasis, FailuresReportTheirMessage) {
+  const std::string kBadExponent = "AN EXPONENT THAT IS NOT POSITIVE AND FINITE TIMES THE SQUARED SCALE\n";
+  const std::string kBadScale = "A SCALE FACTOR THAT GIVES NO POSITIVE FINITE SQUARE\n";
   auto many = [](const char* shell, int count) {
     std::string b = "H 0\n";
     for (int k = 0; k < count; ++k) b += shell;
@@ -286,37 +288,43 @@ TEST(VantorBasis, FailuresReportTheirMessage) {
   };
   const Case cases[] = {
       {"blank record before the header", "\nH 0\nS 1 1.0\n 1.0 1.0\nEND\n",
-       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT H \n"},
+       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT H  (SEARCH ENDED AT LINE 1 OF vantor_basis)\n"},
       {"END before the header", "C 0\nS 1 1.0\n 1.0 1.0\nEND\nH 0\nS 1 1.0\n 1.0 1.0\nEND\n",
-       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT H \n"},
+       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT H  (SEARCH ENDED AT LINE 4 OF vantor_basis)\n"},
       {"number list without its 0", "# numbers\n1 2\nS 1 1.0\n 1.0 1.0\nEND\n",
-       "\n FINELE: ERROR READING BASIS SET INPUT LINE    2\n"},
+       "\n FINELE: ERROR READING BASIS SET INPUT LINE    2 OF vantor_basis: A LIST OF ATOM NUMBERS WITHOUT ITS "
+       "CLOSING 0\n"},
       {"primitive not a number", "H 0\nS 2 1.0\n 1.0 1.0\n 2.0 x\nEND\n",
-       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    4\n"},
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    4 OF vantor_basis: bad real 'x' for item 2\n"},
       {"shell header not a number", "H 0\nS x 1.0\n 1.0 1.0\nEND\n",
-       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
-      {"shell without primitives", "H 0\nS 0 1.0\nEND\n", "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2 OF vantor_basis: bad integer 'x' for item 2\n"},
+      {"shell without primitives", "H 0\nS 0 1.0\nEND\n",
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2 OF vantor_basis: A SHELL OF 0 PRIMITIVES\n"},
       // Stored exponents must be positive and finite, scale applied (TDB
       // would take them to the integrals as they are).
       {"negative exponent", "H 0\nS 2 1.0\n 1.0 1.0\n -2.0 1.0\nEND\n",
-       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    4\n"},
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    4 OF vantor_basis: " + kBadExponent},
       {"zero exponent of SP", "H 0\nSP 1 1.0\n 0.0 1.0 1.0\nEND\n",
-       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    3\n"},
-      {"zero scale", "H 0\nS 1 0.0\n 1.0 1.0\nEND\n", "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    3 OF vantor_basis: " + kBadExponent},
+      {"zero scale", "H 0\nS 1 0.0\n 1.0 1.0\nEND\n",
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2 OF vantor_basis: " + kBadScale},
       {"scale squared beyond a double", "H 0\nS 1 1e200\n 1.0 1.0\nEND\n",
-       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2\n"},
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    2 OF vantor_basis: " + kBadScale},
       {"exponent times scale squared beyond a double", "H 0\nS 1 1e100\n 1e200 1.0\nEND\n",
-       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    3\n"},
+       "\n READSHGF: ERROR READING BASIS SET INPUT LINE    3 OF vantor_basis: " + kBadExponent},
       {"shell type L", "H 0\nL 1 1.0\n 1.0 1.0\nEND\n",
-       "\n MAXIMUM L QUANTUM NUMBER FOR ORBITAL BASIS CANNOT BE LARGER THAN 3\n"},
-      {"zero contraction", "H 0\nS 2 1.0\n 1.0 0.0\n 2.0 0.0\nEND\n",
-       "\n NORSTO: SHELL    1 OF ATOM    1 HAS NO POSITIVE NORM\n"},
+       "\n MAXIMUM L QUANTUM NUMBER FOR ORBITAL BASIS CANNOT BE LARGER THAN 3 (LINE 2 OF vantor_basis)\n"},
+      {"zero contraction", "# a comment\nH 0\nS 2 1.0\n 1.0 0.0\n 2.0 0.0\nEND\n",
+       "\n NORSTO: SHELL    1 OF ATOM    1 HAS NO POSITIVE NORM (LINE 3 OF vantor_basis)\n"},
       {"too many shells", many("S 1 1.0\n 1.0 1.0\n", 1001),
-       "\n NUMBER OF SHELLS EXCEEDED.\n INCREASE THE PARAMETER MXSH IN parameter AND\n RECOMPILE AGAIN\n"},
+       "\n NUMBER OF SHELLS EXCEEDED. (LINE 2002 OF vantor_basis)\n INCREASE THE PARAMETER MXSH IN parameter AND\n"
+       " RECOMPILE AGAIN\n"},
       {"SP primitives beyond the limit, counted without overflow", "H 0\nSP 2000000000 1.0\n 1.0 1.0 1.0\nEND\n",
-       "\n NUMBER OF GTFs EXCEEDED.\n INCREASE THE PARAMETER MXGTF IN parameter AND\n RECOMPILE AGAIN\n"},
+       "\n NUMBER OF GTFs EXCEEDED. (LINE 2 OF vantor_basis)\n INCREASE THE PARAMETER MXGTF IN parameter AND\n"
+       " RECOMPILE AGAIN\n"},
       {"too many AOs within the shell limit", many("D 1 1.0\n 1.0 1.0\n", 834),
-       "\n NUMBER OF AOs EXCEEDED.\n INCREASE THE PARAMETER MXAO IN parameter AND\n RECOMPILE AGAIN\n"},
+       "\n NUMBER OF AOs EXCEEDED. (LINE 1668 OF vantor_basis)\n INCREASE THE PARAMETER MXAO IN parameter AND\n"
+       " RECOMPILE AGAIN\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -334,7 +342,8 @@ TEST(VantorBasis, FailuresReportTheirMessage) {
   RunDir run("H 0 0 0 1\nEND\n", many(shell.c_str(), 6).c_str());
   EXPECT_EQ(run.run().status, 1);
   const std::string tail =
-      "\n NUMBER OF GTFs EXCEEDED.\n INCREASE THE PARAMETER MXGTF IN parameter AND\n RECOMPILE AGAIN\n";
+      "\n NUMBER OF GTFs EXCEEDED. (LINE 4507 OF vantor_basis)\n INCREASE THE PARAMETER MXGTF IN parameter AND\n"
+      " RECOMPILE AGAIN\n";
   const std::string report = run.report();
   EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
 }

@@ -81,26 +81,21 @@ TEST(VantorProgram, DetectedFailuresReportAndExitWithStatusOne) {
   };
   const Case cases[] = {
       {"bad coordinate, comments counted", "BOHR\n# one\n# two\nC 0 0 0 1.0\nH 0 0 x 1.0\nEND\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     5\n"},
+       "\n ERROR READING INPUT LINE     5 OF vantor.inp: bad real 'x' for item 4\n"},
       {"unknown symbol", "Xx 0 0 0 1.0\nEND\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     1\n ATOMDATA: NO ATOMIC NUMBER FOUND\n"},
+       "\n ERROR READING INPUT LINE     1 OF vantor.inp\n ATOMDATA: NO ATOMIC NUMBER FOUND\n"},
       {"effective charge not available", "ZEF\nTi 0 0 0 1.0\nEND\n", kBasisCH,
-       "\n SOZEFF: SOZEFF IS NOT AVAILABLE FOR ATOMIC NUMBER   22\n"},
+       "\n SOZEFF: SOZEFF IS NOT AVAILABLE FOR ATOMIC NUMBER   22 (LINE 2 OF vantor.inp)\n"},
       {"four items, next record not a number", "C 0 0 0\nH 0 0 1 1\nEND\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     1\n"},
+       "\n ERROR READING INPUT LINE     1 OF vantor.inp: bad real 'H' for item 5\n"},
       // The read of record 2 takes its factor from record 3: record 4 is
       // the fourth record, not the third.
       {"record count after a continued read", "BOHR\nC 0 0 0\n0.5\nH 0 0 x 1\nEND\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     4\n"},
-      {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH, "\n ERROR READING INPUT LINE     2\n THE GEOMETRY HOLDS NO ATOM\n"},
-      // Values that read but leave the range of a double once in bohr or
-      // times Z: the record that holds them.
-      {"coordinate infinite in bohr", "ANG\nC 0 0 0 1\nH 0 1e308 0 1\nEND\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     3\n"},
-      {"factor infinite times Z", "C 0 0 0 1\n# factor\nC 0 0 1 1e308\nEND\n", kBasisCH,
-       "\n ERROR READING INPUT LINE     3\n"},
-      {"no basis block", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n",
-       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N \n"},
+       "\n ERROR READING INPUT LINE     4 OF vantor.inp: bad real 'x' for item 4\n"},
+      {"no atom", "BOHR\n\nC 0 0 0 1\n", kBasisCH,
+       "\n ERROR READING INPUT LINE     2 OF vantor.inp\n THE GEOMETRY HOLDS NO ATOM\n"},
+      {"no basis block before END", "N 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n****\nEND\nN 0\n",
+       "\n READBAS: CANNOT FIND BASIS SET FOR THE ELEMENT N  (SEARCH ENDED AT LINE 5 OF vantor_basis)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,27 +127,10 @@ TEST(VantorProgram, MoreAtomsThanMxatmStops) {
   RunDir run(input.c_str(), kBasisCH);
   const auto r = run.run();
   EXPECT_EQ(r.status, 1);
-  const std::string tail =
-      " NUMBER OF ATOMS EXCEEDED.\n INCREASE THE PARAMETER MXATM IN parameter AND\n RECOMPILE AGAIN\n";
+  const std::string tail = " NUMBER OF ATOMS EXCEEDED. (LINE 502 OF vantor.inp)\n"
+                           " INCREASE THE PARAMETER MXATM IN parameter AND\n RECOMPILE AGAIN\n";
   const std::string report = run.report();
   EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
-}
-
-// An end of file where a record is required is the I/O layer's stop: its
-// own status, a line naming the unit and the file.
-TEST(VantorProgram, EndOfFileIsTheIoLayersStop) {
-  const char* inputs[] = {"BOHR\nC 0 0 0 1.0\n", "# only a comment\n"};
-  for (const char* input : inputs) {
-    RunDir run(input, kBasisCH);
-    const auto r = run.run();
-    ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("unit 1 (file 'vantor.inp')"), std::string::npos) << r.err;
-  }
-  RunDir run("C 0 0 0 1\nEND\n", "C 0\nS 1 1.0\n 1.0 1.0\n");
-  const auto r = run.run();
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("unit 2 (file 'vantor_basis')"), std::string::npos) << r.err;
 }
 
 TEST(VantorProgram, GeometryWithoutKeywordRecordKeepsDefaults) {

@@ -2,7 +2,10 @@
 // the messages of every refusal, fresh files per run and their removal.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "recio/recio.h"
@@ -111,6 +114,27 @@ TEST_F(Scratch, RefusalsWriteTheirMessage) {
     EXPECT_EQ(stderr_line, line);
     // The child removed what it created.
     EXPECT_FALSE(file_exists(dir.file("iomom.scr")));
+  }
+}
+
+// A link at any scratch name stops the first WRITE under its key before a
+// byte goes through it; the link and its target stay as they were.
+TEST_F(Scratch, ALinkAtAScratchNameIsNeverWrittenThrough) {
+  tavro_test::write_file(dir.file("target"), "precious");
+  const std::pair<const char*, const char*> stores[] = {
+      {"ZERO", "ioso.scr   (Unit   11)"}, {"MOME", "iomom.scr  (Unit   12)"}, {"PMAT", "iopm.scr   (Unit   13)"}};
+  for (const auto& [key, file] : stores) {
+    SCOPED_TRACE(key);
+    const std::string name = std::string(file).substr(0, std::string(file).find(' '));
+    ASSERT_EQ(::symlink("target", dir.file(name).c_str()), 0);
+    double a[2] = {1.0, 2.0};
+    EXPECT_EQ(failing([&] { vantor::ioscr(a, 2, "WRITE", key, 1); }),
+              std::string(" ERROR TRYING TO OPEN THE FILE ") + file +
+                  ": a symbolic link is in the way (a new file is never written through it)\n");
+    EXPECT_EQ(tavro_test::read_file(dir.file("target")), "precious");
+    char to[16] = {};
+    EXPECT_EQ(::readlink(dir.file(name).c_str(), to, sizeof to - 1), 6);
+    ::unlink(dir.file(name).c_str());
   }
 }
 

@@ -67,7 +67,8 @@ Iostat fail(const std::string& where, std::string reason, Iostat status = Iostat
 Iostat fail_at(const Unit& u, Iostat status, const std::string& message) {
   if (status == Iostat::End) {
     const long n = u.records();
-    return fail(describe(u), "end of file " + (n == 0 ? std::string("at its start") : "after record " + std::to_string(n)),
+    return fail(describe(u),
+                "end of file " + (n == 0 ? std::string("at its start") : "after record " + std::to_string(n)),
                 Iostat::End);
   }
   if (u.spec().access == Access::Sequential && u.records() > 0)

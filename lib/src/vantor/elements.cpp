@@ -3,6 +3,7 @@
 #include <string>
 
 #include "recio/format.h"
+#include "vantor/fileio.h"
 #include "vantor/records.h"
 #include "vantor/report.h"
 #include "vantor/text_words.h"
@@ -37,7 +38,7 @@ int atomic_number(const char symbol[2]) {
   return 0;
 }
 
-double sozeff(int z) {
+double sozeff(int z, std::string_view where) {
   const double zr = z;
   const int n = valence_count(z);
   if (z == 1) return 1.0;
@@ -49,7 +50,7 @@ double sozeff(int z) {
   if (z == 26) return 0.583289 * zr;
   if (z == 30) return 330.0;
   if (z == 77) return 1234.0;
-  fail({"", recio::Line().a(" SOZEFF: SOZEFF IS NOT AVAILABLE FOR ATOMIC NUMBER").i(z, 5).str()});
+  fail({"", recio::Line().a(" SOZEFF: SOZEFF IS NOT AVAILABLE FOR ATOMIC NUMBER").i(z, 5).str() + std::string(where)});
 }
 
 void atomdata(int iat, int line) {
@@ -57,10 +58,11 @@ void atomdata(int iat, int line) {
   const char s[2] = {sym[0], sym[1]};
   const int z = atomic_number(s);
   if (z == 0)
-    fail({"", recio::Line().a(" ERROR READING INPUT LINE ").i(line, 5).str(), " ATOMDATA: NO ATOMIC NUMBER FOUND"});
+    fail({"", recio::Line().a(" ERROR READING INPUT LINE ").i(line, 5).str() + of_file(kInputFile),
+          " ATOMDATA: NO ATOMIC NUMBER FOUND"});
   rmolecule.zatom(iat) = z;
   if (cmolecule.qmode == "ZEFF")
-    rmolecule.qsoc(iat) = sozeff(z);
+    rmolecule.qsoc(iat) = sozeff(z, at_line(line, kInputFile));
   else if (cmolecule.qmode == "ATOM")
     rmolecule.qsoc(iat) = rmolecule.zfac(iat) * z;
 }

@@ -6,11 +6,14 @@
 //
 // `atomdata(iat, line)` sets zatom(iat) and qsoc(iat): factor x Z in charge
 // mode "ATOM", sozeff(Z) in "ZEFF". An unknown symbol stops the run,
-// naming the input record `line`.
+// naming the input file and its record `line`.
 //
-// `sozeff(z)`: the effective spin-orbit charge of the built-in formula; an
-// atomic number outside it stops the run.
+// `sozeff(z, where)`: the effective spin-orbit charge of the built-in
+// formula; an atomic number outside it stops the run, `where` (the atom's
+// record) added to the message.
 #pragma once
+
+#include <string_view>
 
 namespace vantor {
 
@@ -20,6 +23,6 @@ inline constexpr int kElementCount = 92;
 int atomic_number(const char symbol[2]);
 
 void atomdata(int iat, int line);
-double sozeff(int z);
+double sozeff(int z, std::string_view where = "");
 
 }  // namespace vantor

@@ -5,6 +5,7 @@
 #include "recio/format.h"
 #include "recio/recio.h"
 #include "vantor/ioscr.h"
+#include "vantor/matrix_files.h"
 #include "vantor/records.h"
 #include "vantor/report.h"
 
@@ -18,13 +19,15 @@ std::string_view without_trailing_blanks(std::string_view s) {
 
 void open_output(int unit, const char* name) {
   if (recio::try_open(unit, name, recio::OpenSpec::text(recio::OpenStatus::Replace)) != recio::Iostat::Ok)
-    fail(std::string(" ERROR TRYING TO OPEN THE FILE ") + name);
+    fail(std::string(" ERROR TRYING TO OPEN THE FILE ") + name + ": " + recio::last_reason());
 }
 
+// Only a regular file is read: a FIFO would hold the run, a device such as
+// /dev/zero would be read without end.
 void open_input(int unit, const char* name) {
   if (!recio::inquire_file(name).exists) fail(std::string(" THE FILE ") + name + " CANNOT BE FOUND");
-  if (recio::try_open(unit, name, recio::OpenSpec::text(recio::OpenStatus::Old)) != recio::Iostat::Ok)
-    fail(std::string(" ERROR TRYING TO OPEN THE FILE ") + name);
+  if (recio::try_open(unit, name, recio::OpenSpec::text(recio::OpenStatus::Input)) != recio::Iostat::Ok)
+    fail(std::string(" ERROR TRYING TO OPEN THE FILE ") + name + ": " + recio::last_reason());
 }
 
 }  // namespace
@@ -33,6 +36,7 @@ void fileio(std::string_view option) {
   const std::string_view opt = without_trailing_blanks(option);
   if (opt == "OPEN PERMANENT FILES") {
     // The report first, so that a missing input file is reported there.
+    discard_matrix_files();  // what an earlier run in this process left unfinished
     open_output(kReportUnit, kReportFile);
     open_output(kSointUnit, kSointFile);
     open_input(kInputUnit, kInputFile);
@@ -42,6 +46,7 @@ void fileio(std::string_view option) {
     cfileio.fname(12) = "iomom.scr";
     cfileio.fname(13) = "iopm.scr";
   } else if (opt == "CLOSE ALL FILES") {
+    publish_matrix_files();  // while the report can still take a failure
     for (int unit = 1; unit <= 10; ++unit) recio::close(unit, recio::CloseStatus::Keep);
     remove_scratch_files();
   } else {

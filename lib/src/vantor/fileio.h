@@ -1,11 +1,13 @@
 // The fixed files of a run, all in the working directory:
 //   "OPEN PERMANENT FILES": unit 3 "vantor.out" (the report) and unit 6
 //     "soint" (the standard output unit) are created empty; unit 1
-//     "vantor.inp" and unit 2 "vantor_basis" must exist (a missing one is
-//     never created: the run stops with a message naming it).
+//     "vantor.inp" and unit 2 "vantor_basis" must exist and be regular
+//     files, opened for reading (a missing one is never created, and a
+//     FIFO, device or folder is never read: the run stops with a message
+//     naming it).
 //   "OPEN MOS PERMANENT FILES": stores the scratch names in cfileio.fname.
-//   "CLOSE ALL FILES": closes units 1-10 keeping their files, and deletes
-//     the scratch files.
+//   "CLOSE ALL FILES": puts the completed matrix files in place, closes
+//     units 1-10 keeping their files, and deletes the scratch files.
 // Any other option writes "UNKNOWN OPTION <option>" on the report and the
 // run goes on. Options compare exactly, trailing blanks ignored.
 #pragma once

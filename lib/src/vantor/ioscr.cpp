@@ -53,9 +53,12 @@ void create(int unit, const std::string& name, const std::string& path, int n) {
     handler = std::atexit(remove_at_exit) == 0;
   }
   const long long recl = 8LL * n;
-  if (recl > 2147483647LL || path.empty() ||
-      recio::try_open(unit, path, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Replace)) != recio::Iostat::Ok)
+  if (recl > 2147483647LL || path.empty())
     fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit));
+  // Created new: a stale file of an earlier run goes, and a link (or
+  // anything else) at the name is refused, never written through.
+  if (recio::try_open(unit, path, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Fresh)) != recio::Iostat::Ok)
+    fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit, ": " + recio::last_reason()));
   f.created = true;
   f.path = path;
   f.written.clear();

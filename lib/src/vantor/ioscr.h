@@ -10,9 +10,10 @@
 // than the record holds returns the record's first n reals; a transfer
 // longer than the record is refused.
 //
-// Each file is created fresh by this run's first WRITE under its key (an
-// older file of that name is replaced, never read), and only records this
-// run has written can be read. `remove_scratch_files` deletes every scratch
+// Each file is created new by this run's first WRITE under its key (an
+// older regular file of that name is removed, never read; a symbolic link,
+// FIFO or folder at the name stops the run, left as it is and never written
+// through), and only records this run has written can be read. `remove_scratch_files` deletes every scratch
 // file this run created; it runs at the normal end of the files, on every
 // failure stop and, through an exit handler, on the I/O layer's own stops.
 #pragma once

@@ -1,9 +1,11 @@
 #include "vantor/matrix_files.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "recio/format.h"
 #include "recio/recio.h"
@@ -62,37 +64,77 @@ void integer_field(char* out, long long value, int w) {
 }
 
 void fail_file_write(int unit, const std::string& name) {
+  const std::string reason = recio::last_reason();
   recio::try_close(unit, recio::CloseStatus::Delete);
-  fail(" ERROR TRYING TO WRITE IN THE FILE " + name);
+  fail(" ERROR TRYING TO WRITE IN THE FILE " + name + ": " + reason);
 }
 
 void write_line_or_fail(int unit, const std::string& name, std::string_view text) {
   if (recio::try_write_record(unit, text) != recio::Iostat::Ok) fail_file_write(unit, name);
 }
 
-MatrixFile::MatrixFile(int unit, std::string name) : unit_(unit), name_(std::move(name)) {
-  if (recio::try_open(unit_, name_, recio::OpenSpec::text(recio::OpenStatus::Replace)) != recio::Iostat::Ok)
-    fail(" ERROR TRYING TO OPEN THE FILE " + name_);
+namespace {
+
+// Completed matrix files waiting for the end of the run, one per name.
+std::vector<std::unique_ptr<clib::ReplacedFile>>& completed() {
+  static std::vector<std::unique_ptr<clib::ReplacedFile>> files;
+  return files;
 }
 
-void MatrixFile::line(std::string_view text) { write_line_or_fail(unit_, name_, text); }
+std::string cause(int err) { return std::strerror(err != 0 ? err : EIO); }
+
+}  // namespace
+
+MatrixFile::MatrixFile(std::string name) : file_(std::make_unique<clib::ReplacedFile>(std::move(name))) {
+  if (!file_->open()) fail(" ERROR TRYING TO OPEN THE FILE " + file_->target() + ": " + cause(errno));
+  std::setvbuf(file_->file(), nullptr, _IOFBF, 1 << 16);
+}
+
+void MatrixFile::fail_write(int err) {
+  const std::string name = file_->target();
+  file_->discard();
+  fail(" ERROR TRYING TO WRITE IN THE FILE " + name + ": " + cause(err));
+}
+
+void MatrixFile::line(std::string_view text) {
+  std::FILE* f = file_->file();
+  if (fwrite_unlocked(text.data(), 1, text.size(), f) != text.size() || fputc_unlocked('\n', f) == EOF)
+    fail_write(errno);
+}
 
 void MatrixFile::values_f19_9(const double* v, std::size_t n) {
-  char field[19];
+  char field[20];
+  field[19] = '\n';
+  std::FILE* f = file_->file();
   for (std::size_t e = 0; e < n; ++e) {
     fixed_field(field, v[e], 19, 9);
-    write_line_or_fail(unit_, name_, std::string_view(field, sizeof field));
+    if (fwrite_unlocked(field, 1, sizeof field, f) != sizeof field) fail_write(errno);
   }
 }
 
 void MatrixFile::close() {
   // A failing close (the last buffered data not reaching the disk) is a
   // failed write as well.
-  if (recio::try_close(unit_, recio::CloseStatus::Keep) != recio::Iostat::Ok) {
-    recio::try_close(unit_, recio::CloseStatus::Delete);
-    std::remove(name_.c_str());
-    fail(" ERROR TRYING TO WRITE IN THE FILE " + name_);
-  }
+  const std::string name = file_->target();
+  if (!file_->close()) fail(" ERROR TRYING TO WRITE IN THE FILE " + name + ": " + cause(errno));
+  auto& files = completed();
+  for (auto& f : files)
+    if (f->target() == name) {
+      f = std::move(file_);  // the earlier one of this run is discarded
+      return;
+    }
+  files.push_back(std::move(file_));
 }
+
+void publish_matrix_files() {
+  auto& files = completed();
+  for (auto& f : files) {
+    const std::string name = f->target();
+    if (!f->publish()) fail(" ERROR TRYING TO WRITE IN THE FILE " + name + ": " + cause(errno));
+  }
+  files.clear();
+}
+
+void discard_matrix_files() { completed().clear(); }
 
 }  // namespace vantor

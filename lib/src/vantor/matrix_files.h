@@ -6,17 +6,26 @@
 // no minus sign on a value that prints as zero, the leading zero dropped
 // when only that makes the number fit), without allocating; w <= 40.
 //
-// `MatrixFile` creates a file on a logical unit (replacing one of that
-// name), writes lines, and closes it keeping the file. A file that cannot
-// be created or written stops the run through `fail` with a message naming
-// it ("ERROR TRYING TO OPEN THE FILE <name>", "ERROR TRYING TO WRITE IN THE
-// FILE <name>"), after deleting what was written, so no partial file is
-// left that looks like a result.
+// `MatrixFile` writes a matrix file beside its name (a temporary file in the
+// same folder) and completes it on `close`; the completed files replace the
+// earlier files of their names together when the run closes its files
+// (`publish_matrix_files`, from fileio "CLOSE ALL FILES"). A run that stops
+// before that leaves every earlier matrix file as it was and no partial
+// one: `discard_matrix_files` removes what is not yet in place, on every
+// failure stop and at the start of a run. A file that cannot be created or
+// written stops the run through `fail` with a message naming it ("ERROR
+// TRYING TO OPEN THE FILE <name>", "ERROR TRYING TO WRITE IN THE FILE
+// <name>", then the cause).
+//
+// "soint" is written as the run goes, on its unit (`write_line_or_fail`).
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "clib/replaced_file.h"
 
 namespace vantor {
 
@@ -32,19 +41,26 @@ void integer_field(char* out, long long value, int w);
 
 class MatrixFile {
  public:
-  MatrixFile(int unit, std::string name);
+  explicit MatrixFile(std::string name);
   MatrixFile(const MatrixFile&) = delete;
   MatrixFile& operator=(const MatrixFile&) = delete;
 
   void line(std::string_view text);
   // Values one per line in F19.9.
   void values_f19_9(const double* v, std::size_t n);
+  // Completes the file; it takes its name when the run ends.
   void close();
 
  private:
-  int unit_;
-  std::string name_;
+  [[noreturn]] void fail_write(int err);
+  std::unique_ptr<clib::ReplacedFile> file_;
 };
+
+// Renames every completed matrix file over its name (stops the run naming
+// a file that cannot be put in place).
+void publish_matrix_files();
+// Removes the matrix files that are not yet in place.
+void discard_matrix_files();
 
 // Writes one record on an already connected unit, or stops naming `name`.
 void write_line_or_fail(int unit, const std::string& name, std::string_view text);

@@ -99,7 +99,7 @@ void moment() {
   const std::size_t nn = std::size_t(nao) * nao;
   std::vector<double> m = work_array(nn * std::size_t(N - 1), "MOMENT: ALLOCATION FAILED");
   moment_matrices(q, m.data());
-  MatrixFile file(kDipoleUnit, kDipoleFile);
+  MatrixFile file(kDipoleFile);
   for (int c = 2; c <= N; ++c) {
     double* mc = m.data() + std::size_t(c - 2) * nn;
     ioscr(mc, nao * nao, "WRITE", "MOME", c);

@@ -13,8 +13,9 @@
 //   (n - 1) for components 2..n, rows = k.
 // `moment()`: with mord = 0 nothing. Otherwise M, records c = 2..N of
 //   "MOME" and the file "vantor_dipole.dat": per component a line "DIM="
-//   with c - 1, then the matrix column by column in F19.9. A file that
-//   cannot be written stops the run naming it, and leaves no such file.
+//   with c - 1, then the matrix column by column in F19.9; it replaces the
+//   earlier file when the run ends (matrix_files.h). A file that cannot be
+//   written stops the run naming it, the earlier file left as it was.
 // `moment_matrices(q, m)`: m (nao x nao x (N - 1), zeroed here) = the
 //   matrices 2..N.
 #pragma once
@@ -27,7 +28,6 @@
 namespace vantor {
 
 inline constexpr const char* kDipoleFile = "vantor_dipole.dat";
-inline constexpr int kDipoleUnit = 171717;
 
 // N for moment order q.
 constexpr int moment_components(int q) { return (q + 1) * (q + 2) * (q + 3) / 6; }

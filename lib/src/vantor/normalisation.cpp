@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "recio/format.h"
+#include "vantor/fileio.h"
+#include "vantor/readbas.h"
 #include "vantor/records.h"
 #include "vantor/report.h"
 
@@ -37,7 +39,8 @@ void norsto() {
           s += rmolecule.ccoef(p) * rmolecule.ccoef(q) * (std::pow(pi, 1.5) / std::pow(2.0, l)) /
                std::pow(rmoleculed.expo(p) + rmoleculed.expo(q), l + 1.5);
       if (!(s > 0.0) || !std::isfinite(s))
-        fail({"", recio::Line().a(" NORSTO: SHELL").i(k, 5).a(" OF ATOM").i(iat, 5).a(" HAS NO POSITIVE NORM").str()});
+        fail({"", recio::Line().a(" NORSTO: SHELL").i(k, 5).a(" OF ATOM").i(iat, 5).a(" HAS NO POSITIVE NORM").str() +
+                      (shell_line(k) > 0 ? at_line(shell_line(k), kBasisFile) : " (" + std::string(kBasisFile) + ")")});
       for (int lx = l; lx >= 0; --lx)
         for (int ly = l - lx; ly >= 0; --ly) {
           const int lz = l - lx - ly;

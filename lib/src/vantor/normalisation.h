@@ -8,7 +8,8 @@
 //   S = sum_pq c_p c_q pi^(3/2) / (2^L (a_p + a_q)^(L + 3/2)),
 //   aonorm = 1 / sqrt((2lx-1)!! (2ly-1)!! (2lz-1)!! S);
 // entries past nao are 0; with TDB every entry is 1. A contraction whose
-// S is not positive and finite stops the run naming the atom and shell.
+// S is not positive and finite stops the run naming the atom and shell,
+// and the shell's record of the basis file.
 // Both need `mathcon`; `norsto` runs after `norgtf` and `genop`.
 #pragma once
 

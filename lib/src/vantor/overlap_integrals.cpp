@@ -65,7 +65,7 @@ void bldover() {
   std::vector<double> s(std::size_t(nao) * nao);
   overlap(s.data(), nao);
   ioscr(s.data(), nao * nao, "WRITE", "ZERO", 4);
-  MatrixFile file(kOverlapUnit, kOverlapFile);
+  MatrixFile file(kOverlapFile);
   file.line("     AO_overlap");
   file.values_f19_9(s.data(), std::size_t(nao) * nao);
   file.close();

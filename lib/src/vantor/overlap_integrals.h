@@ -10,8 +10,9 @@
 //   (set by atomdis for the atoms of k and l).
 // `overlap(s, n)`: s (n x n, column-major, n = nao) = the AO overlap matrix.
 // `bldover()`: S as record 4 of "ZERO" and the file "vantor_overlap.dat"
-//   ("AO_overlap" in A15, then S column by column in F19.9). A file that
-//   cannot be written stops the run naming it, and leaves no such file.
+//   ("AO_overlap" in A15, then S column by column in F19.9), which replaces
+//   the earlier file when the run ends (matrix_files.h). A file that cannot
+//   be written stops the run naming it, the earlier file left as it was.
 #pragma once
 
 #include "vantor/integral_frame.h"
@@ -19,7 +20,6 @@
 namespace vantor {
 
 inline constexpr const char* kOverlapFile = "vantor_overlap.dat";
-inline constexpr int kOverlapUnit = 171716;
 
 void overlap_block(const ShellPair& pair, double thr, double pi, double* blk);
 

@@ -21,9 +21,11 @@
 //
 // Records are counted from 1 in file order, comments included, every record
 // a free-format read consumed counting. Failures stop the run with their
-// message and record number; the limits MXSH, MXGTF and MXAO are checked
-// before anything is written past them. The end of the file before a
-// block is found or ends is the I/O layer's own stop.
+// message, the file and the record number, and the cause where it is
+// known; the limits MXSH, MXGTF and MXAO are checked before anything is
+// written past them. A file that ends before an atom's block is found has
+// no basis for that element (the CANNOT FIND message); one that ends inside
+// a block keeps the I/O layer's status (fail_end_of_file).
 #pragma once
 
 #include <string_view>
@@ -40,5 +42,9 @@ bool finele(std::string_view line, std::string_view sym, std::vector<int>& list,
 
 // Reads one shell for atom iat from the next records; nline counts them.
 void readshgf(int iat, long& nline);
+
+// The basis-file record of shell k's header (an SP header serves both its
+// shells), for messages about the shell; 0 for a shell not read by readbas.
+long shell_line(int k);
 
 }  // namespace vantor

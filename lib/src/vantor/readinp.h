@@ -6,11 +6,12 @@
 //
 // Records are counted from 1 in file order, comments included, and every
 // record a read consumed counts (a read of four items that runs into the
-// next record counts both). Failures stop the run with the record number:
-// a record that does not read (also one whose coordinates in bohr or whose
-// charge, factor times Z, exceed the range of a double), more than MXATM
-// atoms, an unknown symbol, a geometry without atoms. The end of the file before the end record is the
-// I/O layer's own stop.
+// next record counts both). Failures stop the run naming the file and the
+// record, with the cause where it is known: a record that does not read
+// (also one whose coordinates in bohr or whose charge, factor times Z,
+// exceed the range of a double), more than MXATM atoms, an unknown symbol,
+// a geometry without atoms. The end of the file before the end record
+// keeps the I/O layer's status (fail_end_of_file).
 #pragma once
 
 namespace vantor {

@@ -4,6 +4,7 @@
 
 #include "recio/recio.h"
 #include "vantor/ioscr.h"
+#include "vantor/matrix_files.h"
 
 namespace vantor {
 
@@ -27,14 +28,32 @@ std::string failure_line(std::initializer_list<std::string_view> lines) {
   return joined;
 }
 
-void fail(std::initializer_list<std::string_view> lines) {
+namespace {
+
+static_assert(kEndOfFileStatus == recio::kErrorStopStatus);
+
+[[noreturn]] void stop_with(std::initializer_list<std::string_view> lines, int status) {
   for (std::string_view l : lines) report(l);
   recio::flush_all();
   const std::string line = failure_line(lines);
   if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
   remove_scratch_files();
-  recio::stop(kFailureStatus);
+  discard_matrix_files();
+  recio::stop(status);
+}
+
+}  // namespace
+
+void fail(std::initializer_list<std::string_view> lines) { stop_with(lines, kFailureStatus); }
+
+std::string of_file(std::string_view file) { return " OF " + std::string(file); }
+
+std::string at_line(long n, std::string_view file) { return " (LINE " + std::to_string(n) + of_file(file) + ")"; }
+
+void fail_end_of_file(std::string_view file, long records, std::string_view cause) {
+  const std::string where = records > 0 ? " AFTER LINE " + std::to_string(records) : std::string(" AT ITS START");
+  stop_with({"", " END OF FILE " + std::string(file) + where + ": " + std::string(cause)}, kEndOfFileStatus);
 }
 
 // The element named as a view: from {line} alone clang would choose this

@@ -11,8 +11,9 @@
 // `fail` is the one exit for every failure the program detects: its lines
 // go to the report exactly as given, the non-empty ones (trimmed, joined
 // by one blank) as one line on standard error (none when all are blank),
-// the scratch files of the run are removed, every unit is flushed, and the
-// process ends with status 1.
+// the scratch files of the run are removed and its matrix files that are
+// not yet in place too, every unit is flushed, and the process ends with
+// status 1.
 #pragma once
 
 #include <initializer_list>
@@ -30,10 +31,24 @@ inline constexpr int kFailureStatus = 1;
 void report(std::string_view line);
 void report_free(std::string_view text);
 
+// An end of file where a record is required keeps the I/O layer's status.
+inline constexpr int kEndOfFileStatus = 2;
+
 [[noreturn]] void fail(std::initializer_list<std::string_view> lines);
 [[noreturn]] void fail(const std::string& line);
 // `fail` with one free-format record: a blank, then the text.
 [[noreturn]] void fail_free(std::string_view text);
+
+// Where in an input file a refusal lies, added after the message: " OF
+// <file>" after a text that names the line already, " (LINE <n> OF
+// <file>)" after one that does not.
+std::string of_file(std::string_view file);
+std::string at_line(long n, std::string_view file);
+
+// `fail` for an end of file where a record is required: an empty line and
+// " END OF FILE <file> AFTER LINE <n>: <cause>" (n the records read; " AT
+// ITS START" for none), status kEndOfFileStatus.
+[[noreturn]] void fail_end_of_file(std::string_view file, long records, std::string_view cause);
 
 // The single stderr line `fail` writes for these report lines.
 std::string failure_line(std::initializer_list<std::string_view> lines);
