@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <new>
 #include <string>
 
@@ -14,18 +15,41 @@
 
 namespace {
 
-// The report line of a refusal that did not pass through `vantor::fail`:
-// written here with the layer's own operations, which return on failure
-// (the report itself may be the file that failed).
-void report_refusal(const std::string& text) {
-  if (recio::is_connected(vantor::kReportUnit)) {
-    recio::try_write_record(vantor::kReportUnit, "");
-    recio::try_write_record(vantor::kReportUnit, " " + text);
-  }
+bool report_open() { return recio::is_connected(vantor::kReportUnit); }
+
+// The last line of the report that is not blank, as it stands on disk.
+std::string last_report_line() {
+  const auto info = recio::inquire(vantor::kReportUnit);
+  std::ifstream in(info->file);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (line.find_first_not_of(' ') != std::string::npos) last = line;
+  return last;
 }
 
-// A failure that is not a stop: the program's own form, report and
-// standard error.
+// A stop with the I/O layer's status comes from the layer's error stop,
+// which wrote its line on standard error only, or from Vantor's refusal of
+// an end of file, which wrote its message on the report as well.
+bool message_on_report() {
+  if (!report_open()) return true;  // nowhere to write it
+  try {
+    recio::flush(vantor::kReportUnit);
+  } catch (const recio::Stopped&) {
+    return true;  // the report itself cannot be written
+  }
+  return last_report_line().rfind(" END OF FILE ", 0) == 0;
+}
+
+// The report line of a refusal that did not pass through `vantor::fail`,
+// written with the layer's operations that return on failure.
+void report_refusal(const std::string& text) {
+  if (!report_open()) return;
+  recio::try_write_record(vantor::kReportUnit, "");
+  recio::try_write_record(vantor::kReportUnit, " " + text);
+}
+
+// A failure that is not a stop, in the program's own form: the report and
+// one line on standard error.
 void refuse_unexpected(const std::string& text) {
   report_refusal(text);
   std::fprintf(stderr, "%s\n", text.c_str());
@@ -41,9 +65,8 @@ int run_to_status(const TwoStateSettings& s) {
     run_two_state(s);
     complete = true;
   } catch (const recio::Stopped& stop) {
-    // The program's own refusals (`vantor::fail`) have written their
-    // message; the layer's error stop only its line on standard error.
-    if (stop.status != vantor::kFailureStatus) report_refusal("recio: " + with_result_names(recio::last_error()));
+    if (stop.status != vantor::kFailureStatus && !message_on_report())
+      report_refusal("recio: " + with_result_names(recio::last_error()));
   } catch (const std::bad_alloc&) {
     refuse_unexpected("VANTOR_TWOSTATE: NOT ENOUGH MEMORY");
   } catch (const std::exception& e) {

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "clib/tvutil_files.h"
 #include "recio/recio.h"
 #include "twostate/units.h"
 #include "vantor/records.h"
@@ -50,30 +49,22 @@ std::string copy_to_temporary(const std::string& file) {
   return ok ? name : "";
 }
 
-std::string state_file(const char* state) { return std::string("THE MO FILE OF THE ") + state + " STATE"; }
-
 [[noreturn]] void cannot_open(const char* state, const std::string& shown, const std::string& why) {
-  vantor::fail_free(state_file(state) + " CANNOT BE OPENED: " + shown + " (" + why + ")");
+  vantor::fail_free(std::string("THE MO FILE OF THE ") + state + " STATE CANNOT BE OPENED: " + shown + " (" + why +
+                    ")");
 }
 
 void open_mo_file(int unit, const std::string& file, const std::string& shown, const char* state) {
-  const bool binary = vantor::imolecule.mosrc == 2;
+  const recio::OpenStatus input = recio::OpenStatus::Input;
   const recio::OpenSpec spec =
-      binary ? recio::OpenSpec::binary(recio::OpenStatus::Old) : recio::OpenSpec::text(recio::OpenStatus::Old);
-  if (recio::try_open(unit, file, spec) != recio::Iostat::Ok) cannot_open(state, shown, recio::last_error());
+      vantor::imolecule.mosrc == 2 ? recio::OpenSpec::binary(input) : recio::OpenSpec::text(input);
+  if (recio::try_open(unit, file, spec) != recio::Iostat::Ok) cannot_open(state, shown, recio::last_reason());
   if (file != shown) twostate::show_unit_as(unit, shown);
 }
 
 }  // namespace
 
-void require_regular_file(const std::string& file, const std::string& role) {
-  if (!fileExist(file.c_str())) vantor::fail_free(role + " CANNOT BE OPENED: " + file + " (" + std::strerror(errno) + ")");
-  if (!regular_file(file.c_str())) vantor::fail_free(role + " IS NOT A REGULAR FILE: " + file);
-}
-
 void connect_mo_files(const TwoStateSettings& s) {
-  require_regular_file(s.mo_file1, state_file("FIRST"));
-  require_regular_file(s.mo_file2, state_file("SECOND"));
   open_mo_file(twostate::kStateIUnit, s.mo_file1, s.mo_file1, "FIRST");
   if (!same_file(s.mo_file1, s.mo_file2)) {
     open_mo_file(twostate::kStateIIUnit, s.mo_file2, s.mo_file2, "SECOND");

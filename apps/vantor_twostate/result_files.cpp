@@ -84,8 +84,10 @@ void open_result(int unit, const std::string& target, const std::vector<NamedFil
   if (fd < 0) refuse(target, std::strerror(errno));
   ::close(fd);
   results.push_back({unit, target, temp});
-  if (recio::try_open(unit, temp, recio::OpenSpec::text(recio::OpenStatus::Old)) != recio::Iostat::Ok)
-    refuse(target, with_result_names(recio::last_error()));
+  // Fresh: should the new name have been swapped for a link meanwhile, the
+  // unit refuses it rather than write through it.
+  if (recio::try_open(unit, temp, recio::OpenSpec::text(recio::OpenStatus::Fresh)) != recio::Iostat::Ok)
+    refuse(target, recio::last_reason());
 }
 
 [[noreturn]] void cannot_write(const std::string& target, const std::string& why) {
@@ -107,9 +109,13 @@ void open_result_files(const TwoStateSettings& s) {
   }
 }
 
-void publish_result_files() {
+void close_result_files() {
   for (const Result& r : results)
-    if (recio::try_close(r.unit) != recio::Iostat::Ok) cannot_write(r.target, with_result_names(recio::last_error()));
+    if (recio::try_close(r.unit) != recio::Iostat::Ok) cannot_write(r.target, recio::last_reason());
+}
+
+void publish_result_files() {
+  close_result_files();
   for (Result& r : results) {
     if (std::rename(r.temp.c_str(), r.target.c_str()) != 0) cannot_write(r.target, std::strerror(errno));
     r.temp.clear();

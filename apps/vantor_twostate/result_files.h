@@ -15,10 +15,12 @@
 // files, another result), which the rename would destroy. Every refusal is
 // " ERROR TRYING TO OPEN THE FILE <name>: <reason>".
 //
-// `publish_result_files` closes the three units and renames the files into
-// place; a write that fails there stops the run with " ERROR TRYING TO WRITE
-// IN THE FILE <name>: <reason>". `discard_result_files` closes the units and
-// removes what is left of the temporary files (any number of times).
+// `close_result_files` closes the three units (what is still buffered is
+// written then); `publish_result_files` closes what is open and renames the
+// files into place. A write or rename that fails stops the run with " ERROR
+// TRYING TO WRITE IN THE FILE <name>: <reason>". `discard_result_files`
+// closes the units and removes what is left of the temporary files (any
+// number of times).
 // `with_result_names` puts the final names for the temporary ones into a
 // message of the I/O layer.
 #pragma once
@@ -28,6 +30,7 @@
 #include "command_line.h"
 
 void open_result_files(const TwoStateSettings& s);
+void close_result_files();
 void publish_result_files();
 void discard_result_files();
 std::string with_result_names(std::string text);

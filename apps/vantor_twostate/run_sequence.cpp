@@ -4,7 +4,6 @@
 #include "result_files.h"
 #include "twostate/bldsoc.h"
 #include "twostate/checks.h"
-#include "vantor/fileio.h"
 #include "vantor/main_sequence.h"
 #include "vantor/records.h"
 #include "vantor/writout.h"
@@ -26,8 +25,6 @@ void run_two_state(const TwoStateSettings& s) {
   using namespace vantor;
   start_run();
   apply_settings(s);  // before the electron count and the run header
-  require_regular_file(kInputFile, "THE INPUT FILE");
-  require_regular_file(kBasisFile, "THE BASIS FILE");
   read_input();
   connect_mo_files(s);
   open_result_files(s);
@@ -40,6 +37,9 @@ void run_two_state(const TwoStateSettings& s) {
   twostate::errors();
   twostate::bldsoc();
 
-  publish_result_files();
+  // Written out while the report can still take a failure, put in place
+  // only once Vantor's own files are.
+  close_result_files();
   end_run();
+  publish_result_files();
 }

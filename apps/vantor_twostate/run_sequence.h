@@ -2,11 +2,11 @@
 // multipole-moment step, with the command line's settings put into the
 // state records where Vantor's own run leaves their start values (the
 // charge before the electron count, the multiplicities before the report
-// shows them), then the two-state checks and entry, the result files put
-// in place, then Vantor's closing date line and the closing of all files.
+// shows them), then the two-state checks and entry, Vantor's closing date
+// line and the closing of all files, and last the result files put in
+// place.
 //
-// The inputs are checked to be regular files before they are read, and
-// the MO files and the result files are connected as soon as the keyword
+// The MO files and the result files are connected as soon as the keyword
 // record has said how the MO files are read: a file that cannot serve is
 // refused before the integrals are computed.
 //
