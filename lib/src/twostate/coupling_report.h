@@ -5,8 +5,11 @@
 // two-electron one under ltwo, and the total); for any other pair it
 // calls `matrelem()`, which writes the matrix elements in cm-1 between
 // all MS components of the two multiplets through the Wigner-Eckart
-// theorem: equal MS from the z component, MS(II) = MS(I) -+ 1 from
-// X + iY and -X + iY. A zero normalisation constant writes
+// theorem. Each row is <I, MS(I)| H_SO |II, MS(II)>, state I the bra, up to
+// one phase shared by all rows of a run (the -i of the momentum, which
+// the stored integrals leave out, and the sign of the normalisation):
+// equal MS from Z, MS(II) = MS(I) - 1 from -X + iY and MS(II) = MS(I) + 1
+// from X + iY, each times -CG/N(k). A zero normalisation constant writes
 // "MATRELEM: NORMALIZATION = 0" and stops (status 1); `errors` refuses
 // those combinations before any work, through `report_normalisable`.
 //

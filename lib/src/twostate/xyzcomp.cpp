@@ -40,13 +40,20 @@ void cartesian_tables() {
   titled_table("TOTAL:", aut, cmt);
 }
 
-// Components 1 (MS lowered by one from I to II), 2 (raised) and 3 (equal)
-// of one column of the report, from its x, y, z values in cm-1.
+// Components 1 (MS(II) = MS(I) - 1), 2 (MS(II) = MS(I) + 1) and 3 (equal
+// MS) of one column of the report, from its x, y, z values in cm-1, such
+// that the rows are <I, MS(I)| H |II, MS(II)>, state I the bra, as the
+// determinant couplings were formed. In h.s = h_z s_z + (h_- s_+ + h_+ s_-)/2
+// a ket one below the bra in MS is reached by s_+ alone, which comes with
+// h_- = h_x - i h_y; a ket one above by s_-, with h_+ = h_x + i h_y. Under
+// the row weight -CG/N(k) these become -x + iy and x + iy (for a doublet
+// pair: rows z, -z, x - iy, x + iy). A sign of y the other way round
+// prints the conjugate, <II| H |I>.
 struct Spherical {
   Complex k[3];
 };
 
-Spherical spherical(double x, double y, double z) { return {{Complex(x, y), Complex(-x, y), Complex(z, 0.0)}}; }
+Spherical spherical(double x, double y, double z) { return {{Complex(-x, y), Complex(x, y), Complex(z, 0.0)}}; }
 
 void heads() {
   report("");
@@ -115,11 +122,9 @@ void matrelem() {
           k = 2;
           w = clebsch(s2, 2, m2, 0, s1, m1) / norm[2];
         } else if (block == 1 && (d == -1 || d == 1)) {
-          // No further (-1)^d here: with it these rows came out with the
-          // opposite sign, relative to the equal-MS rows, of the matrix
-          // elements between the multiplets.
+          // (-1)^d = -1 for both values of d.
           k = d == -1 ? 0 : 1;
-          w = clebsch(s2, 2, m2, -2 * d, s1, m1) / norm[k];
+          w = -clebsch(s2, 2, m2, -2 * d, s1, m1) / norm[k];
         } else {
           continue;
         }

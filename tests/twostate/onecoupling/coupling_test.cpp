@@ -246,9 +246,8 @@ class Coupling : public ::testing::Test {
     std::map<std::pair<double, double>, Complex> brute;
     for (std::size_t i = 0; i < m1.size(); ++i)
       for (std::size_t j = 0; j < m2.size(); ++j) {
-        // The report prints <II, MS(II)| H |I, MS(I)>, the conjugate of
-        // the element with state I as the bra.
-        const Complex e = std::conj(state_element(p, m1[i], m2[j]));
+        // The report prints <I, MS(I)| H |II, MS(II)>, state I the bra.
+        const Complex e = state_element(p, m1[i], m2[j]);
         brute[{s1 - double(i), s2 - double(j)}] = e;
         brute_total += std::norm(e);
       }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,6 +53,28 @@ std::vector<std::pair<double, double>> ms_rows(const std::string& report) {
     std::istringstream w(line);
     double a, b;
     if (w >> a >> b) rows.emplace_back(a, b);
+  }
+  return rows;
+}
+
+struct ElementRow {
+  double ms1, ms2;
+  std::complex<double> one, two, total;
+};
+
+// The matrix-element rows: both MS values and the three complex columns.
+std::vector<ElementRow> element_rows(const std::string& report) {
+  std::vector<ElementRow> rows;
+  std::istringstream in(report.substr(report.find(std::string(94, '-'))));
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::istringstream w(line);
+    ElementRow r;
+    double v[6];
+    if (!(w >> r.ms1 >> r.ms2 >> v[0] >> v[1] >> v[2] >> v[3] >> v[4] >> v[5])) continue;
+    r.one = {v[0], v[1]}, r.two = {v[2], v[3]}, r.total = {v[4], v[5]};
+    rows.push_back(r);
   }
   return rows;
 }
@@ -210,5 +234,62 @@ TEST_F(Report, UnnormalisablePairsStopBeforeAnyRow) {
     EXPECT_EQ(r.status, 1) << isdisc;
     const std::string rep = tavro_test::read_file(dir.file("vantor.out"));
     EXPECT_NE(rep.find(std::string(94, '-') + "\n MATRELEM: NORMALIZATION = 0\n"), std::string::npos) << rep;
+  }
+}
+
+// The rows against matrix elements worked out by hand with state I the
+// bra, for components x, y, z of the determinant coupling (the stored
+// values, without the -i of the momentum).
+// Doublet pair, one electron p -> q of spin sigma: <p s|h.s|q s'> with
+// <a|s|a> = (0, 0, 1/2), <a|s|b> = (1/2, -i/2, 0), <b|s|a> = (1/2, i/2, 0)
+// gives z, -z, x - iy, x + iy. Singlet a^2 against the triplet of a, b
+// (|aa ab|, (|aa bb| + |ab ba|)/sqrt 2, |ab bb|, Condon-Shortley): the
+// elements with MS(II) = 0, 1, -1 are -sqrt(2) z, x + iy, -x + iy, and
+// the report prints them times -1, the normalisation's sign.
+TEST_F(Report, RowsAreTheElementsWithStateIAsTheBra) {
+  using C = std::complex<double>;
+  using Element = std::function<C(double x, double y, double z)>;
+  struct Case {
+    int mult1, mult2, isdisc;
+    std::vector<std::pair<double, double>> ms;
+    std::vector<Element> element;
+  };
+  const double r2 = std::sqrt(2.0);
+  const std::vector<Case> cases = {
+      {2, 2, 0, {{0.5, 0.5}, {-0.5, -0.5}, {0.5, -0.5}, {-0.5, 0.5}},
+       {[](double, double, double z) { return C(z); }, [](double, double, double z) { return C(-z); },
+        [](double x, double y, double) { return C(x, -y); }, [](double x, double y, double) { return C(x, y); }}},
+      {1, 3, 2, {{0, 0}, {0, 1}, {0, -1}},
+       {[r2](double, double, double z) { return C(r2 * z); }, [](double x, double y, double) { return -C(x, y); },
+        [](double x, double y, double) { return -C(-x, y); }}},
+  };
+  const double one[3] = {1.0, 2.0, 3.0}, two[3] = {-0.5, 0.25, -0.75};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.mult1) + "," + std::to_string(k.mult2));
+    tavro_test::TempDir dir;
+    const auto r = tavro_test::run_in_child(
+        [&] {
+          twostate_test::open_report();
+          vantor::imolecule.mult1 = k.mult1;
+          vantor::imolecule.mult2 = k.mult2;
+          vantor::imolecule.isdisc = k.isdisc;
+          for (int c = 1; c <= 3; ++c) {
+            vantor::rmoleculed.soc1cm(c) = 2 * one[c - 1];  // halved by the report
+            vantor::rmoleculed.soc2cm(c) = two[c - 1];
+          }
+          twostate::xyzcomp();
+        },
+        dir.path());
+    ASSERT_EQ(r.status, 0);
+    const std::vector<ElementRow> rows = element_rows(tavro_test::read_file(dir.file("vantor.out")));
+    ASSERT_EQ(rows.size(), k.ms.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(std::to_string(rows[i].ms1) + " " + std::to_string(rows[i].ms2));
+      EXPECT_EQ(std::make_pair(rows[i].ms1, rows[i].ms2), k.ms[i]);
+      const C e1 = k.element[i](one[0], one[1], one[2]), e2 = k.element[i](two[0], two[1], two[2]);
+      EXPECT_NEAR(std::abs(rows[i].one - e1), 0.0, 1e-4) << rows[i].one;
+      EXPECT_NEAR(std::abs(rows[i].two - e2), 0.0, 1e-4) << rows[i].two;
+      EXPECT_NEAR(std::abs(rows[i].total - e1 - e2), 0.0, 1e-4) << rows[i].total;
+    }
   }
 }

@@ -7,8 +7,10 @@
 // every ordered AO quadruple, independent of the corresponding orbitals.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -158,6 +160,46 @@ struct Case {
   int nelec, mult1, mult2, isdisc;
 };
 
+// One atom off the origin with a compact s, a diffuse s and a p shell
+// (AOs s, s', x, y, z): Li or Be by its charge.
+vantor_test::FixtureMolecule atom(double charge) {
+  vantor_test::FixtureMolecule m;
+  m.coord = {{0.20, -0.35, 0.15}};
+  m.qsoc = {charge};
+  m.shells = {{1, 0, {2.4}, {1.0}}, {1, 0, {0.45}, {1.0}}, {1, 1, {0.8}, {1.0}}};
+  return m;
+}
+
+using Axis = std::array<double, 3>;
+
+// The axes u, v, w = u x v of a frame rotated so that each has three
+// nonzero components: a p orbital along any of them mixes x, y and z.
+std::array<Axis, 3> rotated_frame() {
+  const double a = 0.5, b = 0.9, c = 0.3;  // Euler angles z, y, z
+  const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b), cc = std::cos(c),
+               sc = std::sin(c);
+  const Axis u{ca * cb * cc - sa * sc, sa * cb * cc + ca * sc, -sb * cc};
+  const Axis v{-ca * cb * sc - sa * cc, -sa * cb * sc + ca * cc, sb * sc};
+  const Axis w{ca * sb, sa * sb, cb};
+  return {u, v, w};
+}
+
+// MOs of the atom: the compact s, p along the first `k` of `ps`, the
+// diffuse s (made orthogonal to the compact one), p along the rest.
+MoMatrix atom_mos(const std::vector<Axis>& ps, std::size_t k, const std::vector<double>& s, int n) {
+  MoMatrix c(n);
+  int col = 1;
+  const auto put_p = [&](const Axis& d) {
+    for (int i = 0; i < 3; ++i) c(3 + i, col) = d[std::size_t(i)];
+    ++col;
+  };
+  c(1, col++) = 1.0;
+  for (std::size_t j = 0; j < k; ++j) put_p(ps[j]);
+  c(2, col++) = 1.0;
+  for (std::size_t j = k; j < ps.size(); ++j) put_p(ps[j]);
+  return orthonormal(c, s, n);
+}
+
 struct Row {
   double ms1, ms2;
   Complex one, two;
@@ -180,11 +222,22 @@ std::vector<Row> report_rows(const std::string& report) {
   return rows;
 }
 
-void check(const Case& k) {
+// The MOs of state I and of state II, given the AO overlap and nao.
+using MoPair = std::pair<MoMatrix, MoMatrix>;
+using MoBuilder = std::function<MoPair(const std::vector<double>& s, int n)>;
+
+// The three-atom molecule with MOs mixed from every AO: state II's from
+// another seed for a spin flip, the same-spin partner otherwise.
+MoPair molecule_mos(const Case& k, const std::vector<double>& s, int n) {
+  const MoMatrix a = orthonormal_mos(1, s, n);
+  return {a, k.isdisc == 2 ? orthonormal_mos(2, s, n) : same_spin_partner(a, s, n, (k.nelec + k.mult1 - 1) / 2)};
+}
+
+void check(const Case& k, const vantor_test::FixtureMolecule& molecule, const MoBuilder& mos) {
   SCOPED_TRACE(k.name);
   tavro_test::TempDir dir;
   tavro_test::ScopedChdir cd(dir.path());
-  vantor_test::load_into_records(molecule());
+  vantor_test::load_into_records(molecule);
   open_report();
   const int n = vantor::imoleculed.nao;
   vantor::socone();
@@ -192,9 +245,8 @@ void check(const Case& k) {
   std::vector<double> s(std::size_t(n) * n), h(std::size_t(3) * n * n);
   vantor::ioscr(s.data(), n * n, "READ", "ZERO", 4);
   for (int c = 0; c < 3; ++c) vantor::ioscr(h.data() + std::size_t(c) * n * n, n * n, "READ", "ZERO", c + 1);
-  const MoMatrix a = orthonormal_mos(1, s, n);
-  const MoMatrix b = k.isdisc == 2 ? orthonormal_mos(2, s, n)
-                                   : same_spin_partner(a, s, n, (k.nelec + k.mult1 - 1) / 2);
+  const MoPair states = mos(s, n);
+  const MoMatrix &a = states.first, &b = states.second;
 
   vantor::imoleculed.nelec = k.nelec;
   vantor::imolecule.mult1 = k.mult1;
@@ -214,6 +266,12 @@ void check(const Case& k) {
   twostate::apply_determinant_sign();
   twostate::xyzcomp();
   const std::vector<Row> rows = report_rows(report_text());
+  // Each of x, y, z must carry weight in both parts, or a wrong sign of
+  // one of them in the rows could pass unseen.
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_GT(std::fabs(vantor::rmoleculed.soc1cm(c)), 0.05) << "one-electron component " << c;
+    EXPECT_GT(std::fabs(vantor::rmoleculed.soc2cm(c)), 0.005) << "two-electron component " << c;
+  }
 
   MoIntegrals m;
   const std::vector<double> g = full_tensor();
@@ -263,8 +321,8 @@ void check(const Case& k) {
             one += c1 * c2 * det_element(m, d1, d2, c, fsc, hartcm, t);
             two += c1 * c2 * t;
           }
-      // The report prints <II, MS(II)| H |I, MS(I)>.
-      brute[{s1 - double(i), s2 - double(j)}] = {std::conj(one), std::conj(two)};
+      // The report prints <I, MS(I)| H |II, MS(II)>, state I the bra.
+      brute[{s1 - double(i), s2 - double(j)}] = {one, two};
       total1 += std::norm(one);
       total2 += std::norm(two);
     }
@@ -294,9 +352,31 @@ void check(const Case& k) {
 }  // namespace
 
 TEST(BreitPauliWholeRun, SameSpinPairsMatchTheBruteForce) {
-  for (const Case& k : {Case{"doublet pair", 3, 2, 2, 0}, Case{"triplet pair", 4, 3, 3, 0}}) check(k);
+  for (const Case& k : {Case{"doublet pair", 3, 2, 2, 0}, Case{"triplet pair", 4, 3, 3, 0}})
+    check(k, molecule(), [&k](const std::vector<double>& s, int n) { return molecule_mos(k, s, n); });
 }
 
 TEST(BreitPauliWholeRun, SpinFlipPairsMatchTheBruteForce) {
-  for (const Case& k : {Case{"singlet-triplet", 4, 1, 3, 2}, Case{"doublet-quartet", 5, 2, 4, 2}}) check(k);
+  for (const Case& k : {Case{"singlet-triplet", 4, 1, 3, 2}, Case{"doublet-quartet", 5, 2, 4, 2}})
+    check(k, molecule(), [&k](const std::vector<double>& s, int n) { return molecule_mos(k, s, n); });
+}
+
+// One-centre pairs whose open p orbitals lie along rotated axes: the
+// coupling of p_u with p_v points along w = u x v, so x, y and z all carry
+// weight, in the one- and in the two-electron part.
+TEST(BreitPauliWholeRun, RotatedPOrbitalsOnOneAtomMatchTheBruteForce) {
+  const std::array<Axis, 3> frame = rotated_frame();
+  const Axis &u = frame[0], &v = frame[1], &w = frame[2];
+  // Li, 1s2 p_u against 1s2 p_v.
+  check(Case{"Li doublet pair", 3, 2, 2, 0}, atom(3.0), [&](const std::vector<double>& s, int n) {
+    return MoPair{atom_mos({u, v, w}, 1, s, n), atom_mos({v, u, w}, 1, s, n)};
+  });
+  // Be, 1s2 p_w p_u against 1s2 p_w p_v, both high spin.
+  check(Case{"Be triplet pair", 4, 3, 3, 0}, atom(4.0), [&](const std::vector<double>& s, int n) {
+    return MoPair{atom_mos({w, u, v}, 2, s, n), atom_mos({w, v, u}, 2, s, n)};
+  });
+  // Be, 1s2 p_u2 against 1s2 p_u p_v: beta p_u flips to alpha p_v.
+  check(Case{"Be singlet-triplet", 4, 1, 3, 2}, atom(4.0), [&](const std::vector<double>& s, int n) {
+    return MoPair{atom_mos({u, v, w}, 1, s, n), atom_mos({u, v, w}, 2, s, n)};
+  });
 }
