@@ -2,9 +2,9 @@
 // behaviour, and what it reads agrees with a plain reading of the same
 // bytes: words split at white space, 13 to a record, each number the whole
 // word as strtod reads it, finite and not rounded to zero from a smaller
-// magnitude; a refusal names the record and line
-// of the first word that is not such a number, or of the last word of a
-// file that ends inside a record.
+// magnitude, a translation finite in bohr too; a refusal names the record
+// and line of the first word that is not such a number, or of the last word
+// of a file that ends inside a record.
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "molecule/units.h"
 #include "position_file.h"
 
 namespace {
@@ -108,6 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!plain_number(words[k + m].text, v)) {
         expected_error = "record " + std::to_string(k / 13 + 1) + " (line " + std::to_string(words[k + m].line) +
                          "): \"" + quoted(words[k + m].text) + "\" is not a number";
+        break;
+      }
+      // The translation is placed in bohr, where it must be finite too.
+      if (m <= 3 && !std::isfinite(v / kAngstromPerBohr)) {
+        expected_error = "record " + std::to_string(k / 13 + 1) + " (line " + std::to_string(words[k + m].line) +
+                         "): \"" + quoted(words[k + m].text) + "\" Angstrom is beyond the range of a double in bohr";
         break;
       }
     }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "clib/tvutil_files.h"
 #include "framework/globals.h"
 #include "molecule/units.h"
 #include "type_description.h"
@@ -87,30 +88,56 @@ JCalc::~JCalc() {
 }
 
 void JCalc::Initialize(const std::string& file) {
+  // A pipe would block the XML reader and a device need never end.
+  if (fileExist(file.c_str()) && !regular_file(file.c_str()))
+    throw std::runtime_error("description file " + file + " is not a regular file");
+  _file = file;
   load_property_from_xml(_options, file);
-  ParseChargeUnitTypes(_options.get("molecules"));
+  Property* molecules = nullptr;
+  try {
+    molecules = &_options.get("molecules");
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string(e.what()) + " (description " + file + ")");
+  }
+  ParseChargeUnitTypes(*molecules);
+  if (_listCrgUnitType.empty())
+    throw std::runtime_error("description " + file + " defines no molecule type (no molecule element in molecules)");
 }
 
 void JCalc::ParseChargeUnitTypes(Property& molecules) {
+  std::size_t element = 0;
   for (Property* node : molecules.Select("molecule")) {
-    TypeDescription d = read_type_description(*node);
-    // The geometry is read once: for the orbital numbers' check and then
-    // for the type itself.
-    basis_set table;
-    if (d.basisset != "INDO") table.set_basis_set(d.basisset);
-    mol_and_orb geometry;
-    geometry.define_bs(table);
-    geometry.init(d.coordinates.c_str());
-    if (!d.transfer_orbitals.empty() && d.transfer_orbitals.front() >= 0)
-      check_transfer_orbitals(d, basis_size(geometry));
-    const unsigned id = static_cast<unsigned>(_listCrgUnitType.size());
-    auto type = std::make_unique<ChargeUnitType>(
-        geometry, d.orbitals.c_str(), d.qneutral.c_str(), d.qcharged.c_str(), d.basisset,
-        d.transfer_orbitals, id, d.name, std::move(d.bead_atoms), std::move(d.bead_weights));
-    type->setOptions(node);
-    _mapCrgUnitByName.emplace(d.name, type.get());  // the first type of a name stays
-    _listCrgUnitType.push_back(type.release());
+    ++element;
+    try {
+      build_type(*node);
+    } catch (const std::exception& e) {
+      // Where in the description: the type's element and its line.
+      const std::string where = " (description " + (_file.empty() ? std::string("file") : _file) + ", molecule " +
+                                std::to_string(element) +
+                                (node->line() > 0 ? " at line " + std::to_string(node->line()) : std::string()) + ")";
+      throw std::runtime_error(e.what() + where);
+    }
   }
+}
+
+void JCalc::build_type(Property& node) {
+  TypeDescription d = read_type_description(node);
+  // The geometry is read once: for the orbital numbers' check and then for
+  // the type itself.
+  basis_set table;
+  if (d.basisset != "INDO") table.set_basis_set(d.basisset);
+  mol_and_orb geometry;
+  geometry.define_bs(table);
+  geometry.init(d.coordinates.c_str());
+  if (!d.transfer_orbitals.empty() && d.transfer_orbitals.front() >= 0)
+    check_transfer_orbitals(d, basis_size(geometry));
+  const unsigned id = static_cast<unsigned>(_listCrgUnitType.size());
+  auto type = std::make_unique<ChargeUnitType>(geometry, d.orbitals.c_str(), d.qneutral.c_str(), d.qcharged.c_str(),
+                                               d.basisset, d.transfer_orbitals, id, d.name, std::move(d.bead_atoms),
+                                               std::move(d.bead_weights));
+  type->setOptions(&node);
+  _mapCrgUnitByName.emplace(d.name, type.get());  // the first type of a name stays
+  _listCrgUnitType.push_back(type.release());
 }
 
 ChargeUnitType* JCalc::GetChargeUnitTypeByName(const std::string& name) {
@@ -183,6 +210,11 @@ JCalc::JCalcData& JCalc::working_set(ChargeUnitType* a, ChargeUnitType* b,
   if (!slot) {
     try {
       slot = new_working_set(a, b);
+    } catch (const std::runtime_error& e) {
+      workspace._sets.erase({a, b});
+      // The Fock block's refusals name molecule A or B: which types they are.
+      throw std::runtime_error(std::string(e.what()) + " (molecule A: type " + a->getName() + ", molecule B: type " +
+                               b->getName() + ")");
     } catch (...) {
       workspace._sets.erase({a, b});
       throw;

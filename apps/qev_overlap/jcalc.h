@@ -10,11 +10,13 @@
 // CalcJ always computes with the type of lower id first, so its result does
 // not depend on the order of the two units.
 //
-// Failures are exceptions, nothing is caught here: the description's errors
-// (type_description.h, plus an orbital number above the type's basis size),
-// the molecular model's reader and construction errors, an unknown type
-// name, a type without transfer orbitals in CalcJ, and the Fock block's
-// parameter checks at the first CalcJ of a pair. A failing constructor frees
+// Failures are exceptions: a description that is not a regular file or
+// defines no type, the description's errors (type_description.h, plus an
+// orbital number above the type's basis size) and the molecular model's
+// reader and construction errors, each followed by the molecule element
+// and its line in the description; an unknown type name, a type without
+// transfer orbitals in CalcJ, and the Fock block's refusals at the first
+// CalcJ of a pair, followed by the two types. A failing constructor frees
 // every type built before the failure.
 //
 // Threads: once built, the types are only read, so several threads may
@@ -106,7 +108,11 @@ class JCalc {
   const std::vector<ChargeUnitType*>& types() const { return _listCrgUnitType; }
 
  private:
+  // One type from its "molecule" element.
+  void build_type(Property& node);
+
   Property _options;
+  std::string _file;  // the description, for messages
   std::vector<ChargeUnitType*> _listCrgUnitType;
   std::map<std::string, ChargeUnitType*, std::less<>> _mapCrgUnitByName;
   Workspace _workspace;

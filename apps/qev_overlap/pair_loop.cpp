@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -95,6 +96,27 @@ void place(ChargeUnit& unit, const PositionRecord& r) {
   unit.SetPlane(0, vec3(r.rows[1].data()));
 }
 
+// Where a refusal of one record, or of the pair of records k, points.
+std::string record_at(const PositionFile& file, const PositionText& text) {
+  return " (position file " + file.path() + ", record " + std::to_string(text.number) + ", line " +
+         std::to_string(text.line) + ")";
+}
+
+std::string pair_at(const PositionFile& a, const PositionText& ta, const PositionFile& b, const PositionText& tb) {
+  return " (position files " + a.path() + " and " + b.path() + ", record " + std::to_string(ta.number) + ", lines " +
+         std::to_string(ta.line) + " and " + std::to_string(tb.line) + ")";
+}
+
+// Runs f; a refusal from it goes on with `where()` after its text.
+template <class F, class W>
+auto pointing(W&& where, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const std::exception& e) {
+    throw std::runtime_error(e.what() + where());
+  }
+}
+
 // Reads the records of both files in step, chunk by chunk, and fixes what
 // only the order of the records decides: the types named and the PDB
 // serial numbers.
@@ -180,8 +202,11 @@ class PairWorker {
         append_input(text, "A", _ra);
         append_input(text, "B", _rb);
       }
-      if (!p.type_a) throw std::runtime_error("Cannot find segment type with name: " + _ra.name);
-      if (!p.type_b) throw std::runtime_error("Cannot find segment type with name: " + _rb.name);
+      const auto at_a = [&] { return record_at(_a, p.a); };
+      const auto at_b = [&] { return record_at(_b, p.b); };
+      const auto at_pair = [&] { return pair_at(_a, p.a, _b, p.b); };
+      if (!p.type_a) throw std::runtime_error("Cannot find segment type with name: " + _ra.name + at_a());
+      if (!p.type_b) throw std::runtime_error("Cannot find segment type with name: " + _rb.name + at_b());
       ChargeUnit& ua = unit(p.type_a, 0);
       ChargeUnit& ub = unit(p.type_b, 1);
       place(ua, _ra);
@@ -196,7 +221,7 @@ class PairWorker {
       JCalc::JCalcData* set = nullptr;
       std::exception_ptr refused;
       try {
-        set = &_jcalc.working_set(p.type_a, p.type_b, _workspace);
+        set = &pointing(at_pair, [&]() -> JCalc::JCalcData& { return _jcalc.working_set(p.type_a, p.type_b, _workspace); });
       } catch (...) {
         refused = std::current_exception();
       }
@@ -207,18 +232,18 @@ class PairWorker {
       if (set != nullptr) {
         ma = a_first ? &set->_mol1 : &set->_mol2;
         mb = a_first ? &set->_mol2 : &set->_mol1;
-        ua.place_into(*ma);
+        pointing(at_a, [&] { ua.place_into(*ma); });
       } else {
-        spare_a = ua.placed_atoms();
+        spare_a = pointing(at_a, [&] { return ua.placed_atoms(); });
         ma = spare_a.get();
       }
       ma->append_pdb(text, "m1", p.offset);
       p.wrote_a = true;
       mark(kRecordsB);
       if (set != nullptr) {
-        ub.place_into(*mb);
+        pointing(at_b, [&] { ub.place_into(*mb); });
       } else {
-        spare_b = ub.placed_atoms();
+        spare_b = pointing(at_b, [&] { return ub.placed_atoms(); });
         mb = spare_b.get();
       }
       mb->append_pdb(text, "m2", p.offset_b);
@@ -226,7 +251,14 @@ class PairWorker {
       mark(kAfter);
 
       if (refused) std::rethrow_exception(refused);
-      const std::vector<double> j = JCalc::integrals(*set);
+      const std::vector<double> j = pointing(at_pair, [&] { return JCalc::integrals(*set); });
+      // No result holds a number that is not one: the pair is refused before
+      // any of it is written.
+      for (const double v : j)
+        if (!std::isfinite(v)) {
+          p.wrote_a = p.wrote_b = false;
+          throw std::runtime_error("the transfer integrals of the placed pair are not finite numbers" + at_pair());
+        }
       p.first = j.front();
       p.last = j.back();
       if (_verbose) text += JCalc::verbose_integrals(*set, j);

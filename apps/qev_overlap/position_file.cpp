@@ -12,6 +12,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "molecule/units.h"
+
 namespace {
 
 constexpr int kWords = 13;
@@ -98,10 +100,21 @@ std::string cannot(const char* what, const std::string& path) {
 }  // namespace
 
 PositionFile::PositionFile(const std::string& path) : _path(path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
+  // Without blocking: opening a FIFO would wait for a writer. Only a
+  // regular file is read; a pipe or a device such as /dev/zero need not end.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error(cannot("open", path));
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+  if (::fstat(fd, &st) != 0) {
+    const std::string message = cannot("read", path);
+    ::close(fd);
+    throw std::runtime_error(message);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw std::runtime_error("position file " + path + " is not a regular file");
+  }
+  if (st.st_size > 0) {
     void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (map != MAP_FAILED) {
       _data = static_cast<const char*>(map);
@@ -110,7 +123,7 @@ PositionFile::PositionFile(const std::string& path) : _path(path) {
       ::madvise(map, _size, MADV_SEQUENTIAL);
     }
   }
-  if (!_mapped) {  // a pipe, an empty file, or no mapping to be had
+  if (!_mapped) {  // an empty file, or no mapping to be had
     char buffer[1 << 16];
     for (;;) {
       const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -171,7 +184,7 @@ void PositionFile::parse(const PositionText& text, PositionRecord& record) const
   const char* at = text.begin + text.name.size();
   std::size_t line = text.line;
   int count = 1;
-  auto number = [&](const char* what) {
+  auto number = [&](const char* what, bool length) {
     if (count == text.words)
       fail(text.number, line, "the file ends inside the record (" + std::to_string(count) + " of 13 words)");
     while (is_space(*at)) {
@@ -183,12 +196,15 @@ void PositionFile::parse(const PositionText& text, PositionRecord& record) const
     const std::string_view w(first, static_cast<std::size_t>(at - first));
     double value;
     if (!to_number(w, value)) fail(text.number, line, "\"" + shown(w) + "\" is not a number (" + what + ")");
+    // Placed in bohr: a length finite in Angstrom may not be in bohr.
+    if (length && !std::isfinite(value / kAngstromPerBohr))
+      fail(text.number, line, "\"" + shown(w) + "\" Angstrom is beyond the range of a double in bohr (" + what + ")");
     ++count;
     return value;
   };
-  for (double& v : record.translation) v = number("translation");
+  for (double& v : record.translation) v = number("translation", true);
   for (int i = 0; i < 3; ++i) {
-    for (double& v : record.rows[i]) v = number(kRowNames[i]);
+    for (double& v : record.rows[i]) v = number(kRowNames[i], false);
   }
 }
 

@@ -11,9 +11,11 @@
 // the reader. next does both at once.
 //
 // Failures are std::runtime_error naming the file: a file that cannot be
-// opened or read (constructor), and, from parse and next, a word that is not
-// a finite decimal number where a number belongs, or a file that ends inside
-// a record (both with the record number, counted from 1, and the line). A
+// opened or read, or is not a regular file (constructor; a FIFO is refused
+// without waiting for a writer), and, from parse and next, a word that is not
+// a finite decimal number where a number belongs, a translation whose value
+// in bohr is beyond the range of a double, or a file that ends inside a
+// record (each with the record number, counted from 1, and the line). A
 // bad number before the end of the file is reported before the end. The
 // message quotes the bad word with its control bytes as \xNN.
 #pragma once

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "clib/core_count.h"
@@ -28,6 +29,17 @@ int team_size() {
   return std::max(1, std::min(most, clib::idle_cores()));
 }
 
+// The option library's own error for an option without a value, with the
+// option it was.
+template <typename T>
+T given(po::variables_map& options, const char* key) {
+  try {
+    return options[key].as<T>();
+  } catch (const boost::bad_any_cast& e) {
+    throw std::runtime_error(std::string(e.what()) + " (option --" + key + " not given)");
+  }
+}
+
 }  // namespace
 
 void QEVApplication::Initialize() {
@@ -41,11 +53,11 @@ void QEVApplication::Initialize() {
 
 bool QEVApplication::EvaluateOptions() {
   CheckRequired("mols", "");
-  _mols = OptionsMap()["mols"].as<std::string>();
-  _pos1 = OptionsMap()["pos1"].as<std::string>();
-  _pos2 = OptionsMap()["pos2"].as<std::string>();
-  _postfix = OptionsMap()["postfix"].as<int>();
-  _pdb = OptionsMap()["pdb"].as<std::string>();
+  _mols = given<std::string>(OptionsMap(), "mols");
+  _pos1 = given<std::string>(OptionsMap(), "pos1");
+  _pos2 = given<std::string>(OptionsMap(), "pos2");
+  _postfix = given<int>(OptionsMap(), "postfix");
+  _pdb = given<std::string>(OptionsMap(), "pdb");
   return true;
 }
 
@@ -58,12 +70,5 @@ void QEVApplication::Run() {
   const PairCouplings couplings = run_pairs(jcalc, file_a, file_b, pdb, globals::verbose, team_size());
   pdb.close();
 
-  const std::string hole = hole_result_name(_postfix);
-  write_result_file(hole, couplings.first);
-  try {
-    write_result_file(electron_result_name(_postfix), couplings.last);
-  } catch (...) {
-    std::remove(hole.c_str());  // a run leaves both result files or none
-    throw;
-  }
+  write_result_files(hole_result_name(_postfix), couplings.first, electron_result_name(_postfix), couplings.last);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "clib/replaced_file.h"
 #include "molecule/fixed_format.h"
 
 std::string pdb_output_name(int postfix, const std::string& pdb) {
@@ -18,10 +19,18 @@ std::string electron_result_name(int postfix) {
   return "VL" + std::to_string(postfix) + ".dat";
 }
 
-void write_result_file(const std::string& path, const std::vector<double>& couplings_ev) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (!file)
-    throw std::runtime_error("cannot create result file " + path + ": " + std::strerror(errno));
+namespace {
+
+[[noreturn]] void cannot(const char* what, const std::string& path, int cause) {
+  throw std::runtime_error(std::string("cannot ") + what + " result file " + path + ": " + std::strerror(cause));
+}
+
+void open(clib::ReplacedFile& file) {
+  if (!file.open()) cannot("create", file.target(), errno);
+}
+
+// The lines of one file into its temporary; write errors show at close.
+void put_couplings(std::FILE* file, const std::vector<double>& couplings_ev) {
   std::fprintf(file, "%lu\n", static_cast<unsigned long>(couplings_ev.size()));
   // A run writes 1e5 to 1e6 lines: formatted into a buffer by the
   // fixed-column formatter (the bytes "%12.3f meV\n" gives), not one fprintf
@@ -46,13 +55,24 @@ void write_result_file(const std::string& path, const std::vector<double>& coupl
     }
   }
   std::fwrite(start, 1, static_cast<std::size_t>(at - start), file);
-  // A short write (a full disk) must not leave a file that looks complete.
-  const bool written = std::ferror(file) == 0;
-  const int saved = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    const int cause = written ? errno : saved;
-    std::remove(path.c_str());
-    throw std::runtime_error("cannot write result file " + path + ": " + std::strerror(cause));
-  }
+}
+
+}  // namespace
+
+void write_result_file(const std::string& path, const std::vector<double>& couplings_ev) {
+  clib::ReplacedFile file(path);
+  open(file);
+  put_couplings(file.file(), couplings_ev);
+  if (!file.commit()) cannot("write", path, errno);
+}
+
+void write_result_files(const std::string& hole, const std::vector<double>& first_ev,
+                        const std::string& electron, const std::vector<double>& last_ev) {
+  clib::ReplacedFile files[2] = {clib::ReplacedFile(hole), clib::ReplacedFile(electron)};
+  open(files[0]);
+  open(files[1]);
+  put_couplings(files[0].file(), first_ev);
+  put_couplings(files[1].file(), last_ev);
+  const clib::ReplacedFile* failed = nullptr;
+  if (!clib::commit_both(files[0], files[1], &failed)) cannot("write", failed->target(), errno);
 }

@@ -8,14 +8,17 @@
 // its own line keeps no line break). Atom numbers and orbital numbers are
 // turned from 1-based into 0-based here.
 //
-// Refused here, as std::runtime_error naming the type, the key and the value:
-// a "torbital" number of 0 or below after the first one, a negative "map"
-// number, a "weights" value that is not finite ("nan", "inf") or weights
-// of a bead whose sum overflows, and a "map" of more than one bead (the
-// program places bead 0 only). A token of "torbital" or
-// "map" that is not an integer, or of "weights" that is not a number, throws
-// the conversion library's bad-cast error; a 0 in "map" throws "An atom with
-// index=0 was specified in listcharges. Counting starts at 1!".
+// Refused here, as std::runtime_error naming the type (by its name, read
+// ahead of its turn), the key and the value: a key given more than once, a
+// "basisset" other than INDO, STO and TZP, a "torbital" number of 0 or below
+// after the first one or listed twice, a "map" without atom numbers or with
+// a negative one, a "weights" value that is not finite ("nan", "inf") or
+// weights of a bead whose sum overflows, and a "map" of more than one bead
+// (the program places bead 0 only). A token of "torbital" or "map" that is
+// not an integer, or of "weights" that is not a number, gives the conversion
+// library's bad-cast text followed by the type, key and token; a 0 in "map"
+// gives "An atom with index=0 was specified in listcharges. Counting starts
+// at 1!" followed by the type and key.
 // Checks that need the geometry (orbital numbers above the basis size) are
 // the calculator's: check_transfer_orbitals.
 #pragma once

@@ -50,11 +50,13 @@ TEST(Fock, UnparameterisedAtomsRefusedMoleculeAFirst) {
     std::vector<Atom> a, b;
     const char* message;
   } cases[] = {
-      {{{"C", 0, 0, 0}, {"He", 1, 0, 0}}, {{"H", 0, 0, 4}}, "atom with lbl 1 has no mu parameter"},
-      {{{"Si", 0, 0, 0}}, {{"H", 0, 0, 4}}, "atom with lbl 13 has no mu parameter"},
-      {{{"K", 0, 0, 0}}, {{"H", 0, 0, 4}}, "not enough specifications for mu "},
-      {{{"H", 0, 0, 0}}, {{"C", 0, 0, 4}, {"Ar", 0, 0, 6}}, "atom with lbl 17 has no mu parameter"},
-      {{{"Na", 0, 0, 0}}, {{"B", 0, 0, 4}}, "atom with lbl 10 has no mu parameter"},
+      {{{"C", 0, 0, 0}, {"He", 1, 0, 0}}, {{"H", 0, 0, 4}},
+       "atom with lbl 1 has no mu parameter (atom 2, He, of molecule A)"},
+      {{{"Si", 0, 0, 0}}, {{"H", 0, 0, 4}}, "atom with lbl 13 has no mu parameter (atom 1, Si, of molecule A)"},
+      {{{"K", 0, 0, 0}}, {{"H", 0, 0, 4}}, "not enough specifications for mu  (atom 1, K, of molecule A)"},
+      {{{"H", 0, 0, 0}}, {{"C", 0, 0, 4}, {"Ar", 0, 0, 6}},
+       "atom with lbl 17 has no mu parameter (atom 2, Ar, of molecule B)"},
+      {{{"Na", 0, 0, 0}}, {{"B", 0, 0, 4}}, "atom with lbl 10 has no mu parameter (atom 1, Na, of molecule A)"},
   };
   for (const Case& c : cases) {
     TestMolecule A(c.a), B(c.b);

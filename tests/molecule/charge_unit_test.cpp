@@ -439,7 +439,7 @@ TEST(ChargeUnitTypeErrors, FaultyDescriptionsAreRefusedNamingTheTypeOrFile) {
     make_type(missing);
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(e.what(), "Failed to open file " + dir.file("none.xyz"));
+    EXPECT_EQ(e.what(), "Failed to open file " + dir.file("none.xyz") + ": No such file or directory");
   }
 }
 
@@ -493,3 +493,73 @@ TEST(ChargeUnitPlacementErrors, VectorsThatGiveNoFrameAndMissingBeadsAreRefused)
     EXPECT_STREQ(e.what(), "molecule type mol: the placed molecule gives 1 bead position(s) for 2 bead(s)");
   }
 }
+
+namespace {
+
+// Geometries whose coordinates are finite in bohr but whose bead centre,
+// spread or placement are not: refused by name, never a non-finite position.
+// Directions of extreme size place as their unit vectors do.
+TEST(ChargeUnitRanges, CentresSpreadsAndPlacementsBeyondADoubleAreRefused) {
+  tavro_test::TempDir dir;
+  const auto xyz = [&](const std::string& name, const std::string& atoms) {
+    tavro_test::write_file(dir.file(name), "n\ncomment\n" + atoms);
+    return dir.file(name);
+  };
+  struct row {
+    const char* name;
+    std::string atoms;
+    std::vector<double> weights;
+    std::string message;
+  };
+  const std::vector<row> rows = {
+      {"centre", "C 9e307 0 0\nC 9e307 0 0\n", {2, 2}, "molecule type mol, bead 1: the weighted centre of its atoms is "
+                                                        "beyond the range of a double"},
+      {"spread", "C 9e307 0 0\nC -9e307 0 0\nC 0 9e307 0\nC 0 -9e307 0\n", {1, 1, 1, 1},
+       "molecule type mol, bead 1: the spread of its atoms is beyond the range of a double (no principal axes)"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    type_args args;
+    args.xyz = xyz(std::string(r.name) + ".xyz", r.atoms);
+    args.beads = {all_atoms(static_cast<int>(r.weights.size()))};
+    args.weights = {r.weights};
+    try {
+      make_type(args);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), r.message);
+    }
+  }
+
+  // Two atoms 1e308 bohr either side of the centre: placed near the largest
+  // double, one of them would lie beyond it.
+  type_args wide;
+  wide.xyz = xyz("wide.xyz", "C -5e307 0 0\nC 5e307 0 0\n");
+  wide.beads = {{0, 1}};
+  wide.weights = {{1, 1}};
+  auto type = make_type(wide);
+  ChargeUnit far = one_bead(type.get(), {1.5e308, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  try {
+    far.placed_atoms();
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "molecule type mol, bead 1: placed atom 2 is beyond the range of a double");
+  }
+
+  // Normal and in-plane vector of 1e200 or 1e-200 per component: directions
+  // all the same.
+  type_args small;
+  small.xyz = write_xyz(dir, {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}});
+  small.beads = {{0, 1, 2}};
+  small.weights = {{1, 1, 1}};
+  auto t = make_type(small);
+  const auto unit = one_bead(t.get(), {1, 2, 3}, {0, 0.6, 0.8}, {0, 0.8, -0.6}).placed_atoms();
+  for (const double scale : {1e200, 1e-200}) {
+    SCOPED_TRACE(scale);
+    const auto placed =
+        one_bead(t.get(), {1, 2, 3}, {0, 0.6 * scale, 0.8 * scale}, {0, 0.8 * scale, -0.6 * scale}).placed_atoms();
+    for (int a = 0; a < 3; ++a) expect_vec(placed->GetPos(a), unit->GetPos(a), 1e-14);
+  }
+}
+
+}  // namespace

@@ -90,17 +90,23 @@ TEST(XyzReader, MalformedFilesAreRefusedWithTheirMessage) {
     std::string out;  // FILE for the file name
   };
   const std::vector<row> rows = {
-      {"count line of two words", "2 atoms\nc\nH 0 0 0\n", "INDO", "(see above, input error)",
+      {"count line of two words", "2 atoms\nc\nH 0 0 0\n", "INDO",
+       "(see above, input error): FILE, line 1 must hold one word, the atom count",
        "\nERROR: file FILE does not conform to xyz standards.\n"},
-      {"empty file", "", "INDO", "(see above, input error)", "\nERROR: file FILE does not conform to xyz standards.\n"},
-      {"symbol in capitals", "2\nc\nC 0 0 0\nCL 0 0 1\n", "INDO", "Bad atom type, ",
+      {"empty file", "", "INDO", "(see above, input error): FILE, line 1 must hold one word, the atom count",
+       "\nERROR: file FILE does not conform to xyz standards.\n"},
+      {"symbol in capitals", "2\nc\nC 0 0 0\nCL 0 0 1\n", "INDO", "Bad atom type, CL in FILE, line 4 (atom 2)",
        " Problem with atom type CL:2:4\n"},
-      {"element beyond INDO", "1\nc\nCa 0 0 0\n", "INDO", "FILE: element Ca (atom 1) is not in the basis table INDO",
-       ""},
+      {"element beyond INDO", "1\nc\nCa 0 0 0\n", "INDO",
+       "FILE, line 3: element Ca (atom 1) is not in the basis table INDO", ""},
       {"element beyond STO", "2\nc\nH 0 0 0\nK 0 0 0\n", "STO",
-       "FILE: element K (atom 2) is not in the basis table STO", ""},
-      {"coordinate not a number", "1\nc\nH 0 1,5 0\n", "INDO", "FILE: coordinate \"1,5\" of atom 1 is not a number",
-       ""},
+       "FILE, line 4: element K (atom 2) is not in the basis table STO", ""},
+      {"coordinate not a number", "1\nc\nH 0 1,5 0\n", "INDO",
+       "FILE, line 3: coordinate \"1,5\" of atom 1 is not a number", ""},
+      // Finite in Angstrom, beyond a double in bohr: never an infinite position.
+      {"coordinate beyond bohr", "2\nc\nH 0 0 0\nH 0\n0 1e308\n", "INDO",
+       "FILE, line 5: coordinate \"1e308\" Angstrom of atom 2 is beyond the range of a double in bohr", ""},
+      {"largest coordinate in bohr", "1\nc\nH 0 0 9e307\n", "INDO", "no error", ""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -119,7 +125,16 @@ TEST(XyzReader, MalformedFilesAreRefusedWithTheirMessage) {
     f.mol.init("/nonexistent/mol.xyz");
     ADD_FAILURE() << "no error";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Failed to open file /nonexistent/mol.xyz");
+    EXPECT_STREQ(e.what(), "Failed to open file /nonexistent/mol.xyz: No such file or directory");
+  }
+  // A device or a pipe is refused before it is read: neither need ever end.
+  for (const char* path : {"/dev/zero", "/dev/null", "/"}) {
+    try {
+      f.mol.init(path);
+      ADD_FAILURE() << "no error for " << path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), std::string("xyz file ") + path + " is not a regular file");
+    }
   }
 }
 
@@ -139,9 +154,16 @@ TEST(ChargeFiles, EveryThirdWordIsACharge) {
     std::string neutral, charged, message;
   };
   const std::vector<row> rows = {
-      {shorter, charged, "number of atoms and entries in neutral charges file does not match"},
-      {"/nonexistent/n.q", charged, "number of atoms and entries in neutral charges file does not match"},
-      {neutral, shorter, "number of atoms and entries in charged charges file does not match"},
+      {shorter, charged,
+       "number of atoms and entries in neutral charges file does not match: " + shorter +
+           " holds 1 charges for 2 atoms"},
+      {"/nonexistent/n.q", charged,
+       "number of atoms and entries in neutral charges file does not match: charge file /nonexistent/n.q is "
+       "missing or unreadable: No such file or directory"},
+      {neutral, shorter,
+       "number of atoms and entries in charged charges file does not match: " + shorter +
+           " holds 1 charges for 2 atoms"},
+      {neutral, "/dev/zero", "charged charge file /dev/zero is not a regular file"},
       {neutral, word, word + ": charge \"minus\" of atom 2 is not a number"},
   };
   for (const row& r : rows) {

@@ -196,7 +196,16 @@ TEST(PunchReader, MalformedFilesNameTheFileAndTheOrbital) {
         orb.init_orbitals(labels.data(), kN, "/nonexistent/orbitals.pun");
         ADD_FAILURE() << "no error";
       } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "Failed to open orb file: /nonexistent/orbitals.pun");
+        EXPECT_STREQ(e.what(), "Failed to open orb file: /nonexistent/orbitals.pun: No such file or directory");
+      }
+      // Neither a device nor a folder is read: /dev/zero would never end.
+      for (const char* path : {"/dev/zero", "/"}) {
+        try {
+          orb.init_orbitals(labels.data(), kN, path);
+          ADD_FAILURE() << "no error for " << path;
+        } catch (const std::runtime_error& e) {
+          EXPECT_EQ(e.what(), std::string("orbital file ") + path + " is not a regular file");
+        }
       }
       continue;
     }
@@ -223,6 +232,27 @@ TEST(PunchReader, CoefficientCountCheckEndsTheProcess) {
   EXPECT_EQ(run.out,
             "\nERROR  dezivu : orbitals : line 392 : \n"
             "I expect 7 basis with this energy, but read 6\n\n");
+  // Standard error names the file and the lines of the orbital.
+  EXPECT_EQ(run.err, "ERROR: I expect 7 basis with this energy, but read 6 (" + file +
+                         ", lines 3-4: orbital 1 of 7)\n");
+}
+
+// The block is made once the file has held its coefficients: a geometry of
+// a million basis functions against a file of one line asks for no memory
+// it cannot hold, and the refusal is the file's end.
+TEST(PunchReader, ABasisFarLargerThanTheFileSizesNothing) {
+  tavro_test::TempDir dir;
+  const std::string file = dir.file("tiny.pun");
+  tavro_test::write_file(file, "(5D15.8)\n 1 Alpha 0.1\n");
+  const int n = 1000000;
+  std::vector<std::string> labels(n, "s");
+  Orb orb;
+  try {
+    orb.init_orbitals(labels.data(), n, file.c_str());
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), file + ", line 2: ends before the coefficients of orbital 1 of 1000000");
+  }
 }
 
 TEST(PunchReader, GuessFilesReadBack) {

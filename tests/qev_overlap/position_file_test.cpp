@@ -1,6 +1,7 @@
 #include "position_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -87,6 +88,11 @@ TEST(PositionFile, MalformedAndIncompleteRecordsNameRecordAndLine) {
       {"a 0 0 0 1 0 0 0 1 0 0 0 1e999\n", ", record 1 (line 1): \"1e999\" is not a number (orientation row 3)"},
       {"a 0 0 0 1 0 0 0 1 0 0 1e-400 1\n", ", record 1 (line 1): \"1e-400\" is not a number (orientation row 3)"},
       {"a 0 0 0 1 0 0 0 1 0 0 0 +-1\n", ", record 1 (line 1): \"+-1\" is not a number (orientation row 3)"},
+      // Finite in Angstrom, beyond a double once placed in bohr; rows are
+      // directions and take any finite value.
+      {"a 0 -1e308 0 1 0 0 0 1 0 0 0 1\n",
+       ", record 1 (line 1): \"-1e308\" Angstrom is beyond the range of a double in bohr (translation)"},
+      {"a 9e307 0 0 1e308 0 0 0 1 0 0 0 1\n", "(no error)"},
       // Control bytes are shown, so that a NUL does not cut the message.
       {good + std::string("b 1 2\0\x7fx 4", 10),
        ", record 2 (line 2): \"2\\x00\\x7fx\" is not a number (translation)"},
@@ -102,6 +108,17 @@ TEST(PositionFile, AFileThatCannotBeOpenedIsNamed) {
   } catch (const std::runtime_error& e) {
     EXPECT_EQ(std::string(e.what()),
               "cannot open position file " + dir.file("missing.pos") + ": No such file or directory");
+  }
+  // Neither a device nor a FIFO is read: /dev/zero never ends and a FIFO
+  // without a writer would block at its opening.
+  ASSERT_EQ(mkfifo(dir.file("fifo.pos").c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), dir.file("fifo.pos"), dir.path()}) {
+    try {
+      PositionFile file(path);
+      ADD_FAILURE() << "read " << path;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "position file " + path + " is not a regular file");
+    }
   }
   // An empty file has no record; the program decides what that means.
   write_file(dir.file("empty.pos"), " \n\t\n");

@@ -71,16 +71,17 @@ TEST(QevProgram, WithoutArgumentsShowsHelpAndNamesTheMissingOption) {
 
 TEST(QevProgram, MissingPositionOrPostfixIsTheOptionLibrarysCastError) {
   Fixture f;
-  const std::string cast_error = "ERROR: boost::bad_any_cast: failed conversion using boost::any_cast\n";
+  const std::string cast_error = "ERROR: boost::bad_any_cast: failed conversion using boost::any_cast (option --";
   const std::vector<std::vector<std::string>> cases = {
       {"--mols", "types.xml", "--pos2", "B.pos", "--postfix", "1"},
       {"--mols", "types.xml", "--pos1", "A.pos", "--postfix", "1"},
       {"--mols", "types.xml", "--pos1", "A.pos", "--pos2", "B.pos"},
   };
-  for (const auto& args : cases) {
-    const RunResult r = run_qev(f.dir.path(), args);
+  const char* missing[] = {"pos1", "pos2", "postfix"};
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const RunResult r = run_qev(f.dir.path(), cases[k]);
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.err, cast_error);
+    EXPECT_EQ(r.err, cast_error + missing[k] + " not given)\n");
     EXPECT_EQ(r.out, "");  // no help text
   }
 }
@@ -155,8 +156,12 @@ TEST(QevProgram, SingleAtomsOfSeveralElements) {
     const char* error;
   } elements[] = {
       {"N", 4, ""},  {"O", 4, ""}, {"F", 4, ""}, {"Mg", 4, ""}, {"Al", 4, ""}, {"S", 4, ""},
-      {"Cl", 4, ""}, {"He", 1, "ERROR: atom with lbl 1 has no mu parameter\n"},
-      {"Si", 4, "ERROR: atom with lbl 13 has no mu parameter\n"},
+      {"Cl", 4, ""}, {"He", 1,
+       "ERROR: atom with lbl 1 has no mu parameter (atom 1, He, of molecule B) (molecule A: type C, molecule B: "
+       "type X) (position files A.pos and B.pos, record 1, lines 1 and 1)\n"},
+      {"Si", 4,
+       "ERROR: atom with lbl 13 has no mu parameter (atom 1, Si, of molecule B) (molecule A: type C, molecule B: "
+       "type X) (position files A.pos and B.pos, record 1, lines 1 and 1)\n"},
   };
   for (const auto& e : elements) {
     write_xyz(f.dir.file("x.xyz"), {{e.symbol, 0, 0, 0}});
@@ -300,28 +305,32 @@ TEST(QevProgram, FailuresNameTheirCauseAndLeaveNoResultFile) {
       {"incomplete", [&](const Fixture& f) { write_file(f.dir.file("A.pos"), record + record + "H 1 2"); },
        "ERROR: position file A.pos, record 3 (line 3): the file ends inside the record (3 of 13 words)\n"},
       {"unknown type", [&](const Fixture& f) { write_file(f.dir.file("B.pos"), record_b + "Q" + record.substr(1)); },
-       "ERROR: Cannot find segment type with name: Q\n"},
+       "ERROR: Cannot find segment type with name: Q (position file B.pos, record 2, line 2)\n"},
       {"no transfer orbitals",
        [](const Fixture& f) {
          f.types({{"H", "h.xyz", "", ""}});
        },
-       "ERROR: no orbital information found for molecule H\n"},
+       "ERROR: no orbital information found for molecule H (position files A.pos and B.pos, record 1, lines 1 "
+       "and 1)\n"},
       {"orbital 0 after the first",
        [](const Fixture& f) { f.types({{"H", "h.xyz", "h.orb", "1 0"}}); },
-       "ERROR: molecule type H, key torbital: orbital number 0 after the first (orbital numbers count from 1)\n"},
+       "ERROR: molecule type H, key torbital: orbital number 0 after the first (orbital numbers count from 1) "
+       "(description types.xml, molecule 1 at line 2)\n"},
       {"orbital above the basis",
        [](const Fixture& f) { f.types({{"H", "h.xyz", "h.orb", "2"}}); },
-       "ERROR: molecule type H, key torbital: orbital number 2 is above the 1 basis functions of the type\n"},
+       "ERROR: molecule type H, key torbital: orbital number 2 is above the 1 basis functions of the type "
+       "(description types.xml, molecule 1 at line 2)\n"},
       {"two beads",
        [](const Fixture& f) {
          write_xyz(f.dir.file("h2.xyz"), {{"H", 0, 0, 0}, {"H", 0.74, 0, 0}});
          f.types({{"H", "h2.xyz", "", "", "1:2", "1:1"}});
        },
-       "ERROR: molecule type H, key map: 2 beads given; qev_overlap places one bead per molecule\n"},
+       "ERROR: molecule type H, key map: 2 beads given; qev_overlap places one bead per molecule (description "
+       "types.xml, molecule 1 at line 2)\n"},
       {"description missing", [](const Fixture& f) { std::remove(f.dir.file("types.xml").c_str()); },
        "ERROR: Error on open xml file: types.xml\n"},
       {"no molecules element", [](const Fixture& f) { write_file(f.dir.file("types.xml"), "<types/>"); },
-       "ERROR: property not found: molecules\n"},
+       "ERROR: property not found: molecules (description types.xml)\n"},
       {"pdb not writable", [](const Fixture&) {},
        "ERROR: Cannot open PDB file mol1_nodir/p.pdb\n"},
       // The file stays open for the run: a write that fails in any buffered

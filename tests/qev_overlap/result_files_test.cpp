@@ -1,6 +1,9 @@
 #include "result_files.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -52,7 +55,7 @@ TEST(ResultFiles, LongFilesAreWhatPrintfWrites) {
   EXPECT_EQ(read_file(dir.file("VH1.dat")), expected);
 }
 
-TEST(ResultFiles, UnwritableFilesAreNamedAndPartialOnesRemoved) {
+TEST(ResultFiles, UnwritableFilesAreNamedAndEarlierOnesKept) {
   TempDir dir;
   const std::string missing_dir = dir.file("no/VH1.dat");
   try {
@@ -63,8 +66,10 @@ TEST(ResultFiles, UnwritableFilesAreNamedAndPartialOnesRemoved) {
               "cannot create result file " + missing_dir + ": No such file or directory");
   }
 
-  // A file size limit makes the writes fail part way, as a full disk would.
+  // A file size limit makes the writes fail part way, as a full disk would:
+  // the earlier file stays as it was.
   const std::string path = dir.file("VL1.dat");
+  tavro_test::write_file(path, "1\n       1.000 meV\n");
   const tavro_test::RunResult r = tavro_test::run_in_child([&] {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{4096, 4096};
@@ -76,7 +81,37 @@ TEST(ResultFiles, UnwritableFilesAreNamedAndPartialOnesRemoved) {
     }
   });
   EXPECT_EQ(r.out, "cannot write result file " + path + ": File too large");
-  EXPECT_FALSE(file_exists(path));
+  EXPECT_EQ(read_file(path), "1\n       1.000 meV\n");
+  EXPECT_EQ(tavro_test::files_in(dir.path()), std::vector<std::string>{path});
+}
+
+// The pair is replaced together or not at all: when the second cannot be
+// written, the first keeps its earlier content, and no temporary file stays.
+TEST(ResultFiles, APairIsReplacedOnlyWhenBothAreComplete) {
+  TempDir dir;
+  const std::string vh = dir.file("VH1.dat"), vl = dir.file("VL1.dat");
+  write_result_files(vh, {0.001}, vl, {0.002});
+  EXPECT_EQ(read_file(vh), "1\n       1.000 meV\n");
+  EXPECT_EQ(read_file(vl), "1\n       2.000 meV\n");
+  const tavro_test::RunResult r = tavro_test::run_in_child([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      write_result_files(vh, {0.005}, vl, std::vector<double>(10000, 1.0));
+    } catch (const std::runtime_error& e) {
+      std::printf("%s", e.what());
+    }
+  });
+  EXPECT_EQ(r.out, "cannot write result file " + vl + ": File too large");
+  EXPECT_EQ(read_file(vh), "1\n       1.000 meV\n");
+  EXPECT_EQ(read_file(vl), "1\n       2.000 meV\n");
+  DIR* d = opendir(dir.path().c_str());
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) names.push_back(e->d_name);
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "VH1.dat", "VL1.dat"}));
 }
 
 }  // namespace

@@ -163,11 +163,15 @@ TEST_F(ThreadCounts, FailuresInALateRecord) {
   } cases[] = {
       {"malformed", true, "C 1 2 x 1 0 0 0 1 0 0 0 1",
        "ERROR: position file B.pos, record 8000 (line 8000): \"x\" is not a number (translation)\n", 0},
-      {"unknown type", false, "Q 1 2 3 1 0 0 0 1 0 0 0 1", "ERROR: Cannot find segment type with name: Q\n", 0},
+      {"unknown type", false, "Q 1 2 3 1 0 0 0 1 0 0 0 1", "ERROR: Cannot find segment type with name: Q (position file A.pos, record 8000, line 8000)\n", 0},
       {"not orthogonal", true, "C 1 2 3 1 0 0 0 1 0 0 1 1",
-       "ERROR: molecule type C, bead 1: normal and in-plane vector are not orthogonal\n", 6},
+       "ERROR: molecule type C, bead 1: normal and in-plane vector are not orthogonal (position file B.pos, record "
+       "8000, line 8000)\n",
+       6},
       {"no transfer orbitals", false, "bare 1 2 3 1 0 0 0 1 0 0 0 1",
-       "ERROR: no orbital information found for molecule bare\n", 1 + 6},
+       "ERROR: no orbital information found for molecule bare (position files A.pos and B.pos, record 8000, lines "
+       "8000 and 8000)\n",
+       1 + 6},
       // Its words run on into the next record's.
       {"short record", true, "C 1 2 3 1 0",
        "ERROR: position file B.pos, record 8000 (line 8001): \"ethylene\" is not a number (orientation row 1)\n",

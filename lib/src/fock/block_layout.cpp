@@ -1,6 +1,7 @@
 #include "fock/block_layout.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,8 @@
 
 namespace fock_block {
 namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 Side group_by_element(const mol_and_orb& m) {
   Side s;
@@ -39,12 +42,27 @@ Side group_by_element(const mol_and_orb& m) {
   return s;
 }
 
-void copy_positions(const mol_and_orb& m, Side& s) {
+void copy_positions(const mol_and_orb& m, Side& s, const char* which) {
   for (std::size_t n = 0; n < s.atom.size(); ++n) {
     s.x[n] = m.getx(s.atom[n]);
     s.y[n] = m.gety(s.atom[n]);
     s.z[n] = m.getz(s.atom[n]);
+    if (!std::isfinite(s.x[n]) || !std::isfinite(s.y[n]) || !std::isfinite(s.z[n]))
+      throw std::runtime_error(std::string("Fock block: atom ") + std::to_string(s.atom[n] + 1) + " (" +
+                               m.getSymbol(s.atom[n]) + ") of molecule " + which + " has no finite position");
   }
+}
+
+// Two finite positions whose distance a double cannot hold (R infinite):
+// every overlap of the pair vanishes. p is made infinite and the direction
+// zero, so that the sub-block is written as zeros and no infinity meets a
+// zero on the way.
+template <class T>
+inline void beyond_range(T& dx, T& dy, T& dz, T& p) {
+  dx = 0.0;
+  dy = 0.0;
+  dz = 0.0;
+  p = std::numeric_limits<double>::infinity();
 }
 
 // The pair a build met first need not be the first in molecule order.
@@ -94,10 +112,12 @@ bool geometry_row(const double& xa, const double& ya, const double& za, const Si
     store(&g.dy[j], dy);
     store(&g.dz[j], dz);
     store(&g.p[j], p);
+    for (int k = 0; k < 2; ++k)
+      if (R[k] == kInfinity) beyond_range(g.dx[j + k], g.dy[j + k], g.dz[j + k], g.p[j + k]);
     if (indices) {
       const double2 position = slater::overlap_table_position(p);
-      g.P[j] = slater::overlap_table_index_at(p[0], position[0]);
-      g.P[j + 1] = slater::overlap_table_index_at(p[1], position[1]);
+      g.P[j] = slater::overlap_table_index_at(g.p[j], position[0]);
+      g.P[j + 1] = slater::overlap_table_index_at(g.p[j + 1], position[1]);
     }
   }
   for (; j < n; ++j) {
@@ -105,6 +125,7 @@ bool geometry_row(const double& xa, const double& ya, const double& za, const Si
     pair_geometry<double>(b.x[begin + j] - xa, b.y[begin + j] - ya, b.z[begin + j] - za, mu_sum,
                           g.dx[j], g.dy[j], g.dz[j], g.p[j], R);
     if (R == 0.0) return false;
+    if (R == kInfinity) beyond_range(g.dx[j], g.dy[j], g.dz[j], g.p[j]);
     if (indices) g.P[j] = slater::overlap_table_index(g.p[j]);
   }
   return true;
@@ -171,8 +192,8 @@ bool BlockLayout::matches(const mol_and_orb& A, const mol_and_orb& B) const {
 }
 
 void BlockLayout::build(const mol_and_orb& A, const mol_and_orb& B, double* block) {
-  copy_positions(A, _a);
-  copy_positions(B, _b);
+  copy_positions(A, _a, "A");
+  copy_positions(B, _b, "B");
   const int groups_b = static_cast<int>(_b.label.size());
   for (int ga = 0; ga < static_cast<int>(_a.label.size()); ++ga)
     for (int gb = 0; gb < groups_b; ++gb) {

@@ -51,8 +51,8 @@ void Fock::init(const mol_and_orb& A, const mol_and_orb& B) {
   _mols = {&A, &B};
   build_tables_once();
   SetParameters();
-  CheckParameters(A);
-  CheckParameters(B);
+  check_parameters(A, "A");
+  check_parameters(B, "B");
   check_basis_count(A, "A");
   check_basis_count(B, "B");
   _nA = static_cast<int>(A.getNBasis());
@@ -71,15 +71,21 @@ void Fock::SetParameters() {
   _beta.insert(_beta.end(), Beta_zindo_s, Beta_zindo_s + kZindoElements);
 }
 
-void Fock::CheckParameters(const mol_and_orb& m) {
+void Fock::CheckParameters(const mol_and_orb& m) { check_parameters(m, nullptr); }
+
+// The fixed texts, then which atom (and of which molecule) it is.
+void Fock::check_parameters(const mol_and_orb& m, const char* which) const {
   for (unsigned i = 0; i < m.getN(); ++i) {
-    const unsigned L = static_cast<unsigned>(m.getlbl(static_cast<int>(i)));
-    if (L >= _mu.size()) throw std::runtime_error("not enough specifications for mu ");
-    if (L >= _beta.size()) throw std::runtime_error("not enough specifications for beta ");
+    const int k = static_cast<int>(i);
+    const unsigned L = static_cast<unsigned>(m.getlbl(k));
+    const std::string atom = " (atom " + std::to_string(i + 1) + ", " + m.getSymbol(k) +
+                             (which ? std::string(", of molecule ") + which : std::string()) + ")";
+    if (L >= _mu.size()) throw std::runtime_error("not enough specifications for mu " + atom);
+    if (L >= _beta.size()) throw std::runtime_error("not enough specifications for beta " + atom);
     if (_mu[L] == 0.0)
-      throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no mu parameter");
+      throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no mu parameter" + atom);
     if (_beta[L] == 0.0)
-      throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no beta parameter");
+      throw std::runtime_error("atom with lbl " + std::to_string(L) + " has no beta parameter" + atom);
   }
 }
 

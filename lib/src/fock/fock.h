@@ -19,10 +19,13 @@
 //
 // Failures (std::runtime_error): at init, an atom without parameters
 // ("not enough specifications for mu ", "... beta ", "atom with lbl %d has
-// no mu parameter", "... beta parameter"; A's atoms before B's, the first
-// failure only), a basis count other than the convention's (the message
-// names the molecule's basis); at calcJ, two atoms of A and B at the same
-// point. std::logic_error: calcJ without a successful init, or after a
+// no mu parameter", "... beta parameter", each followed by the atom's
+// number and symbol and, from init, its molecule; A's atoms before B's, the
+// first failure only), a basis count other than the convention's (the
+// message names the molecule's basis); at calcJ, two atoms of A and B at the
+// same point, or an atom without a finite position. Finite positions of any
+// distance are served: a pair too far apart for a double's distance has
+// zero overlaps, and the tables are never read outside their entries. std::logic_error: calcJ without a successful init, or after a
 // molecule's atoms (count or elements) or basis count changed. The
 // process-wide overlap tables are built by the first init (under a lock)
 // and only read afterwards; several objects may run at once in different
@@ -88,6 +91,8 @@ class Fock {
 
  private:
   void check_bound() const;
+  // CheckParameters, the molecule named in the message when `which` is set.
+  void check_parameters(const mol_and_orb& m, const char* which) const;
   // Contracts the block as last built with n pairs (orbital of A, of B).
   void contract(const std::pair<unsigned, unsigned>* pairs, std::size_t n, double* J) const;
 

@@ -5,7 +5,7 @@
 // overlap at the interval's midpoint p_i = 0.005 + 0.01 i (p accumulated by
 // repeated addition while building), entry HASH_S holds 0. A look-up takes
 // the entry of the interval containing p, without interpolation; p = PMAX
-// and beyond give the zero entry. Published couplings depend on this rule.
+// and beyond (an infinite p too) give the zero entry. Published couplings depend on this rule.
 //
 // The tables are process-wide storage (zero until built), filled block by
 // block as look-ups first reach them (overlap_entry_ready): a run reads only
@@ -43,8 +43,10 @@ template <class T>
 inline T overlap_table_position(const T& p) {
   return (p - PMIN) / (PMAX - PMIN) * static_cast<double>(HASH_S);
 }
+// Any p outside [PMIN, PMAX], NaN included, takes the zero entry: no
+// distance reads outside the tables.
 inline int overlap_table_index_at(const double& p, const double& position) {
-  return p > PMAX ? HASH_S : static_cast<int>(position);
+  return p >= PMIN && p <= PMAX ? static_cast<int>(position) : HASH_S;
 }
 inline int overlap_table_index(const double& p) {
   return overlap_table_index_at(p, overlap_table_position(p));

@@ -59,6 +59,10 @@ class Property {
   const std::string& value() const { return _node_value; }
   std::string name() const { return _node_name; }
   const std::string& path() const { return _parent_path; }
+  // The line of the element's start tag in the file it was loaded from (0
+  // for a node made otherwise), for messages that point into the file.
+  int line() const { return _line; }
+  void set_line(int line) { _line = line; }
 
   bool HasChilds() const { return !_child_list.empty(); }
   iterator begin() { return _child_list.begin(); }
@@ -87,6 +91,7 @@ class Property {
   std::string _node_name;
   std::string _node_value;
   std::string _parent_path;
+  int _line = 0;
 
   static const int IOindex;
 };

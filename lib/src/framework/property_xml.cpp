@@ -15,6 +15,7 @@ NodeStack& nodes_of(void* parser) {
 void start_element(void* parser, const XML_Char* name, const XML_Char** attributes) {
   NodeStack& nodes = nodes_of(parser);
   Property& node = nodes.top()->add(name, "");
+  node.set_line(static_cast<int>(XML_GetCurrentLineNumber(static_cast<XML_Parser>(parser))));
   for (int i = 0; attributes[i]; i += 2) node.setAttribute<const char*>(attributes[i], attributes[i + 1]);
   nodes.push(&node);
 }

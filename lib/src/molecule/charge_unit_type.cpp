@@ -1,7 +1,9 @@
 #include "molecule/charge_unit_type.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -38,13 +40,33 @@ matrix33 principal_frame(const mol_and_orb& mol, const std::vector<int>& atoms, 
   t[1][0] = t[0][1];
   t[2][0] = t[0][2];
   t[2][1] = t[1][2];
+  matrix33 frame;
+  // A tensor beyond the range of a double has no axes: the caller refuses
+  // the frame's non-numbers.
+  for (const auto& row : t)
+    for (const double x : row)
+      if (!std::isfinite(x)) {
+        for (int j = 0; j < 3; ++j)
+          for (int i = 0; i < 3; ++i) frame[j][i] = std::numeric_limits<double>::quiet_NaN();
+        return frame;
+      }
   double eigenvalues[3], v[3][3];
   int rotations = 0;
   jacobi_nr(t, 3, eigenvalues, v, rotations);
-  matrix33 frame;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) frame[j][i] = v[i][j];
   return frame;
+}
+
+bool finite(const vec3& v) { return std::isfinite(v.getX()) && std::isfinite(v.getY()) && std::isfinite(v.getZ()); }
+
+// A direction whose components lie far from 1 (1e200 or 1e-200) is scaled
+// by its largest component first, so that its length, its products and the
+// cross product neither overflow nor vanish; any other vector stays as it is,
+// bit for bit.
+vec3 direction_scale(const vec3& v) {
+  const double m = std::max({std::fabs(v.getX()), std::fabs(v.getY()), std::fabs(v.getZ())});
+  return m > 0.0 && std::isfinite(m) && (m < 1e-100 || m > 1e100) ? v / m : v;
 }
 
 double determinant(const matrix33& m) {
@@ -123,11 +145,18 @@ void ChargeUnitType::build(const char* orbitals, const char* neutral, const char
     }
     if (total == 0.0) throw std::runtime_error(bead_text(name, i) + ": the weights sum to zero");
     centre /= total;
+    if (!finite(centre))
+      throw std::runtime_error(bead_text(name, i) + ": the weighted centre of its atoms is beyond the range of a double");
     matrix33 frame;
     if (atoms.size() < 4) {
       frame.UnitMatrix();
     } else {
       frame = principal_frame(_mol, atoms, w, centre);
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+          if (!std::isfinite(frame[r][c]))
+            throw std::runtime_error(bead_text(name, i) +
+                                     ": the spread of its atoms is beyond the range of a double (no principal axes)");
       if (determinant(frame) < 0.0) left_handed += (left_handed.empty() ? "" : ", ") + std::to_string(i + 1);
     }
     _beads.push_back(atoms);
@@ -151,7 +180,7 @@ void ChargeUnitType::rotate_each_bead(std::vector<vec3>::const_iterator pos, std
     throw std::logic_error("molecule type " + _name + ": the target molecule is not a copy of the type");
   vec3 previous;
   for (std::size_t i = 0; i < _beads.size(); ++i, ++pos, ++norm, ++plane) {
-    vec3 N = *norm, Q = *plane;
+    vec3 N = direction_scale(*norm), Q = direction_scale(*plane);
     const double length_n = abs(N), length_q = abs(Q);
     if (!(length_n > 0.0) || !std::isfinite(length_n))
       throw std::runtime_error(bead_text(_name, i) + ": the normal has no direction");
@@ -172,6 +201,10 @@ void ChargeUnitType::rotate_each_bead(std::vector<vec3>::const_iterator pos, std
     const matrix33 R = A.Transpose() * _frames[i];
     const matrix33 S = B.Transpose() * _frames[i];
     _mol.rotate_someatoms(_beads[i], R, *pos, _centres[i], target);
+    for (const int a : _beads[i])
+      if (!finite(target->GetPos(a)))
+        throw std::runtime_error(bead_text(_name, i) + ": placed atom " + std::to_string(a + 1) +
+                                 " is beyond the range of a double");
     for (unsigned k = 0; k < n; ++k) _orb.rotate_someatoms(_beads[i], &S, target->getorb(k), static_cast<int>(k));
     previous = N;
   }

@@ -1,11 +1,13 @@
 #include "molecule/mol_and_orb.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "clib/global_strings.h"
+#include "molecule/input_file.h"
 #include "molecule/number_words.h"
 #include "molecule/periodic_table.h"
 #include "molecule/units.h"
@@ -20,46 +22,56 @@ basis_set& linked(basis_set* bs) {
 }  // namespace
 
 int mol_and_orb::init(const char* file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(std::string("Failed to open file ") + file);
   const basis_set& table = linked(bs);
+  std::ifstream in = molecule_detail::open_regular(file, std::string("Failed to open file ") + file, "xyz file");
+  const std::string where = std::string(file) + ", line ";
   std::string line;
   std::getline(in, line);
   if (split_string(line).size() != 1) {
     std::cout << "\nERROR: file " << file << " does not conform to xyz standards." << std::endl;
-    throw std::runtime_error("(see above, input error)");
+    throw std::runtime_error("(see above, input error): " + where + "1 must hold one word, the atom count");
   }
   std::getline(in, line);  // comment line
 
   nel = 0;
-  std::size_t t = 0;
+  std::size_t t = 0, number = 2;
   std::string symbol, coordinates[3];
+  std::size_t symbol_line = 0, coordinate_lines[3] = {0, 0, 0};
   while (std::getline(in, line)) {
+    ++number;
     std::istringstream words(line);
     std::string word;
     while (words >> word) {
       if (t % 4 == 0) {
         if (word[0] == '#') break;  // a comment, where a symbol is expected
         symbol = word;
+        symbol_line = number;
       } else {
         coordinates[t % 4 - 1] = word;
+        coordinate_lines[t % 4 - 1] = number;
       }
       if (t % 4 == 3) {
         const std::size_t position = t / 4 + 1;
+        const std::string atom = " (atom " + std::to_string(position) + ")";
         const auto found = periodic_table.find(symbol);
         if (found == periodic_table.end()) {
           std::cout << " Problem with atom type " << symbol << ":" << position << ":" << nel << std::endl;
-          throw std::runtime_error("Bad atom type, ");
+          throw std::runtime_error("Bad atom type, " + symbol + " in " + where + std::to_string(symbol_line) + atom);
         }
         const int element = found->second;
         if (!table.has_element(element))
-          throw std::runtime_error(std::string(file) + ": element " + symbol + " (atom " + std::to_string(position) +
-                                   ") is not in the basis table " + table.table_name());
+          throw std::runtime_error(where + std::to_string(symbol_line) + ": element " + symbol + atom +
+                                   " is not in the basis table " + table.table_name());
         vec3 r;
-        for (std::size_t k = 0; k < 3; ++k)
+        for (std::size_t k = 0; k < 3; ++k) {
+          const std::string at = where + std::to_string(coordinate_lines[k]) + ": coordinate \"" + coordinates[k] + "\"";
           if (!molecule_detail::whole_double(coordinates[k], &r[k]))
-            throw std::runtime_error(std::string(file) + ": coordinate \"" + coordinates[k] + "\" of atom " +
-                                     std::to_string(position) + " is not a number");
+            throw std::runtime_error(at + " of atom " + std::to_string(position) + " is not a number");
+          // Held in bohr: a coordinate finite in Angstrom may not be.
+          if (!std::isfinite(r[k] / kAngstromPerBohr))
+            throw std::runtime_error(at + " Angstrom of atom " + std::to_string(position) +
+                                     " is beyond the range of a double in bohr");
+        }
         nel += table.get_nel_at(element);
         atoms.push_back(atom_type{symbol, element});
         positions.push_back(r / kAngstromPerBohr);
@@ -71,15 +83,29 @@ int mol_and_orb::init(const char* file) {
   return 0;
 }
 
+namespace {
+
+// The charges of one file, which must hold one per atom.
+void read_charges(multipoles& list, const char* file, const char* kind, unsigned atoms) {
+  const std::string mismatch =
+      std::string("number of atoms and entries in ") + kind + " charges file does not match";
+  // A file that cannot be opened would give no charges and the count error
+  // alone; a pipe or a device need never end.
+  molecule_detail::open_regular(file, mismatch + ": charge file " + file + " is missing or unreadable",
+                                std::string(kind) + " charge file");
+  list.read_charge_eps(file);
+  if (list.mpls.size() != atoms)
+    throw std::runtime_error(mismatch + ": " + file + " holds " + std::to_string(list.mpls.size()) +
+                             " charges for " + std::to_string(atoms) + " atoms");
+}
+
+}  // namespace
+
 int mol_and_orb::init_charges(const char* neutral_file, const char* charged_file) {
   neutral = std::make_unique<multipoles>();
   charged = std::make_unique<multipoles>();
-  neutral->read_charge_eps(neutral_file);
-  charged->read_charge_eps(charged_file);
-  if (neutral->mpls.size() != N)
-    throw std::runtime_error("number of atoms and entries in neutral charges file does not match");
-  if (charged->mpls.size() != N)
-    throw std::runtime_error("number of atoms and entries in charged charges file does not match");
+  read_charges(*neutral, neutral_file, "neutral", N);
+  read_charges(*charged, charged_file, "charged", N);
   return 0;
 }
 

@@ -5,9 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "clib/tvutil_files.h"
 #include "molecule/number_words.h"
 
 int multipoles::read_charge_eps(const char* file) {
+  // A pipe would block and a device need never end.
+  if (fileExist(file) && !regular_file(file))
+    throw std::runtime_error(std::string("charge file ") + file + " is not a regular file");
   std::ifstream in(file);
   std::string word;
   for (unsigned long count = 1; in >> word; ++count) {

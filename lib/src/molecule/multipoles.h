@@ -8,8 +8,9 @@ class multipoles {
   multipoles() = default;
   // Appends every third word of the file, converted (a charge file has one
   // line "symbol number charge" per atom). A file that cannot be opened adds
-  // nothing; a third word that is not a number is a std::runtime_error
-  // naming the file and the word. Returns 0.
+  // nothing; a file that is not a regular file (a pipe, a device) and a
+  // third word that is not a number are a std::runtime_error naming the
+  // file. Returns 0.
   int read_charge_eps(const char* file);
   void cp_mpls(const multipoles& other);
 

@@ -34,11 +34,13 @@ void Orb::assign_basis_set(basis_set* new_bs, std::vector<std::pair<int, int>> r
 
 void Orb::init_orbitals(std::string* new_labels, const int& n, const char* file) {
   psi.reset();
+  rows = 0;
   NBasis = n > 0 ? static_cast<unsigned>(n) : 0;
   labels.assign(new_labels, new_labels + NBasis);
-  new_block(NBasis);
   energies.assign(NBasis, 0.0);
+  // The readers make the block once the file has held its coefficients.
   if ((this->*read_orb)(file) != 0) throw std::runtime_error(std::string("Failed to open orb file: ") + file);
+  if (rows < NBasis) new_block(NBasis);
 }
 
 void Orb::init_orbitals(const Orb& src) {

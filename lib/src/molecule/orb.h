@@ -58,6 +58,10 @@ class Orb {
   int read_orb_gamess(const char* file);
   static void set_read_orb_gam() { read_orb = &Orb::read_orb_gamess; }
   static void set_read_orb_gauss() { read_orb = &Orb::read_orb_gauss; }
+  // The coefficient count check of read_orb_gauss ends the process, as the
+  // program has it; a fuzz target has it thrown instead (std::runtime_error
+  // with the same text), so that a refusal ends the input and not the run.
+  static void set_count_check_throws(bool throws);
 
   // A full copy of a full set src.
   void init_orbitals(const Orb& src);

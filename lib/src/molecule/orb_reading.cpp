@@ -1,6 +1,7 @@
 // Orbital files: the punch layout (a format line such as "(5D15.8)", then
 // per orbital a header whose last field is its energy and fixed-width
 // coefficient lines), and coefficient blocks after the word "vectors".
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -10,15 +11,20 @@
 
 #include "clib/error_exit.h"
 #include "clib/global_strings.h"
+#include "clib/tvutil_files.h"
+#include "molecule/input_file.h"
 #include "molecule/number_words.h"
 #include "molecule/orb.h"
 
 namespace {
 
+bool count_check_throws = false;
+
 class punch_reader {
  public:
-  explicit punch_reader(const char* file) : _file(file), _in(file) {}
-  bool opened() const { return static_cast<bool>(_in); }
+  explicit punch_reader(const char* file)
+      : _file(file),
+        _in(molecule_detail::open_regular(file, std::string("Failed to open orb file: ") + file, "orbital file")) {}
   // The next line, or a runtime error saying what the file lacks.
   std::string& next(const std::string& wanted) {
     if (!std::getline(_in, _line)) fail("ends before " + wanted);
@@ -84,9 +90,10 @@ bool header_energy(const std::vector<std::string>& fields, double* energy) {
 
 }  // namespace
 
+void Orb::set_count_check_throws(bool throws) { count_check_throws = throws; }
+
 int Orb::read_orb_gauss(const char* file) {
   punch_reader in(file);
-  if (!in.opened()) throw std::runtime_error(std::string("Failed to open orb file: ") + file);
   unsigned per_line = 0, width = 0;
   const std::string& format = in.next("its format line");
   if (!parse_format(format, &per_line, &width))
@@ -94,6 +101,10 @@ int Orb::read_orb_gauss(const char* file) {
   const unsigned lines_per_orbital = (NBasis + per_line - 1) / per_line;
 
   energies.clear();
+  // The coefficients as read; the block is made once the file has held them
+  // all, so that memory follows what the file holds, not what the geometry
+  // asks of it.
+  std::vector<double> read;
   std::vector<std::string> fields;
   std::vector<std::string> values;
   std::vector<int> value_lines;
@@ -120,41 +131,61 @@ int Orb::read_orb_gauss(const char* file) {
         value_lines.push_back(in.line_number());
       }
     }
-    if (values.size() != NBasis)
+    if (values.size() != NBasis) {
+      const std::string message = "I expect " + std::to_string(NBasis) + " basis with this energy, but read " +
+                                  std::to_string(values.size()) + " (" + file + ", lines " +
+                                  std::to_string(in.line_number() - static_cast<int>(lines_per_orbital) + 1) + "-" +
+                                  std::to_string(in.line_number()) + ": " + orbital + ")";
+      if (count_check_throws) throw std::runtime_error(message);
+      // The process ends here; the message that names the file goes where
+      // the program's other refusals go.
+      std::fflush(stdout);
+      std::fprintf(stderr, "ERROR: %s\n", message.c_str());
       clib::error_exit(1, "dezivu", "orbitals", 392, "I expect %d basis with this energy, but read %lu\n\n",
                        static_cast<int>(NBasis), static_cast<unsigned long>(values.size()));
-    double* row = getorb(static_cast<int>(i));
-    for (unsigned m = 0; m < NBasis; ++m)
-      if (!molecule_detail::whole_double(values[m], &row[m], true))
+    }
+    for (unsigned m = 0; m < NBasis; ++m) {
+      double c = 0.0;
+      if (!molecule_detail::whole_double(values[m], &c, true))
         in.fail_at(value_lines[m], "coefficient " + std::to_string(m + 1) + " of " + orbital + " is not a number: \"" +
                                        values[m] + "\"");
+      read.push_back(c);
+    }
   }
+  new_block(NBasis);
+  std::copy(read.begin(), read.end(), psi.get());
   return 0;
 }
 
 int Orb::read_orb_gamess(const char* file) {
-  std::ifstream in(file);
-  if (!in) {
+  if (!fileExist(file)) {
     std::cout << "Error file" << file << "  containg the orbitals non existant " << std::endl;
     return 1;
   }
+  std::ifstream in = molecule_detail::open_regular(file, std::string("Error file") + file, "orbital file");
   std::string word;
+  std::vector<double> block;
   while (in >> word) {
     if (word != "vectors") continue;
     std::string rest;
     std::getline(in, rest);
+    // Read aside, so that a block the file cuts short sizes nothing.
+    block.clear();
     for (unsigned i = 0; i < NBasis; ++i) {
-      double* row = getorb(static_cast<int>(i));
       for (unsigned m = 0; m < NBasis; ++m) {
         if (!(in >> word))
           throw std::runtime_error(std::string(file) + ": ends inside a block of orbital vectors (orbital " +
                                    std::to_string(i + 1) + ")");
         // As a "%lf" scan: the number at the start of the word.
-        if (std::sscanf(word.c_str(), "%lf", &row[m]) != 1)
+        double c = 0.0;
+        if (std::sscanf(word.c_str(), "%lf", &c) != 1)
           throw std::runtime_error(std::string(file) + ": \"" + word +
                                    "\" in a block of orbital vectors is not a number");
+        block.push_back(c);
       }
     }
+    if (rows < NBasis) new_block(NBasis);
+    std::copy(block.begin(), block.end(), psi.get());
   }
   return 0;
 }
