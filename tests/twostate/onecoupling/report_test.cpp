@@ -2,6 +2,7 @@
 // and the layout of the coupling report.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -55,6 +56,33 @@ std::vector<std::pair<double, double>> ms_rows(const std::string& report) {
     if (w >> a >> b) rows.emplace_back(a, b);
   }
   return rows;
+}
+
+struct ReportRun {
+  int status;
+  std::string text;
+};
+
+// xyzcomp in a child process for these settings, with the x, y, z
+// components in cm-1 as the report shows them (the one-electron ones
+// stored at twice their value, for the report to halve).
+ReportRun report_for(int mult1, int mult2, int isdisc, const std::array<double, 3>& one = {},
+                     const std::array<double, 3>& two = {}) {
+  tavro_test::TempDir dir;
+  const auto r = tavro_test::run_in_child(
+      [&] {
+        twostate_test::open_report();
+        vantor::imolecule.mult1 = mult1;
+        vantor::imolecule.mult2 = mult2;
+        vantor::imolecule.isdisc = isdisc;
+        for (int c = 1; c <= 3; ++c) {
+          vantor::rmoleculed.soc1cm(c) = 2 * one[std::size_t(c - 1)];
+          vantor::rmoleculed.soc2cm(c) = two[std::size_t(c - 1)];
+        }
+        twostate::xyzcomp();
+      },
+      dir.path());
+  return {r.exited ? r.status : -1, tavro_test::read_file(dir.file("vantor.out"))};
 }
 
 struct ElementRow {
@@ -167,21 +195,9 @@ TEST_F(Report, NormalisationAndRowOrder) {
            {2, 4, 2, {{0.5, 0.5}, {-0.5, -0.5}, {0.5, 1.5}, {0.5, -0.5}, {-0.5, 0.5}, {-0.5, -1.5}}},
        }) {
     SCOPED_TRACE(std::to_string(k.mult1) + "," + std::to_string(k.mult2));
-    tavro_test::TempDir dir;
-    const auto r = tavro_test::run_in_child(
-        [&] {
-          twostate_test::open_report();
-          vantor::imolecule.mult1 = k.mult1;
-          vantor::imolecule.mult2 = k.mult2;
-          vantor::imolecule.isdisc = k.isdisc;
-          vantor::rmoleculed.soc1cm(1) = 2.0;  // halved: 1
-          vantor::rmoleculed.soc1cm(2) = 4.0;  // 2
-          vantor::rmoleculed.soc1cm(3) = 6.0;  // 3
-          twostate::xyzcomp();
-        },
-        dir.path());
+    const ReportRun r = report_for(k.mult1, k.mult2, k.isdisc, {1.0, 2.0, 3.0});
     ASSERT_EQ(r.status, 0);
-    const std::string rep = tavro_test::read_file(dir.file("vantor.out"));
+    const std::string& rep = r.text;
     EXPECT_EQ(ms_rows(rep), k.rows);
     // For S1 = S2 the equal-MS element at MS = S is the z component itself.
     if (k.isdisc == 0) {
@@ -198,17 +214,7 @@ TEST_F(Report, NormalisationAndRowOrder) {
     }
   }
   // Heads exactly.
-  tavro_test::TempDir dir;
-  tavro_test::run_in_child(
-      [&] {
-        twostate_test::open_report();
-        vantor::imolecule.mult1 = vantor::imolecule.mult2 = 2;
-        vantor::imolecule.isdisc = 0;
-        vantor::rmoleculed.soc1cm(1) = 2.0;
-        twostate::xyzcomp();
-      },
-      dir.path());
-  const std::string rep = tavro_test::read_file(dir.file("vantor.out"));
+  const std::string rep = report_for(2, 2, 0, {1.0, 0.0, 0.0}).text;
   EXPECT_EQ(rep.substr(0, rep.find("\n\n     0.50")),
             "\n\n " + std::string(30, '*') + "\n *** MATRIX ELEMENTS (CM-1) ***\n " + std::string(30, '*') +
                 "\n\n  (I-STATE) (II-STATE)            1-el                    2-el                   TOTAL\n"
@@ -221,19 +227,9 @@ TEST_F(Report, NormalisationAndRowOrder) {
 
 TEST_F(Report, UnnormalisablePairsStopBeforeAnyRow) {
   for (int isdisc : {1, 0, 2}) {
-    tavro_test::TempDir dir;
-    const auto r = tavro_test::run_in_child(
-        [&] {
-          twostate_test::open_report();
-          vantor::imolecule.mult1 = isdisc == 0 ? 1 : 2;
-          vantor::imolecule.mult2 = 3;
-          vantor::imolecule.isdisc = isdisc;
-          twostate::xyzcomp();
-        },
-        dir.path());
+    const ReportRun r = report_for(isdisc == 0 ? 1 : 2, 3, isdisc);
     EXPECT_EQ(r.status, 1) << isdisc;
-    const std::string rep = tavro_test::read_file(dir.file("vantor.out"));
-    EXPECT_NE(rep.find(std::string(94, '-') + "\n MATRELEM: NORMALIZATION = 0\n"), std::string::npos) << rep;
+    EXPECT_NE(r.text.find(std::string(94, '-') + "\n MATRELEM: NORMALIZATION = 0\n"), std::string::npos) << r.text;
   }
 }
 
@@ -263,25 +259,12 @@ TEST_F(Report, RowsAreTheElementsWithStateIAsTheBra) {
        {[r2](double, double, double z) { return C(r2 * z); }, [](double x, double y, double) { return -C(x, y); },
         [](double x, double y, double) { return -C(-x, y); }}},
   };
-  const double one[3] = {1.0, 2.0, 3.0}, two[3] = {-0.5, 0.25, -0.75};
+  const std::array<double, 3> one{1.0, 2.0, 3.0}, two{-0.5, 0.25, -0.75};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.mult1) + "," + std::to_string(k.mult2));
-    tavro_test::TempDir dir;
-    const auto r = tavro_test::run_in_child(
-        [&] {
-          twostate_test::open_report();
-          vantor::imolecule.mult1 = k.mult1;
-          vantor::imolecule.mult2 = k.mult2;
-          vantor::imolecule.isdisc = k.isdisc;
-          for (int c = 1; c <= 3; ++c) {
-            vantor::rmoleculed.soc1cm(c) = 2 * one[c - 1];  // halved by the report
-            vantor::rmoleculed.soc2cm(c) = two[c - 1];
-          }
-          twostate::xyzcomp();
-        },
-        dir.path());
+    const ReportRun r = report_for(k.mult1, k.mult2, k.isdisc, one, two);
     ASSERT_EQ(r.status, 0);
-    const std::vector<ElementRow> rows = element_rows(tavro_test::read_file(dir.file("vantor.out")));
+    const std::vector<ElementRow> rows = element_rows(r.text);
     ASSERT_EQ(rows.size(), k.ms.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       SCOPED_TRACE(std::to_string(rows[i].ms1) + " " + std::to_string(rows[i].ms2));
