@@ -156,12 +156,16 @@ TEST(VantorDamagedInput, RefusedNamingTheFileWithEarlierResultsKept) {
   }
 }
 
-// A complete run puts both matrix files in place, over the earlier ones.
+// A complete run puts both matrix files in place, over the earlier ones; a
+// link at a result's name is replaced, not written through.
 TEST(VantorDamagedInput, ACompleteRunReplacesTheEarlierResults) {
   RunDir run(kMethane, kBasisCH);
-  write_file(run.file("vantor_overlap.dat"), kEarlierOverlap);
+  write_file(run.file("precious"), "precious");
+  ASSERT_EQ(::symlink("precious", run.file("vantor_overlap.dat").c_str()), 0);
   write_file(run.file("vantor_dipole.dat"), kEarlierDipole);
   ASSERT_EQ(run.run().status, 0);
+  EXPECT_EQ(read_file(run.file("precious")), "precious");
+  EXPECT_FALSE(is_symlink(run.file("vantor_overlap.dat")));
   const std::string overlap = read_file(run.file("vantor_overlap.dat"));
   EXPECT_EQ(overlap.substr(0, 16), "     AO_overlap\n");
   EXPECT_EQ(overlap.size(), 16u + 4u * 20u);  // 2 AOs

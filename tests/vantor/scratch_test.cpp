@@ -98,13 +98,13 @@ TEST_F(Scratch, RefusalsWriteTheirMessage) {
          vantor::ioscr(a.data(), 2, "WRITE", "MOME", 1);
          vantor::ioscr(a.data(), 3, "WRITE", "MOME", 2);
        },
-       " ERROR TRYING TO WRITE IN THE FILE iomom.scr  (Unit   12)\n"},
+       " ERROR TRYING TO WRITE IN THE FILE iomom.scr  (Unit   12): 24 bytes do not fit in a record of 16 bytes\n"},
       {"read longer than the record",
        [&] {
          vantor::ioscr(a.data(), 2, "WRITE", "MOME", 1);
          vantor::ioscr(a.data(), 3, "READ", "MOME", 1);
        },
-       " ERROR TRYING TO READ FROM THE FILE iomom.scr  (Unit   12)\n"},
+       " ERROR TRYING TO READ FROM THE FILE iomom.scr  (Unit   12): 24 bytes do not fit in a record of 16 bytes\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

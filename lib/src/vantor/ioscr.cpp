@@ -85,7 +85,7 @@ void ioscr(double* a, int n, std::string_view mode, std::string_view key, int ir
     if (n < 1 || irec < 1) fail(file_message("ERROR TRYING TO WRITE IN THE FILE ", name, "Unit", unit));
     if (!f.created) create(unit, name, path, n);
     if (recio::try_write_direct(unit, irec, a, 8 * std::size_t(n)) != recio::Iostat::Ok)
-      fail(file_message("ERROR TRYING TO WRITE IN THE FILE ", name, "Unit", unit));
+      fail(file_message("ERROR TRYING TO WRITE IN THE FILE ", name, "Unit", unit, ": " + recio::last_reason()));
     if (f.written.size() <= std::size_t(irec)) f.written.resize(std::size_t(irec) + 1, false);
     f.written[std::size_t(irec)] = true;
     return;
@@ -105,8 +105,9 @@ void ioscr(double* a, int n, std::string_view mode, std::string_view key, int ir
                .a(key)
                .a(" WAS NOT WRITTEN BY THIS RUN")
                .str());
-    if (n < 1 || recio::try_read_direct(unit, irec, a, 8 * std::size_t(n)) != recio::Iostat::Ok)
-      fail(file_message("ERROR TRYING TO READ FROM THE FILE ", name, "Unit", unit));
+    if (n < 1) fail(file_message("ERROR TRYING TO READ FROM THE FILE ", name, "Unit", unit));
+    if (recio::try_read_direct(unit, irec, a, 8 * std::size_t(n)) != recio::Iostat::Ok)
+      fail(file_message("ERROR TRYING TO READ FROM THE FILE ", name, "Unit", unit, ": " + recio::last_reason()));
     return;
   }
   fail(recio::Line().x(1).a("UNKNOWN IOSCR OPTION").str());
