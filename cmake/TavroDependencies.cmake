@@ -19,21 +19,17 @@ if(TAVRO_BUILD_BENCH)
   find_package(benchmark QUIET)
 endif()
 
-# OpenBLAS's archive, beside the shared library found above (the same build
-# of it: the alternatives link resolved to its real directory), for the
-# programs that link it statically (TavroProgramLinking.cmake). Empty when
-# the BLAS in use is not OpenBLAS or its package ships no archive.
-set(TAVRO_OPENBLAS_ARCHIVE "")
-foreach(_blas_lib IN LISTS BLAS_LIBRARIES)
-  if(_blas_lib MATCHES "libopenblas[^/]*\\.so" AND EXISTS "${_blas_lib}")
-    get_filename_component(_blas_real "${_blas_lib}" REALPATH)
-    get_filename_component(_blas_dir "${_blas_real}" DIRECTORY)
-    if(EXISTS "${_blas_dir}/libopenblas.a")
-      set(TAVRO_OPENBLAS_ARCHIVE "${_blas_dir}/libopenblas.a")
-    endif()
-    break()
-  endif()
-endforeach()
+# OpenBLAS's OpenMP build as an archive (Debian's libopenblas-openmp-dev), for
+# tavro_virerudezudevava and the code it shares with its tests
+# (TavroProgramLinking.cmake). The program shares its work out over OpenMP
+# itself: this build has no threads of its own (it takes the program's
+# OpenMP team) and runs a call on the calling thread alone inside a parallel
+# region. The serial build will not do: its work buffers are not guarded,
+# and calls from several threads at once (a batch, the blocked LU) give
+# wrong numbers at times. Not found: the LAPACK found above serves.
+find_file(TAVRO_OPENMP_OPENBLAS_ARCHIVE libopenblas.a
+          PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/openblas-openmp /usr/lib/openblas-openmp
+          NO_DEFAULT_PATH)
 # The archive's LAPACK part is compiled Fortran; most of it needs nothing of
 # the Fortran runtime, so it is linked only where a member asks for it.
 find_library(TAVRO_GFORTRAN_LIBRARY NAMES gfortran libgfortran.so.5)

@@ -2,46 +2,38 @@
 #
 # A short run of a program is mostly start-up when its libraries are large:
 # the dynamic loader resolves OpenBLAS's many thousand symbols and those of
-# the C++ runtime and copies the pages it relocates before main runs: some
-# 15% of the CPU samples of a run at n = 500. The programs therefore take OpenBLAS
-# from its archive, and (outside the sanitizer and fuzz builds, where start-up
-# does not matter and the sanitizer runtimes expect the shared C++ runtime)
-# the C++ runtime statically. They stay position-independent: a
+# the C++ runtime and copies the pages it relocates before main runs (about
+# 8 ms of a run at n = 500). OpenBLAS therefore comes from its archive, and
+# (outside the sanitizer and fuzz builds, where start-up does not matter and
+# the sanitizer runtimes expect the shared C++ runtime) the programs take the
+# C++ runtime statically. They stay position-independent: a
 # position-dependent link saves OpenBLAS's per-processor tables of function
 # addresses from being relocated at every start (about 1.5 ms and 30 page
 # faults), which is not worth giving up the randomised addresses of code that
-# reads files from anywhere. The libraries' own tests keep the shared
-# OpenBLAS.
+# reads files from anywhere.
 
-# LAPACK for code that programs and tests share: the archive for a target
-# that set TAVRO_STATIC_OPENBLAS (tavro_program_linking below), the shared
-# library for everything else.
+# LAPACK and BLAS for tavro_virerudezudevava's code and its tests: OpenBLAS's
+# OpenMP archive where there is one (TavroDependencies.cmake).
 add_library(tavro_lapack INTERFACE)
-if(TAVRO_OPENBLAS_ARCHIVE)
+if(TAVRO_OPENMP_OPENBLAS_ARCHIVE)
   add_library(tavro_openblas_archive STATIC IMPORTED)
-  set_target_properties(tavro_openblas_archive PROPERTIES IMPORTED_LOCATION "${TAVRO_OPENBLAS_ARCHIVE}")
-  set(_tavro_archive_deps Threads::Threads m)
+  set_target_properties(tavro_openblas_archive PROPERTIES IMPORTED_LOCATION "${TAVRO_OPENMP_OPENBLAS_ARCHIVE}")
+  set(_tavro_archive_deps OpenMP::OpenMP_CXX m)
   if(TAVRO_GFORTRAN_LIBRARY)
     list(PREPEND _tavro_archive_deps "-Wl,--push-state,--as-needed" "${TAVRO_GFORTRAN_LIBRARY}"
          "-Wl,--pop-state")
   endif()
   set_target_properties(tavro_openblas_archive PROPERTIES INTERFACE_LINK_LIBRARIES "${_tavro_archive_deps}")
-  # The thread controls the code refers to weakly (apps/virerudezudevava/
-  # blas_threads.cpp, so that other BLAS libraries link too): a weak
-  # reference does not take a member out of an archive, and a control that
-  # nothing else needs would be missing, its guard doing nothing.
-  set_target_properties(tavro_openblas_archive PROPERTIES INTERFACE_LINK_OPTIONS
-    "LINKER:--undefined=openblas_get_parallel,--undefined=openblas_get_num_threads,--undefined=openblas_set_num_threads,--undefined=blas_thread_shutdown_")
-  target_link_libraries(tavro_lapack INTERFACE
-    "$<IF:$<BOOL:$<TARGET_PROPERTY:TAVRO_STATIC_OPENBLAS>>,tavro_openblas_archive,LAPACK::LAPACK>")
+  target_link_libraries(tavro_lapack INTERFACE tavro_openblas_archive)
 else()
+  message(WARNING "OpenBLAS's OpenMP archive (libopenblas-openmp-dev) not found: tavro_virerudezudevava "
+                  "links ${LAPACK_LIBRARIES}, whose own threads may compete with the program's")
   target_link_libraries(tavro_lapack INTERFACE LAPACK::LAPACK)
 endif()
 
 # tavro_program_linking(<target>): links the executable <target> the way the
 # programs are linked (see above).
 function(tavro_program_linking target)
-  set_target_properties(${target} PROPERTIES TAVRO_STATIC_OPENBLAS ON)
   if(NOT TAVRO_SANITIZE AND NOT TAVRO_FUZZ)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "batch_list.h"
-#include "blas_threads.h"
 #include "calc_j.h"
 #include "clib/tvutil_strings.h"
 #include "result_files.h"
@@ -44,32 +43,18 @@ void run_batch(const std::string& list_file, int engine, const std::string& exte
   // entry in list order, whatever the number of threads.
   std::atomic<int> first_failure{count};
 
-  {
-    // One calculation per thread already fills the cores.
-    SingleThreadedBlas blas_guard;
-    // Every entry is a task, queued in list order: a thread that is free
-    // takes the next entry, so entries of different sizes and threads that
-    // get less of a shared node do not hold the others up. Once no entry is
-    // left to take, the free threads take pieces of the running entries
-    // (the blocks of their products and of their inversion, the parts of
-    // their large file blocks, offered as tasks: clib/team_tasks.h) instead
-    // of waiting for the last ones to end. What a piece computes does not
-    // depend on the thread that runs it nor on how many there are, so
-    // neither do the results.
-#pragma omp parallel
-#pragma omp single nowait
-    for (int k = 0; k < count; ++k) {
-#pragma omp task firstprivate(k) default(shared)
-      {
-        if (k <= first_failure.load(std::memory_order_relaxed)) {
-          const size_t i = static_cast<size_t>(k);
-          run_entry(list.entries[i], engine, extension, verbose, &J_H[i], &J_L[i], failures[i]);
-          if (failures[i]) {
-            int seen = first_failure.load(std::memory_order_relaxed);
-            while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
-            }
-          }
-        }
+  // Each entry is handed to the next free thread, in list order, and runs
+  // on that thread alone: one calculation per thread fills the cores, and
+  // entries of different sizes, or threads that get less of a shared node,
+  // do not hold the others up.
+#pragma omp parallel for schedule(dynamic, 1)
+  for (int k = 0; k < count; ++k) {
+    if (k > first_failure.load(std::memory_order_relaxed)) continue;
+    const size_t i = static_cast<size_t>(k);
+    run_entry(list.entries[i], engine, extension, verbose, &J_H[i], &J_L[i], failures[i]);
+    if (failures[i]) {
+      int seen = first_failure.load(std::memory_order_relaxed);
+      while (k < seen && !first_failure.compare_exchange_weak(seen, k)) {
       }
     }
   }

@@ -9,8 +9,8 @@ namespace vv {
 
 // Reads and checks the whole list first, then runs calc_J for all entries
 // on the OpenMP runtime's default number of threads, each entry taken by
-// the next free thread, in list order. A
-// failing entry stops the entries after it; the failure of the first failing
+// the next free thread, in list order, and computed on that thread alone.
+// A failing entry stops the entries after it; the failure of the first failing
 // entry in list order is thrown on the calling thread, naming the entry, and
 // no result file is written.
 void run_batch(const std::string& list_file, int engine, const std::string& extension, bool verbose,

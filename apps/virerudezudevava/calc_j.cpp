@@ -3,9 +3,6 @@
 #include <omp.h>
 
 #include <cstdio>
-#include <exception>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -70,10 +67,10 @@ void place(const Frontier& f, int mo, std::vector<double>& out, int offset) {
 }
 
 // The Fock matrix of the dimer, in place of its coefficients; a failure of
-// the inversion names the dimer. `beside` as for build_fock_matrix.
-void fock_matrix_of(QMData& d, const std::string& dimer, const std::function<void()>& beside) {
+// the inversion names the dimer.
+void fock_matrix_of(QMData& d, const std::string& dimer) {
   try {
-    build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data(), beside);
+    build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
   } catch (const RunFailure& failure) {
     RunFailure named(failure.line(),
                      failure.message() + format_string("in the MO coefficients of the dimer %s\n", dimer.c_str()),
@@ -132,26 +129,14 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  // The monomers are read once the dimer's factorisation has succeeded, while
-  // its inverse is formed where that runs on one thread (build_fock_matrix):
-  // what they print, and the first failure in reading order, come as when
-  // they are read after the Fock matrix.
-  Frontier m1, m2;
-  std::exception_ptr monomer_failure;
-  auto load_monomers = [&]() noexcept {
-    try {
-      if (verbose) std::printf("\n");
-      m1 = load_monomer(1, monomer1, extension, engine, h1, l1, verbose);
-      if (verbose) std::printf("\n");
-      m2 = load_monomer(2, monomer2, extension, engine, h2, l2, verbose);
-      if (verbose) std::printf("\n");
-    } catch (...) {
-      monomer_failure = std::current_exception();
-    }
-  };
-  fock_matrix_of(d, dimer, load_monomers);
+  fock_matrix_of(d, dimer);
   d.energies = {};
-  if (monomer_failure) std::rethrow_exception(monomer_failure);
+
+  if (verbose) std::printf("\n");
+  Frontier m1 = load_monomer(1, monomer1, extension, engine, h1, l1, verbose);
+  if (verbose) std::printf("\n");
+  Frontier m2 = load_monomer(2, monomer2, extension, engine, h2, l2, verbose);
+  if (verbose) std::printf("\n");
 
   if (m1.nb + m2.nb != n) {
     throw RunFailure(__LINE__, format_string("Total number of basis functions in monomers is not "

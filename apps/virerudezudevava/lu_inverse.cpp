@@ -1,10 +1,12 @@
 #include "lu_inverse.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <memory>
 
-#include "clib/team_tasks.h"
 #include "lapack_routines.h"
 
 namespace vv {
@@ -33,29 +35,18 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
-// block(b) for b = 0 .. count - 1: on `team` threads of the default team,
-// or, inside a team whose other threads may run out of work (a batch), as
-// tasks for that team (clib/team_tasks.h); with `offer`, as tasks of any
-// order.
-template <class Block>
-void for_each_block(int n, int count, int team, const Block& block, bool offer = false) {
-  if ((n >= kThreadedFrom || offer) && clib::team_can_help()) {
-    clib::offer_blocks_to_team(count, block);
-    return;
-  }
-  clib::run_blocks_on_team(count, team, block);
-}
-
 }  // namespace
 
-int lu_team(int n, int threads) { return n < kThreadedFrom ? 1 : std::max(1, threads); }
+// Every BLAS and LAPACK call below runs inside a parallel region: there the
+// OpenMP build of OpenBLAS runs it on the calling thread alone, while one
+// made outside would be shared out over the team by the library itself
+// (with other bits in the factorisation of a panel).
 
-bool lu_factorise(int n, double* a, int* pivots, int threads) {
+bool lu_factorise(int n, double* a, int* pivots) {
   if (n <= 0) return true;
-  const int team = lu_team(n, threads);
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
-  bool singular = false;
+  std::atomic<bool> singular{false};
   const auto factorise_panel = [&](int k) {
     const int kb = std::min(kPanel, n - k);
     const int rows = n - k;
@@ -64,54 +55,75 @@ bool lu_factorise(int n, double* a, int* pivots, int threads) {
     if (info != 0) singular = true;
     for (int i = k; i < k + kb; ++i) pivots[i] += k;
   };
-  factorise_panel(0);
-  for (int k = 0; k < n; k += kPanel) {
+  // The step of panel k (see below): how many blocks it has, and the count
+  // of the next panel's blocks still to be updated, one per step.
+  const int steps = (n + kPanel - 1) / kPanel;
+  const auto step_blocks = [&](int k) { return blocks_of(n - std::min(n, k + kPanel)) + blocks_of(k); };
+  std::unique_ptr<std::atomic<int>[]> next_blocks_left(new std::atomic<int>[static_cast<std::size_t>(steps)]);
+  for (int s = 0; s < steps; ++s) {
+    const int right0 = std::min(n, (s + 1) * kPanel);
+    next_blocks_left[static_cast<std::size_t>(s)].store(blocks_of(std::min(kPanel, n - right0)));
+  }
+  // For each block of columns on the panel's right its row interchanges,
+  // its rows of U and the update of the rows below; then the panel's
+  // interchanges for the columns on its left (in blocks). The next panel
+  // lies in the first blocks on the right: the thread that finishes the
+  // last of them factorises it while the others go on with this step, so
+  // that no thread waits for it alone. Every block sees the same values in
+  // the same order as when the next panel is factorised after the step.
+  const auto step_block = [&](int k, int b) {
     const int kb = std::min(kPanel, n - k);
     const int k1 = k + 1, k2 = k + kb;
-    // For each block of columns on the panel's right its row interchanges,
-    // its rows of U and the update of the rows below; then the panel's
-    // interchanges for the columns on its left (in blocks). The next panel
-    // lies in the first blocks on the right: the thread that finishes the
-    // last of them factorises it while the others go on with this step, so
-    // that no thread waits for it alone. Every block sees the same values in
-    // the same order as when the next panel is factorised after the step.
     const int right0 = k + kb;
     const int right_blocks = blocks_of(n - right0);
-    const int left_blocks = blocks_of(k);
-    const int below = n - right0;
-    const int next_blocks = blocks_of(std::min(kPanel, n - right0));
-    std::atomic<int> next_blocks_left{next_blocks};
-    for_each_block(n, right_blocks + left_blocks, team, [&](int b) {
-      if (b >= right_blocks) {
-        const int c0 = (b - right_blocks) * kBlock;
-        const int w = std::min(kBlock, k - c0);
-        dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
-        return;
-      }
-      const int c0 = right0 + b * kBlock;
-      const int w = std::min(kBlock, n - c0);
+    if (b >= right_blocks) {
+      const int c0 = (b - right_blocks) * kBlock;
+      const int w = std::min(kBlock, k - c0);
       dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
-      dtrsm_("L", "L", "N", "U", &kb, &w, &one, at(a, n, k, k), &n, at(a, n, k, c0), &n);
-      if (below > 0)
-        dgemm_("N", "N", &below, &w, &kb, &minus_one, at(a, n, right0, k), &n, at(a, n, k, c0), &n, &one,
-               at(a, n, right0, c0), &n);
-      if (b < next_blocks && next_blocks_left.fetch_sub(1, std::memory_order_acq_rel) == 1) factorise_panel(right0);
-    });
+      return;
+    }
+    const int below = n - right0;
+    const int c0 = right0 + b * kBlock;
+    const int w = std::min(kBlock, n - c0);
+    dlaswp_(&w, at(a, n, 0, c0), &n, &k1, &k2, pivots, &inc);
+    dtrsm_("L", "L", "N", "U", &kb, &w, &one, at(a, n, k, k), &n, at(a, n, k, c0), &n);
+    if (below > 0)
+      dgemm_("N", "N", &below, &w, &kb, &minus_one, at(a, n, right0, k), &n, at(a, n, k, c0), &n, &one,
+             at(a, n, right0, c0), &n);
+    const int next_blocks = blocks_of(std::min(kPanel, n - right0));
+    if (b < next_blocks &&
+        next_blocks_left[static_cast<std::size_t>(k / kPanel)].fetch_sub(1, std::memory_order_acq_rel) == 1)
+      factorise_panel(right0);
+  };
+#pragma omp parallel if (!omp_in_parallel())
+  {
+    if (n >= kThreadedFrom && omp_get_num_threads() > 1) {
+#pragma omp single
+      factorise_panel(0);
+      for (int k = 0; k < n; k += kPanel) {
+        const int blocks = step_blocks(k);
+#pragma omp for schedule(dynamic, 1)
+        for (int b = 0; b < blocks; ++b) step_block(k, b);
+      }
+    } else {
+#pragma omp single
+      {
+        factorise_panel(0);
+        for (int k = 0; k < n; k += kPanel)
+          for (int b = 0, blocks = step_blocks(k); b < blocks; ++b) step_block(k, b);
+      }
+    }
   }
   return !singular;
 }
 
-namespace {
-
-void inverse_in_blocks(int n, const double* a, const int* pivots, double* inverse, int threads, bool offer) {
+void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
   if (n <= 0) return;
-  const int team = lu_team(n, threads);
   const double one = 1.0;
   // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
   // first column, so only the rows from there on are solved for; U^-1 is
   // then applied to the whole block.
-  const int blocks = blocks_of(n);
-  for_each_block(n, blocks, team, [&](int b) {
+  const auto inverse_block = [&](int b) {
     const int c0 = b * kBlock;
     const int w = std::min(kBlock, n - c0);
     for (int c = c0; c < c0 + w; ++c) {
@@ -122,30 +134,36 @@ void inverse_in_blocks(int n, const double* a, const int* pivots, double* invers
     const int rows = n - c0;
     dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
     dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
-  }, offer);
-  // The column interchanges of P, last first, for each band of rows on its
-  // own: every element goes through the same swaps in the same order.
-  // On the whole team even for fewer bands (see clib::run_blocks_on_team).
-  const int bands = std::min(team, std::max(1, n / kSwapBandRows));
-#pragma omp parallel for schedule(static, 1) num_threads(team) if (bands > 1)
-  for (int band = 0; band < bands; ++band) {
+  };
+  // The column interchanges of P, last first, for band `band` of `bands`
+  // of rows on its own: every element goes through the same swaps in the
+  // same order.
+  const auto swap_band = [&](int band, int bands) {
     const int r0 = static_cast<int>(static_cast<long long>(n) * band / bands);
     const int r1 = static_cast<int>(static_cast<long long>(n) * (band + 1) / bands);
     for (int j = n - 2; j >= 0; --j) {
       const int p = pivots[j] - 1;
       if (p != j) std::swap_ranges(at(inverse, n, r0, j), at(inverse, n, r1, j), at(inverse, n, r0, p));
     }
+  };
+  const int blocks = blocks_of(n);
+#pragma omp parallel if (!omp_in_parallel())
+  {
+    const int threads = omp_get_num_threads();
+    if (n >= kThreadedFrom && threads > 1) {
+#pragma omp for schedule(dynamic, 1)
+      for (int b = 0; b < blocks; ++b) inverse_block(b);
+      const int bands = std::min(threads, std::max(1, n / kSwapBandRows));
+#pragma omp for schedule(static, 1)
+      for (int band = 0; band < bands; ++band) swap_band(band, bands);
+    } else {
+#pragma omp single
+      {
+        for (int b = 0; b < blocks; ++b) inverse_block(b);
+        swap_band(0, 1);
+      }
+    }
   }
-}
-
-}  // namespace
-
-void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads) {
-  inverse_in_blocks(n, a, pivots, inverse, threads, false);
-}
-
-void lu_inverse_offered(int n, const double* a, const int* pivots, double* inverse) {
-  inverse_in_blocks(n, a, pivots, inverse, 1, true);
 }
 
 }  // namespace vv

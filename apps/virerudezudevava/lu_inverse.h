@@ -7,35 +7,24 @@
 // them. Here every step is one work-sharing loop over fixed blocks of
 // columns, each block handled by the one-thread BLAS routines (the next
 // panel factorised within the step, by the thread that finishes its
-// columns), and the threads that wait sleep (passive wait policy); below
-// order 768 all of it runs on the calling thread, but for the inverse's
-// blocks that a caller inside a team offers to it (lu_inverse_offered). The
+// columns), and the threads that wait sleep once the runtime's wait policy
+// lets them. Below order 768, and inside a parallel region (a batch entry),
+// all of it runs on the calling thread. The
 // blocks are the same whatever the number of threads, and every element
 // goes through the same operations in the same order, so the result does
-// not depend on it. Inside a parallel region of several threads (a batch)
-// the blocks of every step are offered to that team as tasks instead, from
-// the same order on.
+// not depend on it.
 #pragma once
 
 namespace vv {
 
-// How many of `threads` the factorisation and the inverse of order n use.
-int lu_team(int n, int threads);
-
 // A, n x n in column-major storage with leading dimension n (the transpose
 // of row-major storage, whose inverse is the transpose of the inverse), is
-// factorised in place as P A = L U, on at most `threads` threads. Returns
-// false when U has a zero diagonal element (A is singular), true otherwise.
-bool lu_factorise(int n, double* a, int* pivots, int threads);
+// factorised in place as P A = L U. Returns false when U has a zero diagonal
+// element (A is singular), true otherwise.
+bool lu_factorise(int n, double* a, int* pivots);
 
 // inverse (n x n, column-major, not overlapping a) = A^-1 from the factors
-// and pivots lu_factorise left, on at most `threads` threads.
-void lu_inverse(int n, const double* a, const int* pivots, double* inverse, int threads);
-
-// As lu_inverse, called inside a parallel region whose other threads have
-// work of their own to finish first: the blocks are offered to the team as
-// tasks whatever the order, so that the threads that run out of their own
-// work help, and the caller runs the rest. Same blocks, same result.
-void lu_inverse_offered(int n, const double* a, const int* pivots, double* inverse);
+// and pivots lu_factorise left.
+void lu_inverse(int n, const double* a, const int* pivots, double* inverse);
 
 }  // namespace vv

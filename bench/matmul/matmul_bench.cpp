@@ -9,8 +9,8 @@
 // (one round: the child times dgemm, then the parent times the product),
 // and each figure is the median of the rounds' ratios with the smallest and
 // largest in brackets. Each side of a round is the best of a few products.
-// The threaded figure (for information) runs with the program's runtime
-// defaults, linked in, as the program runs the product.
+// The threaded figure (for information) runs with the wait policy bench/run
+// sets, as the README tells users to.
 #include <omp.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Reading a dimer's two files as tavro_virerudezudevava does (same readers,
-// same runtime defaults and allocation functions, same thread count), next
+// same heap set-up, same thread count), next
 // to reading their bytes from the page cache. The benchmark runs it once per
 // pair, so that the readers meet fresh memory as the program's do.
 // Usage: parse_probe <dir> <pairs>; prints one line "read_s parse_s" per
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core_load.h"
+#include "clib/matrix_storage.h"
 #include "qm_loading.h"
 
 namespace {
@@ -40,6 +40,7 @@ size_t read_bytes(const std::vector<std::string>& paths) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  clib::set_up_heap_for_huge_pages();
   if (argc < 3) return 2;
   const std::string dir = argv[1];
   const int pairs = std::atoi(argv[2]);
@@ -50,7 +51,6 @@ int main(int argc, char** argv) {
     const size_t bytes = read_bytes({log, fchk});
     const double read_s = seconds_since(start);
     start = Clock::now();
-    const vv::IdleCoreTeam team;  // as single mode sizes its threads
     const vv::QMData d = vv::load_qm_data(log, fchk, 1, vv::Part::kDimer, "dimer", false);
     const double parse_s = seconds_since(start);
     if (d.n <= 0 || bytes == 0) return 1;

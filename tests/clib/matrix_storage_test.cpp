@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clib/matrix.h"
+#include "clib/sanitizer_build.h"
 
 using clib::Matrix;
 
@@ -169,3 +170,27 @@ TEST(MatrixStorage, SmallBlocksTakePiecesOfALargerReleasedOneThatJoinAgain) {
   clib::Matrix m(2048, 2560);
   EXPECT_EQ(count_nonzero(m.get_elem_ptr(), m.total_elem()), 0);
 }
+
+#if defined(CLIB_ADDRESS_SANITIZER)
+// The sanitizer build hands every block to the sanitizer's malloc, so that a
+// write just past the end of a block is reported whatever its size (on a
+// mapping of its own, past the requested bytes within the last huge page,
+// it would go unseen).
+TEST(MatrixStorageDeathTest, AnOverrunOfALargeBlockIsReported) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        double* volatile p = clib::allocate_doubles(200000);
+        p[200000] = 1.0;
+        clib::release_doubles(p);
+      },
+      "heap-buffer-overflow");
+  EXPECT_DEATH(
+      {
+        Matrix m(1000, 1000);
+        double* volatile p = m.get_elem_ptr();
+        p[m.total_elem()] = 1.0;
+      },
+      "heap-buffer-overflow");
+}
+#endif

@@ -51,9 +51,8 @@ inline double printed(double v) {
 
 inline bool same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Stands for a thread count: the parse runs on the main thread of a team of
-// four whose other threads are free, as in a batch's last entries, and the
-// batches are offered to that team as tasks.
+// Stands for a thread count: the parse runs on one thread of a team of four,
+// as a batch entry does, and so converts every batch on that thread.
 constexpr int kInTeam = -4;
 
 // Parses with `threads` OpenMP threads at most (1: no batch is split), or

@@ -1,12 +1,10 @@
-// The Fock build against its defining identity F C = S C diag(E), and the
-// work it runs beside the inverse: once, only after a successful
-// factorisation, wherever the build runs.
+// The Fock build against its defining identity F C = S C diag(E), with the
+// same bits on the team as on the one thread of a batch entry.
 #include "fock_matrix.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -61,40 +59,52 @@ double identity_error(const Case& c, const std::vector<double>& F) {
 
 }  // namespace
 
-TEST(VvFockMatrix, SatisfiesItsIdentityAndRunsTheWorkBesideOnce) {
-  // Below and from the order where the inverse is threaded; on the main
-  // thread and inside a parallel region, as in a batch.
-  for (int n : {5, 300, 800}) {
-    for (bool in_region : {false, true}) {
-      Case c = make_case(n);
-      std::vector<double> F = c.C, S = c.S;
-      std::atomic<int> calls{0};
-      auto build = [&] { vv::build_fock_matrix(n, S.data(), F.data(), c.E.data(), [&calls] { ++calls; }); };
-      if (in_region) {
-#pragma omp parallel num_threads(2)
+// F of the case, built on the team or inside a parallel region of `threads`
+// threads, as a batch entry builds it.
+std::vector<double> fock_of(const Case& c, bool in_region, int threads = 2) {
+  std::vector<double> F = c.C, S = c.S;
+  if (in_region) {
+#pragma omp parallel num_threads(threads)
 #pragma omp single
-        build();
-      } else {
-        build();
-      }
-      EXPECT_EQ(calls.load(), 1) << "n = " << n << (in_region ? " in a region" : "");
-      EXPECT_EQ(S, c.S) << "S is only read";
-      EXPECT_LT(identity_error(c, F), 1e-10) << "n = " << n;
-    }
+    vv::build_fock_matrix(c.n, S.data(), F.data(), c.E.data());
+  } else {
+    vv::build_fock_matrix(c.n, S.data(), F.data(), c.E.data());
+  }
+  EXPECT_EQ(S, c.S) << "S is only read";
+  return F;
+}
+
+TEST(VvFockMatrix, SatisfiesItsIdentity) {
+  // Below and from the order where the inverse is threaded; on the team and
+  // inside a parallel region.
+  for (int n : {5, 300, 800}) {
+    const Case c = make_case(n);
+    for (bool in_region : {false, true})
+      EXPECT_LT(identity_error(c, fock_of(c, in_region)), 1e-10) << "n = " << n << (in_region ? " in a region" : "");
   }
 }
 
-TEST(VvFockMatrix, SingularCoefficientsFailBeforeTheWorkBeside) {
+TEST(VvFockMatrix, SameBitsOnTheTeamAndInsideARegion) {
+  // 800: the products, the scaling and the inversion all shared out on the
+  // team; inside a region of four threads every part runs on one.
+  const Case c = make_case(800);
+  const std::vector<double> on_team = fock_of(c, false);
+  EXPECT_EQ(fock_of(c, true, 4), on_team);
+  const int saved = omp_get_max_threads();
+  omp_set_num_threads(3);
+  EXPECT_EQ(fock_of(c, false), on_team) << "a team of three";
+  omp_set_num_threads(saved);
+}
+
+TEST(VvFockMatrix, SingularCoefficientsFail) {
   for (int n : {4, 300}) {
     Case c = make_case(n);
     for (int i = 0; i < n; ++i) c.C[static_cast<size_t>(i) * n + 1] = 0.0;  // MO 2 all zero
-    bool ran = false;
     try {
-      vv::build_fock_matrix(n, c.S.data(), c.C.data(), c.E.data(), [&ran] { ran = true; });
+      vv::build_fock_matrix(n, c.S.data(), c.C.data(), c.E.data());
       ADD_FAILURE() << "accepted, n = " << n;
     } catch (const vv::RunFailure& f) {
       EXPECT_EQ(f.message(), "Matrix is numerically singular!\n");
     }
-    EXPECT_FALSE(ran) << "n = " << n;
   }
 }

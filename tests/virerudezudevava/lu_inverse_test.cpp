@@ -1,10 +1,12 @@
 // The blocked LU inversion of the Fock build: A times its inverse is the
 // identity at sizes around the panel and block widths, also where every
 // pivot needs a row interchange; a singular matrix is reported; and the
-// inverse is bitwise the same for every number of threads.
+// inverse is bitwise the same for every number of threads, also on one
+// thread of a parallel region.
 #include "lu_inverse.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <cstdint>
@@ -28,11 +30,25 @@ std::vector<double> test_matrix(int n, int kind) {
   return a;
 }
 
-std::vector<double> inverse_of(const std::vector<double>& a, int n, int threads = 4) {
+// The inverse on a team of `threads` threads, or inside a parallel region
+// (on one thread of it, as a batch entry) with `in_region`.
+std::vector<double> inverse_of(const std::vector<double>& a, int n, int threads = 4, bool in_region = false) {
   std::vector<double> lu = a, inverse(a.size());
   std::vector<int> pivots(static_cast<size_t>(n));
-  EXPECT_TRUE(vv::lu_factorise(n, lu.data(), pivots.data(), threads));
-  vv::lu_inverse(n, lu.data(), pivots.data(), inverse.data(), threads);
+  const int saved = omp_get_max_threads();
+  omp_set_num_threads(threads);
+  const auto invert = [&] {
+    EXPECT_TRUE(vv::lu_factorise(n, lu.data(), pivots.data()));
+    vv::lu_inverse(n, lu.data(), pivots.data(), inverse.data());
+  };
+  if (in_region) {
+#pragma omp parallel
+#pragma omp single
+    invert();
+  } else {
+    invert();
+  }
+  omp_set_num_threads(saved);
   return inverse;
 }
 
@@ -68,14 +84,21 @@ TEST(LuInverse, ReportsASingularMatrix) {
       std::vector<double> a = test_matrix(n, 1);
       for (int r = 0; r < n; ++r) a[static_cast<size_t>(column) * n + r] = 0.0;
       std::vector<int> pivots(static_cast<size_t>(n));
-      EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data(), 4)) << n << ", column " << column;
+      EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data())) << n << ", column " << column;
     }
   }
 }
 
 TEST(LuInverse, SameBitsForEveryNumberOfThreads) {
-  const int n = 800;  // from 768 on the blocks are shared out
-  const std::vector<double> a = test_matrix(n, 1);
-  const std::vector<double> one = inverse_of(a, n, 1);
-  for (int threads : {2, 3, 8}) EXPECT_EQ(inverse_of(a, n, threads), one) << threads << " threads";
+  // From 768 on the blocks are shared out; several rounds, since a block
+  // that two threads got in each other's way in would show only at times.
+  for (int n : {300, 800}) {
+    const std::vector<double> a = test_matrix(n, 1);
+    const std::vector<double> one = inverse_of(a, n, 1);
+    for (int round = 0; round < 3; ++round)
+      for (int threads : {2, 3, 8}) {
+        EXPECT_EQ(inverse_of(a, n, threads), one) << n << ", " << threads << " threads";
+        EXPECT_EQ(inverse_of(a, n, threads, true), one) << n << ", inside a region of " << threads;
+      }
+  }
 }

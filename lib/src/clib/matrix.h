@@ -12,41 +12,12 @@
 
 #include <cstddef>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "clib/matrix_storage.h"
+
 namespace clib {
-
-// Storage blocks of the matrices, open to other large arrays. Blocks of a
-// megabyte or more get a mapping of their own, on transparent huge pages
-// where the system offers them; a released one is kept for the next large
-// block as long as the mappings kept and in use stay within the most ever in
-// use at once; a smaller block takes a piece of a larger one kept, rather
-// than a new mapping, and pieces kept side by side join again. Smaller
-// blocks come from malloc.
-//
-// allocate_block gives `bytes` of uninitialised storage aligned to
-// `alignment` (a power of two up to 2 MiB; less than 16 counts as 16), or
-// null when no memory is left; a zero size still gives a distinct block.
-// When `zero_filled` is given it tells whether the block is known to read
-// as zeros. release_block takes what allocate_block gave, or null. Both may
-// be called from several threads at once.
-void* allocate_block(std::size_t bytes, std::size_t alignment,
-                     bool* zero_filled = nullptr) noexcept;
-void release_block(void* p) noexcept;
-// Whether the system offers transparent huge pages (on request or always).
-bool huge_pages_offered();
-
-// The same for arrays of doubles: allocate_doubles throws std::bad_alloc
-// when no memory is left.
-double* allocate_doubles(std::size_t count);
-void release_doubles(double* p) noexcept;
-
-struct ReleaseDoubles {
-  void operator()(double* p) const noexcept { release_doubles(p); }
-};
-using DoubleArray = std::unique_ptr<double[], ReleaseDoubles>;
 
 class Matrix {
  public:

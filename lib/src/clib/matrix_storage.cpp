@@ -1,17 +1,15 @@
-// Storage blocks of the matrix class (declared in matrix.h).
+// Storage blocks of the matrices (matrix_storage.h).
 //
 // Large blocks get a mapping of their own, aligned to and spanning whole huge
-// pages and marked for transparent huge pages. The matrices of a real dimer
-// are tens of megabytes, and faulting them in 4 KiB at a time can cost more
-// than the arithmetic done on them; with huge pages a block costs a few
-// faults, and a fresh mapping comes zero-filled, so zeroed large blocks need
-// no second pass.
-//
-// Small blocks, and every block where the system offers no transparent huge
-// pages, come from malloc, with a header just before the block that gives
-// its offset from the malloc'd start. They are never placed on a huge-page
-// boundary, while mapped blocks always are: that is how release_block tells
-// them apart.
+// pages and marked for transparent huge pages; a fresh mapping comes
+// zero-filled, so zeroed large blocks need no second pass. Small blocks, and
+// every block where the system offers no transparent huge pages, come from
+// malloc, with a header just before the block that gives its offset from
+// the malloc'd start. They are never placed on a huge-page boundary, while
+// mapped blocks always are: that is how release_block tells them apart.
+#include "clib/matrix_storage.h"
+
+#include <omp.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -20,16 +18,61 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
-#include "clib/matrix.h"
+#include "clib/sanitizer_build.h"
 
 namespace clib {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 constexpr std::size_t kMinAlignment = 16;
+// The pages the system maps where it gives no huge page.
+constexpr std::size_t kPage = std::size_t{4} << 10;
+
+}  // namespace
+
+bool huge_pages_offered() {
+  static const bool offered = [] {
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    char text[128] = {};
+    const bool read = std::fgets(text, sizeof text, f) != nullptr;
+    std::fclose(f);
+    return read && std::strstr(text, "[never]") == nullptr;
+  }();
+  return offered;
+}
+
+// A huge page a thread at a time: on a virtual machine a fresh page may
+// first have to be backed by the host, at a millisecond or more a huge page,
+// and that goes faster the more threads fault at once.
+void prefault_block(void* p, std::size_t bytes) {
+  if (bytes < 2 * kHugePage || omp_get_level() > 0 || omp_get_max_threads() < 2) return;
+  volatile char* const b = static_cast<volatile char*>(p);
+  const std::size_t units = (bytes + kHugePage - 1) / kHugePage;
+#pragma omp parallel for schedule(dynamic, 1)
+  for (std::size_t u = 0; u < units; ++u)
+    for (std::size_t at = u * kHugePage; at < std::min(bytes, (u + 1) * kHugePage); at += kPage) b[at] = 0;
+}
+
+#if defined(CLIB_ADDRESS_SANITIZER)
+
+void* allocate_block(std::size_t bytes, std::size_t alignment, bool* zero_filled) noexcept {
+  if (zero_filled) *zero_filled = false;
+  alignment = std::max(alignment, kMinAlignment);
+  if (bytes > SIZE_MAX / 4 || alignment > kHugePage) return nullptr;
+  void* p = nullptr;
+  return posix_memalign(&p, alignment, std::max<std::size_t>(bytes, 1)) == 0 ? p : nullptr;
+}
+
+void release_block(void* p) noexcept { std::free(p); }
+
+#else
+
+namespace {
+
+constexpr std::size_t kMapFrom = std::size_t{1} << 20;
 
 bool on_huge_page_boundary(const void* p) {
   return reinterpret_cast<std::uintptr_t>(p) % kHugePage == 0;
@@ -42,8 +85,8 @@ struct Mapping {
   std::size_t length;  // a multiple of kHugePage
 };
 
-// A list of mappings in malloc'd storage, so that keeping it never calls
-// back into the allocation functions that it serves.
+// A list of mappings in malloc'd storage, whose growth can fail without an
+// exception (allocate_block answers null).
 class MappingList {
  public:
   MappingList() = default;
@@ -228,18 +271,6 @@ void* from_malloc(std::size_t bytes, std::size_t alignment) {
 
 }  // namespace
 
-bool huge_pages_offered() {
-  static const bool offered = [] {
-    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
-    if (!f) return false;
-    char text[128] = {};
-    const bool read = std::fgets(text, sizeof text, f) != nullptr;
-    std::fclose(f);
-    return read && std::strstr(text, "[never]") == nullptr;
-  }();
-  return offered;
-}
-
 void* allocate_block(std::size_t bytes, std::size_t alignment, bool* zero_filled) noexcept {
   if (zero_filled) *zero_filled = false;
   alignment = std::max(alignment, kMinAlignment);
@@ -263,6 +294,8 @@ void release_block(void* p) noexcept {
     std::free(static_cast<char*>(p) - header_of(p)->offset);
   }
 }
+
+#endif
 
 double* allocate_doubles(std::size_t count) {
   if (count > SIZE_MAX / sizeof(double)) throw std::bad_alloc();

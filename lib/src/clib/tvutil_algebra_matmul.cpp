@@ -14,7 +14,7 @@
 // file so that no other expression silently changes its rounding.
 #include "clib/tvutil_algebra.h"
 #include "clib/tvutil_algebra_matmul.h"
-#include "clib/team_tasks.h"
+#include "clib/matrix_storage.h"
 
 #include <immintrin.h>
 #include <omp.h>
@@ -22,9 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <optional>
 
 #if defined(__clang__)
 #pragma clang fp contract(off)
@@ -128,12 +126,15 @@ constexpr int kKC = 256;
 constexpr int kMCTarget = 96;
 constexpr int kNC = 4096;
 
-// Cache-line aligned scratch of doubles, released on scope exit.
+// Cache-line aligned scratch of doubles, released on scope exit. The packed
+// b of a threaded product is an n x n block, and lies on huge pages kept for
+// the next product like the matrices'.
 class Scratch {
  public:
-  explicit Scratch(std::size_t n)
-      : p_(static_cast<double*>(::operator new[](n * sizeof(double), std::align_val_t(64)))) {}
-  ~Scratch() { ::operator delete[](p_, std::align_val_t(64)); }
+  explicit Scratch(std::size_t n) : p_(static_cast<double*>(clib::allocate_block(n * sizeof(double), 64))) {
+    if (!p_) throw std::bad_alloc();
+  }
+  ~Scratch() { clib::release_block(p_); }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
   double* get() const { return p_; }
@@ -206,30 +207,13 @@ void row_block_tiles(const TileKernel& k, int kc, const double* ap, const double
 // From this order on a product is shared out over threads.
 constexpr int kThreadedMinN = 192;
 
-// The packed block of a of the thread running a task of serial_product,
-// kept for its later tasks.
-double* task_a_scratch(std::size_t doubles) {
-  thread_local std::unique_ptr<Scratch> scratch;
-  thread_local std::size_t size = 0;
-  if (size < doubles) {
-    scratch = std::make_unique<Scratch>(doubles);
-    size = doubles;
-  }
-  return scratch->get();
-}
-
 // One thread: b is packed one block of kKC rows by up to kNC columns at a
 // time, which keeps the scratch small (batch mode runs many of these at once).
-// Inside a team whose other threads may run out of work, each block of rows
-// of a depth block is offered to them as a task (clib/team_tasks.h).
 void serial_product(const TileKernel& k, const double* const* a, const double* const* b, double* const* r,
                     int n, int mc_block) {
   const int nc_max = std::min(kNC, n);
-  const std::size_t a_size = static_cast<std::size_t>(kKC) * mc_block;
-  const bool tasks = n >= kThreadedMinN && clib::team_can_help();
   Scratch bpack(static_cast<std::size_t>(kKC) * ((nc_max + k.nr - 1) / k.nr) * k.nr);
-  std::optional<Scratch> apack;
-  if (!tasks) apack.emplace(a_size);
+  Scratch apack(static_cast<std::size_t>(kKC) * mc_block);
   const int row_blocks = (n + mc_block - 1) / mc_block;
   for (int jc = 0; jc < n; jc += kNC) {
     const int nc = std::min(kNC, n - jc);
@@ -239,16 +223,12 @@ void serial_product(const TileKernel& k, const double* const* a, const double* c
       const std::size_t panel_size = static_cast<std::size_t>(kc) * k.nr;
       for (int q = 0; q < panels; ++q)
         pack_b_panel(b, pc, kc, jc + q * k.nr, std::min(k.nr, nc - q * k.nr), k.nr, bpack.get() + q * panel_size);
-      auto rows = [&](int blk, double* ap) {
+      for (int blk = 0; blk < row_blocks; ++blk) {
         const int ic = blk * mc_block;
         const int mc = std::min(mc_block, n - ic);
-        pack_a_block(a, ic, mc, pc, kc, k.mr, ap);
-        row_block_tiles(k, kc, ap, bpack.get(), panels, jc, nc, r, ic, mc, pc > 0);
-      };
-      if (tasks)
-        clib::offer_blocks_to_team(row_blocks, [&](int blk) { rows(blk, task_a_scratch(a_size)); });
-      else
-        for (int blk = 0; blk < row_blocks; ++blk) rows(blk, apack->get());
+        pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
+        row_block_tiles(k, kc, apack.get(), bpack.get(), panels, jc, nc, r, ic, mc, pc > 0);
+      }
     }
   }
 }
@@ -264,7 +244,7 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
   Scratch bpack(depth_stride * depth_blocks);
   const int row_blocks = (n + mc_block - 1) / mc_block;
   // The whole team even when there are fewer blocks of rows than threads
-  // (the spare ones help pack b; see run_blocks_on_team in team_tasks.h).
+  // (the spare ones help pack b; see run_blocks_on_team in team_blocks.h).
 #pragma omp parallel
   {
 #pragma omp for schedule(static) collapse(2)
