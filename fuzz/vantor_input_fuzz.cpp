@@ -20,18 +20,6 @@
 
 namespace {
 
-// One s shell for every element the input may name, in blocks of headers
-// that fit into 80 columns.
-const char* const kBasis =
-    "H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V Cr Mn Fe\n"
-    "S 1 1.0\n 1.0 1.0\n****\n"
-    "Co Ni Cu Zn Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn\n"
-    "S 1 1.0\n 1.0 1.0\n****\n"
-    "Sb Te I Xe Cs Ba La Ce Pr Nd Pm Sm Eu Gd Tb Dy Ho Er Tm Yb Lu Hf Ta W\n"
-    "S 1 1.0\n 1.0 1.0\n****\n"
-    "Re Os Ir Pt Au Hg Tl Pb Bi Po At Rn Fr Ra Ac Th Pa U\n"
-    "S 1 1.0\n 1.0 1.0\n****\n";
-
 void check_geometry() {
   using namespace vantor;
   const int n = imoleculed.natom;
@@ -49,8 +37,7 @@ void check_geometry() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tavro_fuzz::vantor_setup();
-  const std::string basis = kBasis;
-  tavro_fuzz::as_file(reinterpret_cast<const std::uint8_t*>(basis.data()), basis.size(), vantor::kBasisFile);
+  tavro_fuzz::write_text(tavro_fuzz::kEveryElementBasis, vantor::kBasisFile);
   return 0;
 }
 

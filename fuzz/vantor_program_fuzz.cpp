@@ -18,16 +18,11 @@
 // an input that is no file (none, vantor.inp a FIFO, vantor_basis a link to
 // /dev/zero, vantor.inp a folder); bit 6 a folder at vantor_dipole.dat;
 // bit 7 a link to "precious" at vantor_overlap.dat.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "vantor/fileio.h"
 #include "vantor/ioscr.h"
@@ -41,15 +36,9 @@
 
 namespace {
 
-const char* const kBasis =
-    "H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V Cr Mn Fe\n"
-    "S 1 1.0\n 1.0 1.0\n****\n"
-    "Co Ni Cu Zn Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn\n"
-    "S 1 1.0\n 1.0 1.0\n****\n"
-    "Sb Te I Xe Cs Ba La Ce Pr Nd Pm Sm Eu Gd Tb Dy Ho Er Tm Yb Lu Hf Ta W\n"
-    "S 1 1.0\n 1.0 1.0\n****\n"
-    "Re Os Ir Pt Au Hg Tl Pb Bi Po At Rn Fr Ra Ac Th Pa U\n"
-    "S 1 1.0\n 1.0 1.0\n****\n";
+using tavro_fuzz::names_in;
+using tavro_fuzz::read_back;
+using tavro_fuzz::write_text;
 
 const char* const kScratch[] = {"ioso.scr", "iomom.scr", "iopm.scr"};
 const char* const kPrecious = "precious";
@@ -63,31 +52,10 @@ const std::string kEarlierDipole = "earlier dipole\n";
 // not to the recurrences.
 constexpr int kMaxAos = 64;
 
-void write(const std::string& text, const char* name) {
-  tavro_fuzz::as_file(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), name);
-}
-
-std::vector<std::string> names_in(const char* folder) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(folder)) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
-    }
-    ::closedir(d);
-  }
-  return names;
-}
-
 // Everything of the last run goes: files, links, FIFOs, folders.
 void clear_folder() {
   for (const std::string& n : names_in("."))
     if (::unlink(n.c_str()) != 0) ::rmdir(n.c_str());
-}
-
-std::string read_back(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The kind of what stands at a name, links not followed; 0 for nothing.
@@ -100,7 +68,7 @@ bool regular(const char* name) { return kind_at(name) == S_IFREG; }
 
 void place_hazards(unsigned layout) {
   const unsigned what = layout & 3, where = (layout >> 2) & 3;
-  if (what == 1) write(kKeptText, kKept);
+  if (what == 1) write_text(kKeptText, kKept);
   for (int k = 0; k < 3; ++k) {
     if (where != 3 && where != unsigned(k)) continue;
     if (what == 1) ::link(kKept, kScratch[k]);
@@ -183,11 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t input_size = nul ? std::size_t(static_cast<const char*>(nul) - text) : rest;
 
   clear_folder();
-  write(std::string(text, input_size), kInputFile);
-  write(nul ? std::string(text + input_size + 1, rest - input_size - 1) : std::string(kBasis), kBasisFile);
-  write(kPreciousText, kPrecious);
-  write(kEarlierOverlap, kOverlapFile);
-  write(kEarlierDipole, kDipoleFile);
+  write_text(std::string(text, input_size), kInputFile);
+  write_text(nul ? std::string(text + input_size + 1, rest - input_size - 1) : tavro_fuzz::kEveryElementBasis,
+             kBasisFile);
+  write_text(kPreciousText, kPrecious);
+  write_text(kEarlierOverlap, kOverlapFile);
+  write_text(kEarlierDipole, kDipoleFile);
   place_hazards(layout);
 
   bool small = false;

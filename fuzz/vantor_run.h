@@ -4,12 +4,54 @@
 // off standard error (the fuzzer and the sanitizers report there).
 #pragma once
 
+#include <dirent.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "fuzz_support.h"
 #include "recio/recio.h"
 
 namespace tavro_fuzz {
+
+// One s shell for every element an input may name, in blocks of headers
+// that fit into 80 columns.
+inline const char* const kEveryElementBasis =
+    "H He Li Be B C N O F Ne Na Mg Al Si P S Cl Ar K Ca Sc Ti V Cr Mn Fe\n"
+    "S 1 1.0\n 1.0 1.0\n****\n"
+    "Co Ni Cu Zn Ga Ge As Se Br Kr Rb Sr Y Zr Nb Mo Tc Ru Rh Pd Ag Cd In Sn\n"
+    "S 1 1.0\n 1.0 1.0\n****\n"
+    "Sb Te I Xe Cs Ba La Ce Pr Nd Pm Sm Eu Gd Tb Dy Ho Er Tm Yb Lu Hf Ta W\n"
+    "S 1 1.0\n 1.0 1.0\n****\n"
+    "Re Os Ir Pt Au Hg Tl Pb Bi Po At Rn Fr Ra Ac Th Pa U\n"
+    "S 1 1.0\n 1.0 1.0\n****\n";
+
+// A text as the file `name` of the private directory.
+inline void write_text(const std::string& text, const char* name) {
+  as_file(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), name);
+}
+
+// Every name in a folder but "." and "..", those starting with "." kept.
+inline std::vector<std::string> names_in(const char* folder) {
+  std::vector<std::string> names;
+  if (DIR* d = ::opendir(folder)) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(n);
+    }
+    ::closedir(d);
+  }
+  return names;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline std::string read_back(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline void vantor_setup() {
   quiet();

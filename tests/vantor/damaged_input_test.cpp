@@ -21,17 +21,9 @@ namespace {
 using tavro_test::file_exists;
 using tavro_test::read_file;
 using tavro_test::write_file;
+using vantor_test::kBasisCH;
 using vantor_test::RunDir;
 
-const char* const kBasisCH =
-    "C 0\n"
-    "S 1 1.0\n"
-    " 1.0 1.0\n"
-    "****\n"
-    "H 0\n"
-    "S 1 1.0\n"
-    " 0.5 1.0\n"
-    "****\n";
 const char* const kMethane = "BOHR DIP\nC 0 0 0 1.0\nH 1.2 1.2 1.2 1.0\nEND\n";
 
 const char* const kEarlierOverlap = "     AO_overlap\n        1.000000000\n";

@@ -10,17 +10,8 @@
 namespace {
 
 using tavro_test::file_exists;
+using vantor_test::kBasisCH;
 using vantor_test::RunDir;
-
-const char* const kBasisCH =
-    "C 0\n"
-    "S 1 1.0\n"
-    " 1.0 1.0\n"
-    "****\n"
-    "H 0\n"
-    "S 1 1.0\n"
-    " 0.5 1.0\n"
-    "****\n";
 
 const char* const kBanner =
     "    ----------------------------------------------\n"

@@ -10,6 +10,17 @@
 
 namespace vantor_test {
 
+// One s shell for carbon and one for hydrogen.
+inline constexpr const char* kBasisCH =
+    "C 0\n"
+    "S 1 1.0\n"
+    " 1.0 1.0\n"
+    "****\n"
+    "H 0\n"
+    "S 1 1.0\n"
+    " 0.5 1.0\n"
+    "****\n";
+
 // A fresh directory with "vantor.inp" and "vantor_basis" holding the texts
 // given (nothing written for a null pointer).
 class RunDir {
