@@ -11,6 +11,7 @@
 #include "result_files.h"
 #include "run_sequence.h"
 #include "vantor/ioscr.h"
+#include "vantor/matrix_files.h"
 #include "vantor/report.h"
 
 namespace {
@@ -74,7 +75,9 @@ int run_to_status(const TwoStateSettings& s) {
   }
   release_mo_files();
   if (complete) return 0;
+  // What Vantor's own refusals remove, a stop of the layer leaves.
   discard_result_files();
+  vantor::discard_matrix_files();
   vantor::remove_scratch_files();
   return vantor::kFailureStatus;
 }

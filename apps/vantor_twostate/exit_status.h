@@ -10,7 +10,8 @@
 //      or damaged file, a failed write: the layer's line on standard error
 //      and the same text on the report), or a failure of memory.
 // After a refusal the scratch files are gone, the MO files are closed, no
-// temporary file is left and the earlier result files are as they were.
+// temporary file is left (of the results or of Vantor's matrix files) and
+// the earlier files are as they were.
 #pragma once
 
 #include "command_line.h"

@@ -18,6 +18,7 @@
 #include "scoped_env.h"
 #include "temp_dir.h"
 #include "twostate_fixture.h"
+#include "twostate_run_input.h"
 
 namespace fs = std::filesystem;
 
@@ -31,18 +32,26 @@ std::string water_input(const std::string& keywords) {
   return keywords + "\nO 0.0 0.0 0.1173 1.0\nH 0.0 0.7572 -0.4692 1.0\nH 0.0 -0.7572 -0.4692 1.0\nEND\n";
 }
 
-// The folder as the run may not change it: regular files by content, and
-// everything else (FIFOs, links, folders) by kind alone, unread.
+// The folder as a refused run may not change it: regular files by content,
+// everything else (FIFOs, links, folders) by kind alone, unread; Vantor's
+// report and "soint", written as the run goes, left out.
 std::map<std::string, std::string> folder_state(const std::string& dir) {
   std::map<std::string, std::string> state;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-    const std::string name = e.path().filename().string();
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(e.path(), dir).string();
     if (name == "vantor.out" || name == "soint") continue;
     const fs::file_status st = fs::symlink_status(e.path());
     state[name] = fs::is_regular_file(st) ? tavro_test::read_file(e.path().string())
                                            : "<kind " + std::to_string(int(st.type())) + ">";
   }
   return state;
+}
+
+void expect_as_before(const std::map<std::string, std::string>& before, const std::string& dir) {
+  const std::map<std::string, std::string> after = folder_state(dir);
+  for (const auto& [name, content] : after) EXPECT_TRUE(before.count(name)) << name << " was left in the folder";
+  for (const auto& [name, content] : before)
+    EXPECT_TRUE(after.count(name) && after.at(name) == content) << name << " was changed or removed";
 }
 
 std::vector<std::string> names_in(const std::string& dir) {
@@ -57,7 +66,7 @@ struct Folder {
   void write(const std::string& name, const std::string& text) const { tavro_test::write_file(file(name), text); }
 };
 
-tavro_test::RunResult run(const Folder& f, const std::vector<std::string>& args) {
+tavro_test::RunResult run_program(const Folder& f, const std::vector<std::string>& args) {
   return tavro_test::run_program(TWOSTATE_PROGRAM, args, f.dir.path());
 }
 
@@ -105,7 +114,7 @@ TEST(VantorTwostateDamagedInput, EachRefusalHasStatusOneNamesTheFileAndLosesNoth
     good.write("vantor.inp", water_input("ANG RKS SPH GAU ONE"));
     good.write("vantor_basis", tavro_test::read_file(data("basis_cc-pvdz")));
     for (const char* r : kResults) good.write(r, "stale\n");
-    const tavro_test::RunResult r = run(good, with({rhf, rhf}));
+    const tavro_test::RunResult r = run_program(good, with({rhf, rhf}));
     ASSERT_TRUE(r.exited);
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* name : kResults) earlier[name] = tavro_test::read_file(good.file(name));
@@ -151,6 +160,9 @@ TEST(VantorTwostateDamagedInput, EachRefusalHasStatusOneNamesTheFileAndLosesNoth
       {"coefficient beyond the range of a double", "ANG RKS SPH GAU", with({rhf, "huge.fchk"}),
        [](const Folder& f) { f.write("huge.fchk", fchk_with("  1.00000000e+999", 16)); },
        {"huge.fchk", "record 70"}},
+      {"coefficient no MO can hold", "ANG RKS SPH GAU", with({rhf, "large.fchk"}),
+       [](const Folder& f) { f.write("large.fchk", fchk_with("  6.55533424e+182", 16)); },
+       {"GAUSSIAN: large.fchk, LINE 70: COEFFICIENT 6.5553E+182"}},
       {"Gaussian coefficients cut short", "ANG RKS SPH GAU", with({"cut.fchk", "cut.fchk"}),
        [](const Folder& f) { f.write("cut.fchk", cut_fchk()); },
        {"cut.fchk", "end of file"}},
@@ -195,7 +207,7 @@ TEST(VantorTwostateDamagedInput, EachRefusalHasStatusOneNamesTheFileAndLosesNoth
     k.prepare(f);
     const std::map<std::string, std::string> before = folder_state(f.dir.path());
 
-    const tavro_test::RunResult r = run(f, k.args);
+    const tavro_test::RunResult r = run_program(f, k.args);
     ASSERT_TRUE(r.exited) << "signal " << r.signal;
     EXPECT_EQ(r.status, 1) << r.err;
     const std::string report = tavro_test::read_file(f.file("vantor.out"));
@@ -203,11 +215,41 @@ TEST(VantorTwostateDamagedInput, EachRefusalHasStatusOneNamesTheFileAndLosesNoth
       EXPECT_NE(r.err.find(n), std::string::npos) << n << " not in: " << r.err;
       EXPECT_NE(report.find(n), std::string::npos) << n << " not on the report";
     }
-    const std::map<std::string, std::string> after = folder_state(f.dir.path());
-    for (const auto& [name, content] : after)
-      EXPECT_TRUE(before.count(name)) << name << " was left in the folder";
-    for (const auto& [name, content] : before)
-      EXPECT_TRUE(after.count(name) && after.at(name) == content) << name << " was changed or removed";
+    expect_as_before(before, f.dir.path());
     EXPECT_TRUE(names_in(tmp.path()).empty());
   }
+}
+
+// The inputs kept beside the fuzz target of the whole run, replayed through
+// the program as the target reads them (twostate_run_input.h). Each once
+// lost the earlier results or stalled the run; each is now refused with
+// status 1 and the folder left as it was.
+TEST(VantorTwostateDamagedInput, StoredFuzzInputsAreRefused) {
+  int inputs = 0;
+  for (const std::string& file : tavro_test::stored_fuzz_inputs("twostate_run")) {
+    SCOPED_TRACE(file);
+    const std::string bytes = tavro_test::read_file(file);
+    ASSERT_FALSE(bytes.empty());
+    const twostate_run_input::Run run =
+        twostate_run_input::decode(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    Folder f;
+    tavro_test::TempDir tmp;
+    tavro_test::ScopedEnv tmpdir("TMPDIR", tmp.path());
+    f.write("vantor.inp", run.input);
+    f.write("vantor_basis", twostate_run_input::kBasis);
+    ASSERT_EQ(::mkdir(f.file(twostate_run_input::kResultFolder).c_str(), 0700), 0);
+    f.write(run.mo_file1, bytes.substr(1));
+    f.write(run.mo_file2, bytes.substr(1));
+    for (const std::string& r : run.results) f.write(r, twostate_run_input::earlier_result(r));
+    const std::map<std::string, std::string> before = folder_state(f.dir.path());
+
+    const tavro_test::RunResult r = run_program(f, run.args);
+    ASSERT_TRUE(r.exited) << "signal " << r.signal;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_FALSE(r.err.empty());
+    expect_as_before(before, f.dir.path());
+    EXPECT_TRUE(names_in(tmp.path()).empty());
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0) << "no stored inputs found";
 }

@@ -347,6 +347,13 @@ TEST(GaussianReader, RefusesFilesThatDoNotFitTheBasisOrTheRun) {
        "SPHERICAL", "record", 2},
       {"f shell in Cartesian", 1, false, {0, 3}, fchk_of(121), "ALPHA", "CARTESIAN",
        " F CARTESIAN CONVERSION AOs IS NOT AVAILABLE", 1},
+      // Finite, but beyond what an MO can hold: its products would overflow.
+      {"coefficient beyond any MO", 1, false, {0, 1}, [] {
+         std::vector<double> v(16, 0.5);
+         v[7] = -2.5e9;
+         return "t\nSP RHF\n" + fchk_block("Alpha MO coefficients", v);
+       }(),
+       "ALPHA", "SPHERICAL", " GAUSSIAN: mo.file, LINE 5: COEFFICIENT -2.5000E+09 BEYOND 1E+08", 1},
   });
 }
 
@@ -414,6 +421,9 @@ TEST(TurbomoleReader, RefusesFilesThatDoNotFitTheBasisOrTheRun) {
        " TURBOMOLE: mo.file, LINE 5: bad real field", 1},
       {"beyond the range of a double", 3, false, {0, 0}, head + tm_heading(1, 2) + "  0.50000000000000D+999\n",
        "ALPHA", "SPHERICAL", " TURBOMOLE: mo.file, LINE 5: bad real field", 1},
+      {"coefficient beyond any MO", 3, false, {0, 0},
+       head + tm_heading(1, 2) + turbomole_field(0.5) + turbomole_field(1.5e8) + "\n", "ALPHA", "SPHERICAL",
+       " TURBOMOLE: mo.file, LINE 5: COEFFICIENT 1.5000E+08 BEYOND 1E+08", 1},
   });
 }
 
@@ -446,6 +456,8 @@ TEST(DemonReader, ReadsOnUnderUksAndChecksEveryRecordFrame) {
        " mo.file, RECORD 1: value 2 is not a finite number", 1},
       {"energy infinite", 2, false, {0, 0}, coef + binary_record({-1, -HUGE_VAL}), "ALPHA", "SPHERICAL",
        " mo.file, RECORD 2: value 2 is not a finite number", 1},
+      {"coefficient beyond any MO", 2, false, {0, 0}, binary_record({1, 2, 6.5e182, 4}) + ener, "ALPHA",
+       "SPHERICAL", " mo.file, RECORD 1: value 3: COEFFICIENT 6.5000E+182 BEYOND 1E+08", 1},
   });
 
   // Four records under UKS: records 1-2 for the first set, 3-4 for the second.

@@ -126,6 +126,10 @@ void demon(MoMatrix& c, const double* occv, std::string_view spin, std::string_v
   // Raw bytes hold any bit pattern: one that is no finite number is damage.
   require_finite(c.data(), ncoef, file, first);
   require_finite(energies.data(), energies.size(), file, first + 1);
+  for (std::size_t k = 0; k < ncoef; ++k)
+    if (const std::string fault = coefficient_fault(c.data()[k]); !fault.empty())
+      restart_fault("RSTIO: ERROR READING FROM RESTART FILE", file, first,
+                    "value " + std::to_string(k + 1) + ": " + fault);
   for (int r = 0; r < 2; ++r)
     if (recio::try_read_unformatted(unit, nullptr, 0) != recio::Iostat::Ok)
       recio::error_stop_last();

@@ -89,6 +89,10 @@ void gaussian(MoMatrix& c, const double* occv, std::string_view spin, std::strin
     const recio::Iostat st = recio::try_read_free(unit, {recio::Item::reals(group, std::size_t(k))}, 80);
     if (st != recio::Iostat::Ok) recio::error_stop_last();
     for (int t = 0; t < k; ++t) {
+      const std::string fault = coefficient_fault(group[t]);
+      if (!fault.empty())
+        vantor::fail_free(
+            recio::Line().a("GAUSSIAN: ").a(file).a(", LINE ").i(recio::records_passed(unit), 0).a(": ").a(fault).str());
       const long long idx = v + t;
       c(int(idx % nbf) + 1, int(idx / nbf) + 1) = group[t];
     }

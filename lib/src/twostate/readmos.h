@@ -21,16 +21,32 @@
 // checked against the rest of the file before anything is read, and a
 // value that is not a finite number (NaN, infinity) is refused.
 //
-// Every failure writes its message on the report and stops the run; a value
-// that is not a number or a file that ends inside the coefficients ends the
-// run through the I/O layer's error stop, naming unit and file.
+// A coefficient beyond kLargestCoefficient is refused with the file and the
+// line (the record for deMon) that holds it.
+//
+// Every failure writes its message on the report and stops the run; a
+// Gaussian value that is not a number, and a Gaussian or Turbomole file
+// that ends inside the coefficients, end the run through the I/O layer's
+// error stop, naming unit, file and record.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "twostate/mo_matrix.h"
 
 namespace twostate {
+
+// The largest magnitude the readers take for an MO coefficient. An MO of
+// unit norm over normalised AOs has coefficients of at most 1/sqrt(l), l
+// the smallest eigenvalue of the AO overlap; beyond 1e8, l would lie below
+// the precision of a double. Such a value is damage, and its products in
+// the later steps (overlaps, densities, four-index sums) would leave the
+// range of a double, on which the singular value decomposition never ends.
+inline constexpr double kLargestCoefficient = 1.0e8;
+
+// Why a reader refuses the value as a coefficient; "" when it takes it.
+std::string coefficient_fault(double v);
 
 void readmos(MoMatrix& c, const double* occv, std::string_view spin, std::string_view state, std::string_view coord,
              int unit);

@@ -98,6 +98,7 @@ void turbomole(MoMatrix& c, const double* occv, std::string_view spin, std::stri
             at < rec.size() ? std::string_view(rec).substr(at, kField) : std::string_view();
         double v = 0;
         if (!recio::field_real(field, kDecimals, v, message)) record_fault(file, unit, message);
+        if (const std::string fault = coefficient_fault(v); !fault.empty()) record_fault(file, unit, fault);
         c(first + k, j) = v;
       }
     }
