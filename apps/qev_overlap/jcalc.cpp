@@ -10,6 +10,7 @@
 #include "clib/tvutil_files.h"
 #include "framework/globals.h"
 #include "molecule/units.h"
+#include "text_format.h"
 #include "type_description.h"
 
 namespace {
@@ -129,6 +130,8 @@ void JCalc::build_type(Property& node) {
   mol_and_orb geometry;
   geometry.define_bs(table);
   geometry.init(d.coordinates.c_str());
+  // Without atoms a type places nothing; every atom number would be refused.
+  if (geometry.getN() == 0) throw std::runtime_error(d.coordinates + ": no atom records (symbol x y z)");
   if (!d.transfer_orbitals.empty() && d.transfer_orbitals.front() >= 0)
     check_transfer_orbitals(d, basis_size(geometry));
   const unsigned id = static_cast<unsigned>(_listCrgUnitType.size());
@@ -236,11 +239,7 @@ std::vector<double> JCalc::integrals(const JCalcData& data) {
 std::string JCalc::verbose_integrals(const JCalcData& data, const std::vector<double>& j) {
   std::string text = "  id1:id2 [J] \n" + std::to_string(data._type.first->getId()) + ":" +
                      std::to_string(data._type.second->getId()) + " [";
-  char field[64];
-  for (double v : j) {
-    std::snprintf(field, sizeof field, " %16.8f", v);
-    text += field;
-  }
+  for (double v : j) append_printf(text, " %16.8f", v);
   return text + "]\n";
 }
 

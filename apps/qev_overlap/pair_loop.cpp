@@ -18,6 +18,7 @@
 #include "molecule/pdb_file.h"
 #include "molecule/units.h"
 #include "position_file.h"
+#include "text_format.h"
 
 namespace {
 
@@ -56,14 +57,8 @@ struct Chunk {
   std::vector<std::string> text;  // per thread
 };
 
-void append_format(std::string& out, const char* format, double x, double y, double z) {
-  char line[256];
-  const int n = std::snprintf(line, sizeof line, format, x, y, z);
-  if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
-}
-
 void append_triple(std::string& out, const char* format, const std::array<double, 3>& v) {
-  append_format(out, format, v[0], v[1], v[2]);
+  append_printf(out, format, v[0], v[1], v[2]);
 }
 
 void append_input(std::string& out, const char* label, const PositionRecord& r) {
@@ -83,9 +78,9 @@ void append_placed(std::string& out, const char* label, const ChargeUnit& unit) 
   out += label;
   out += ": " + unit.getName() + "\n";
   const vec3 p = unit.GetPos(0), n = unit.GetNorm(0), q = unit.GetPlane(0);
-  append_format(out, "    position: [%16.8f %16.8f %16.8f]\n", p.getX(), p.getY(), p.getZ());
-  append_format(out, "    norm:     [%16.8f %16.8f %16.8f]\n", n.getX(), n.getY(), n.getZ());
-  append_format(out, "    plane:    [%16.8f %16.8f %16.8f]\n", q.getX(), q.getY(), q.getZ());
+  append_printf(out, "    position: [%16.8f %16.8f %16.8f]\n", p.getX(), p.getY(), p.getZ());
+  append_printf(out, "    norm:     [%16.8f %16.8f %16.8f]\n", n.getX(), n.getY(), n.getZ());
+  append_printf(out, "    plane:    [%16.8f %16.8f %16.8f]\n", q.getX(), q.getY(), q.getZ());
 }
 
 // Bead 0 at the translation (Angstrom in the file, bohr in the unit), with

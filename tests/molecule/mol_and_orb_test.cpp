@@ -71,9 +71,9 @@ TEST(XyzReader, ReadsAtomsInBohrWithCommentsAndLooseLayout) {
   fixture f;
   const std::string file = f.write("h2.xyz",
                                    "5\r\ncomment line\r\nH 0 0 0\r\n# a comment line\r\n"
-                                   "H 0 0\r\n  0.529189379\r\nC 1.0 -2.0 3.0 O 0\n0 0 # left over words\nN 1");
+                                   "H 0 0\r\n  0.529189379\r\nC 1.0 -2.0 3.0 O 0\n0 0 # a comment\n");
   EXPECT_EQ(f.mol.init(file.c_str()), 0);
-  ASSERT_EQ(f.mol.getN(), 4u) << "the count line is not used; leftover words are ignored";
+  ASSERT_EQ(f.mol.getN(), 4u) << "the count line is not used";
   EXPECT_EQ(f.mol.getlbl(2), 5);
   EXPECT_EQ(f.mol.getz(1), 1.0);
   EXPECT_DOUBLE_EQ(f.mol.gety(2), -2.0 / 0.529189379);
@@ -106,6 +106,9 @@ TEST(XyzReader, MalformedFilesAreRefusedWithTheirMessage) {
       // Finite in Angstrom, beyond a double in bohr: never an infinite position.
       {"coordinate beyond bohr", "2\nc\nH 0 0 0\nH 0\n0 1e308\n", "INDO",
        "FILE, line 5: coordinate \"1e308\" Angstrom of atom 2 is beyond the range of a double in bohr", ""},
+      // A cut file: its last atom would be lost without a word.
+      {"file cut inside an atom", "5\nc\nH 0 0 0\nC 1 2 3\nN 1\n", "INDO",
+       "FILE, line 5: the file ends inside atom 3 (2 of its 4 words)", ""},
       {"largest coordinate in bohr", "1\nc\nH 0 0 9e307\n", "INDO", "no error", ""},
   };
   for (const row& r : rows) {
@@ -164,7 +167,7 @@ TEST(ChargeFiles, EveryThirdWordIsACharge) {
        "number of atoms and entries in charged charges file does not match: " + shorter +
            " holds 1 charges for 2 atoms"},
       {neutral, "/dev/zero", "charged charge file /dev/zero is not a regular file"},
-      {neutral, word, word + ": charge \"minus\" of atom 2 is not a number"},
+      {neutral, word, word + ", line 2: charge \"minus\" of atom 2 is not a number"},
   };
   for (const row& r : rows) {
     try {

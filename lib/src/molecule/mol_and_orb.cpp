@@ -79,6 +79,10 @@ int mol_and_orb::init(const char* file) {
       ++t;
     }
   }
+  // A file cut inside an atom record would lose that atom without a word.
+  if (t % 4 != 0)
+    throw std::runtime_error(where + std::to_string(number) + ": the file ends inside atom " + std::to_string(t / 4 + 1) +
+                             " (" + std::to_string(t % 4) + " of its 4 words)");
   N = static_cast<unsigned>(atoms.size());
   return 0;
 }

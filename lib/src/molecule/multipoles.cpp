@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -13,14 +14,18 @@ int multipoles::read_charge_eps(const char* file) {
   if (fileExist(file) && !regular_file(file))
     throw std::runtime_error(std::string("charge file ") + file + " is not a regular file");
   std::ifstream in(file);
-  std::string word;
-  for (unsigned long count = 1; in >> word; ++count) {
-    if (count % 3 != 0) continue;
-    double charge = 0.0;
-    if (!molecule_detail::whole_double(word, &charge))
-      throw std::runtime_error(std::string(file) + ": charge \"" + word + "\" of atom " + std::to_string(count / 3) +
-                               " is not a number");
-    mpls.push_back(charge);
+  std::string line, word;
+  unsigned long count = 0;
+  for (unsigned long number = 1; std::getline(in, line); ++number) {
+    std::istringstream words(line);
+    while (words >> word) {
+      if (++count % 3 != 0) continue;
+      double charge = 0.0;
+      if (!molecule_detail::whole_double(word, &charge))
+        throw std::runtime_error(std::string(file) + ", line " + std::to_string(number) + ": charge \"" + word +
+                                 "\" of atom " + std::to_string(count / 3) + " is not a number");
+      mpls.push_back(charge);
+    }
   }
   return 0;
 }

@@ -70,11 +70,15 @@ pdb_file::~pdb_file() {
 void pdb_file::open(bool truncate) {
   if (fd_ >= 0) close();
   // The flags and mode of fopen's "w" and "a".
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND);
+  // Without blocking: a FIFO in its place with no reader would hold the run
+  // at this open for ever; it is refused (ENXIO) instead. Writes block as
+  // usual afterwards.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (truncate ? O_TRUNC : O_APPEND);
   do {
     fd_ = ::open(path_.c_str(), flags, 0666);
   } while (fd_ < 0 && errno == EINTR);
   if (fd_ < 0) throw std::runtime_error("Cannot open PDB file " + path_);
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   failed_ = false;
 }
 
