@@ -26,21 +26,30 @@
 //    throughput of as many one-thread OpenBLAS product processes at once
 //    over one alone (what the hardware gives independent work), and the
 //    speed-up as a share of it; its peak memory above the program's own, per
-//    thread, in n x n arrays of doubles: target at most 8. Beside them a
-//    list of one entry, one thread against all: the help a last entry gets.
+//    thread, in n x n arrays of doubles: target at most 8.
 //  - the peak memory of single runs in n x n arrays: target at most 8.
+//  - against an earlier build of the program (TAVRO_BENCH_PREVIOUS, or
+//    --previous=PATH; bench/run builds the last main before the program
+//    took its threads and memory from the standard mechanisms): single runs
+//    at n = 500 to 3000 (target 1.25 at n = 500, 1.10 above), the batch of
+//    16 entries on all cores (1.10), and the peak memory above each build's
+//    own of single runs at n = 1000 and 2000 and of the batch (1.10).
 // The OpenBLAS kernel in use is printed: OPENBLAS_CORETYPE in the
 // environment can make OpenBLAS (program and floor alike) run an older one.
+// bench/run sets OMP_WAIT_POLICY=PASSIVE unless it is set, as the README
+// tells users of shared nodes to.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -60,7 +69,6 @@ void dgetri_(const int* n, double* a, const int* lda, const int* ipiv, double* w
 void openblas_set_num_threads(int) __attribute__((weak));
 int openblas_get_num_threads(void) __attribute__((weak));
 char* openblas_get_corename(void) __attribute__((weak));
-int blas_thread_shutdown_(void) __attribute__((weak));
 }
 
 namespace {
@@ -145,11 +153,20 @@ void report_figure(const std::string& figure, const Spread& s, const std::string
 
 const std::vector<std::string> kSingleArgs = {"-inp", "dimer.log", "mon1.log", "mon2.log"};
 
+// The earlier build to compare with, empty when none was given.
+std::string g_previous;
+
+tavro_bench::ChildRun run_program(const std::string& exe, const std::string& dir,
+                                  const std::vector<std::string>& args,
+                                  const tavro_bench::ChildOptions& options = {}) {
+  tavro_bench::ChildRun r = tavro_bench::run_child(exe, dir, args, options);
+  if (r.status != 0) throw std::runtime_error(exe + " failed in " + dir);
+  return r;
+}
+
 tavro_bench::ChildRun run_program(const std::string& dir, const std::vector<std::string>& args,
                                   const tavro_bench::ChildOptions& options = {}) {
-  tavro_bench::ChildRun r = tavro_bench::run_child(TAVRO_EXE, dir, args, options);
-  if (r.status != 0) throw std::runtime_error("tavro_virerudezudevava failed in " + dir);
-  return r;
+  return run_program(TAVRO_EXE, dir, args, options);
 }
 
 double read_seconds(const tavro_bench::TripleFiles& t) {
@@ -195,8 +212,10 @@ class BlasFockWork {
     dgetri_(&n_, lu_.data(), &n_, pivots_.data(), work_.data(), &lwork, &info);
     dgemm_("N", "N", &n_, &n_, &n_, &one, c_.data(), &n_, lu_.data(), &n_, &zero, b_.data(), &n_);
     const double s = seconds_since(start);
-    // Its idle workers would poll beside the program's next run.
-    if (blas_thread_shutdown_) blas_thread_shutdown_();
+    // Its idle workers poll for new work for about a tenth of a second (the
+    // library's thread timeout) before they sleep, and would take cores from
+    // the program's next run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     return s;
   }
 
@@ -326,26 +345,34 @@ void spinning_share() {
                 "(kernel, below the OpenMP runtime: blocking, not polling)");
 }
 
-long baseline_peak_kb() {
-  static const long kb = [] {
+// A build's own peak resident memory (its code, libraries and start-up).
+long baseline_peak_kb(const std::string& exe = TAVRO_EXE) {
+  static std::map<std::string, long> kb;
+  auto it = kb.find(exe);
+  if (it == kb.end()) {
     tavro_bench::ChildOptions o;
     o.measure_peak = true;
-    return tavro_bench::run_child(TAVRO_EXE, scratch_root(), {"--version"}, o).peak_kb;
-  }();
-  return kb;
+    it = kb.emplace(exe, tavro_bench::run_child(exe, scratch_root(), {"--version"}, o).peak_kb).first;
+  }
+  return it->second;
+}
+
+// Writes the batch list of `entries` copies of the triple in `dir`.
+std::vector<std::string> batch_args(const std::string& dir, int entries) {
+  const std::string list = dir + "/batch" + std::to_string(entries) + ".txt";
+  if (std::FILE* f = std::fopen(list.c_str(), "w")) {
+    std::fprintf(f, "1\n%d\n", entries);
+    for (int k = 0; k < entries; ++k) std::fprintf(f, "dimer.log mon1.log mon2.log 1 1\n");
+    std::fclose(f);
+  }
+  return {"-batch", "batch" + std::to_string(entries) + ".txt"};
 }
 
 void batch_speedup_and_memory() {
   const int cores = all_cores();
   std::printf("\nBatch of %d entries at n = %d, 1 thread / %d threads\n", kBatchEntries, kBatchN, cores);
   const tavro_bench::TripleFiles& t = triple(kBatchN);
-  const std::string list = t.dir + "/batch.txt";
-  if (std::FILE* f = std::fopen(list.c_str(), "w")) {
-    std::fprintf(f, "1\n%d\n", kBatchEntries);
-    for (int k = 0; k < kBatchEntries; ++k) std::fprintf(f, "dimer.log mon1.log mon2.log 1 1\n");
-    std::fclose(f);
-  }
-  const std::vector<std::string> args = {"-batch", "batch.txt"};
+  const std::vector<std::string> args = batch_args(t.dir, kBatchEntries);
   tavro_bench::ChildOptions one, all;
   one.threads = 1;
   all.threads = cores;
@@ -366,20 +393,20 @@ void batch_speedup_and_memory() {
     return cores * alone.seconds / together.seconds;
   };
   // One thread's time over all threads', the order swapped from pair to pair.
-  auto one_over_all = [&](const std::vector<std::string>& list_args, int p) {
+  auto one_over_all = [&](int p) {
     double s1 = 0, sa = 0;
     if (p % 2) {
-      sa = run_program(t.dir, list_args, all).seconds;
-      s1 = run_program(t.dir, list_args, one).seconds;
+      sa = run_program(t.dir, args, all).seconds;
+      s1 = run_program(t.dir, args, one).seconds;
     } else {
-      s1 = run_program(t.dir, list_args, one).seconds;
-      sa = run_program(t.dir, list_args, all).seconds;
+      s1 = run_program(t.dir, args, one).seconds;
+      sa = run_program(t.dir, args, all).seconds;
     }
     return s1 / sa;
   };
   Spread speedup, ceiling, of_ceiling;
   for (int p = 0; p < 3; ++p) {
-    const double s = one_over_all(args, p);
+    const double s = one_over_all(p);
     const double c = ceiling_pair();
     speedup.add(s);
     ceiling.add(c);
@@ -390,21 +417,6 @@ void batch_speedup_and_memory() {
   report_figure("machine ceiling, " + std::to_string(cores) + " one-thread dgemm processes", ceiling,
                 "(their throughput over one alone)");
   report_figure("batch speed-up / machine ceiling", of_ceiling);
-
-  // A list of one entry on all threads against one thread: what the free
-  // threads of the team give an entry still running when none is left to
-  // take (its products, inversion and file blocks shared out), the case of
-  // the list's last entries.
-  const std::string single_list = t.dir + "/batch1.txt";
-  if (std::FILE* f = std::fopen(single_list.c_str(), "w")) {
-    std::fprintf(f, "1\n1\ndimer.log mon1.log mon2.log 1 1\n");
-    std::fclose(f);
-  }
-  const std::vector<std::string> single_args = {"-batch", "batch1.txt"};
-  Spread helped;
-  for (int p = 0; p < 5; ++p) helped.add(one_over_all(single_args, p));
-  report_figure("batch of one entry, 1 thread / " + std::to_string(cores) + " threads", helped,
-                "(the free threads helping it)");
 
   Spread per_thread;
   const double array_kb = 8.0 * kBatchN * kBatchN / 1024.0;
@@ -434,14 +446,80 @@ void single_peak_memory() {
   }
 }
 
+// The time or memory of this build over the earlier one's, the two run one
+// right after the other, the order swapped from pair to pair.
+double paired_ratio(int p, const std::function<double(const std::string&)>& measure) {
+  double now = 0, before = 0;
+  if (p % 2) {
+    before = measure(g_previous);
+    now = measure(TAVRO_EXE);
+  } else {
+    now = measure(TAVRO_EXE);
+    before = measure(g_previous);
+  }
+  return now / before;
+}
+
+void against_previous_build() {
+  std::printf("\nThis build / the earlier build %s\n", g_previous.c_str());
+  if (g_previous.empty() || access(g_previous.c_str(), X_OK) != 0) {
+    std::printf("  not measured: no earlier build (TAVRO_BENCH_PREVIOUS or --previous=PATH)\n");
+    return;
+  }
+  for (int n : {500, 1000, 2000, 3000}) {
+    const tavro_bench::TripleFiles& t = triple(n);
+    const int pairs = n <= 1000 ? 9 : n == 2000 ? 5 : 3;
+    run_program(t.dir, kSingleArgs);
+    run_program(g_previous, t.dir, kSingleArgs);
+    Spread ratio;
+    for (int p = 0; p < pairs; ++p)
+      ratio.add(paired_ratio(p, [&](const std::string& exe) { return run_program(exe, t.dir, kSingleArgs).seconds; }));
+    report("single run / earlier build, n = " + std::to_string(n), ratio, true, n == 500 ? 1.25 : 1.10);
+  }
+
+  const int cores = all_cores();
+  const tavro_bench::TripleFiles& t = triple(kBatchN);
+  const std::vector<std::string> args = batch_args(t.dir, kBatchEntries);
+  tavro_bench::ChildOptions all;
+  all.threads = cores;
+  Spread batch;
+  for (int p = 0; p < 5; ++p)
+    batch.add(paired_ratio(p, [&](const std::string& exe) { return run_program(exe, t.dir, args, all).seconds; }));
+  report("batch of " + std::to_string(kBatchEntries) + " / earlier build, " + std::to_string(cores) + " threads",
+         batch, true, 1.10);
+
+  // Peak resident memory above each build's own.
+  auto net_peak = [&](const std::string& dir, const std::vector<std::string>& a,
+                      const tavro_bench::ChildOptions& options) {
+    return [&, dir, a, options](const std::string& exe) {
+      tavro_bench::ChildOptions o = options;
+      o.measure_peak = true;
+      return static_cast<double>(run_program(exe, dir, a, o).peak_kb - baseline_peak_kb(exe));
+    };
+  };
+  for (int n : {1000, 2000}) {
+    Spread memory;
+    for (int p = 0; p < 2; ++p) memory.add(paired_ratio(p, net_peak(triple(n).dir, kSingleArgs, {})));
+    report("single run peak memory / earlier build, n = " + std::to_string(n), memory, true, 1.10);
+  }
+  Spread batch_memory;
+  for (int p = 0; p < 2; ++p) batch_memory.add(paired_ratio(p, net_peak(t.dir, args, all)));
+  report("batch peak memory / earlier build", batch_memory, true, 1.10);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Optional: the names of the parts to run (single, parse, threads, spin,
-  // batch, memory); all by default. Options of other benchmarks are ignored.
+  // batch, memory, previous); all by default; --previous=PATH names the
+  // earlier build. Options of other benchmarks are ignored.
   std::vector<std::string> parts;
-  for (int i = 1; i < argc; ++i)
-    if (argv[i][0] != '-') parts.emplace_back(argv[i]);
+  if (const char* previous = std::getenv("TAVRO_BENCH_PREVIOUS")) g_previous = previous;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--previous=", 0) == 0) g_previous = arg.substr(11);
+    if (arg[0] != '-') parts.push_back(arg);
+  }
   auto wanted = [&](const char* part) {
     return parts.empty() || std::find(parts.begin(), parts.end(), part) != parts.end();
   };
@@ -458,6 +536,7 @@ int main(int argc, char** argv) {
     if (wanted("spin")) spinning_share();
     if (wanted("batch")) batch_speedup_and_memory();
     if (wanted("memory")) single_peak_memory();
+    if (wanted("previous")) against_previous_build();
   } catch (const std::exception& e) {
     std::printf("benchmark stopped: %s\n", e.what());
   }
