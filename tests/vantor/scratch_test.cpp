@@ -123,7 +123,9 @@ TEST_F(Scratch, ALinkAtAScratchNameIsNeverWrittenThrough) {
   tavro_test::write_file(dir.file("target"), "precious");
   const std::pair<const char*, const char*> stores[] = {
       {"ZERO", "ioso.scr   (Unit   11)"}, {"MOME", "iomom.scr  (Unit   12)"}, {"PMAT", "iopm.scr   (Unit   13)"}};
-  for (const auto& [key, file] : stores) {
+  for (const auto& store : stores) {
+    const char* key = store.first;
+    const char* file = store.second;
     SCOPED_TRACE(key);
     const std::string name = std::string(file).substr(0, std::string(file).find(' '));
     ASSERT_EQ(::symlink("target", dir.file(name).c_str()), 0);
