@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -278,3 +279,43 @@ TEST(Fock, EthyleneStackMatchesQuadratureSum) {
 }
 
 }  // namespace
+
+// Finite positions of any size: a pair whose distance exceeds a double (the
+// difference of the coordinates overflows) has zero overlaps and so a zero
+// sub-block, whatever its kind (table or formula); the other pairs keep the
+// elements they have on their own. A position that is not finite is refused.
+TEST(Fock, DistancesBeyondADoubleGiveZeroAndNonFinitePositionsAreRefused) {
+  // Angstrom values that are finite in bohr (about 1.7e308).
+  TestMolecule A({{"C", -9e307, 0, 0}, {"H", 0, 0, 0}, {"N", 0, 9e307, 0}});
+  TestMolecule B({{"H", 9e307, 0, 0}, {"O", 0, 0, 1.0}, {"C", 0, -9e307, 0}});
+  Fock F;
+  F.init(A.mol(), B.mol());
+  F.calc_F_lean();
+  TestMolecule near_a({{"H", 0, 0, 0}}), near_b({{"O", 0, 0, 1.0}});
+  Fock near;
+  near.init(near_a.mol(), near_b.mol());
+  near.calc_F_lean();
+  // Rows: C 0-3, H 4, N 5-8; columns: H 0, O 1-4, C 5-8.
+  for (int j = 0; j < F.rows(); ++j)
+    for (int k = 0; k < F.cols(); ++k) {
+      ASSERT_TRUE(std::isfinite(F.F(j, k))) << j << "," << k;
+      // Only H and O of the two are near; every other pair is beyond reach.
+      if (j == 4 && k >= 1 && k <= 4)
+        EXPECT_EQ(F.F(j, k), near.F(0, k - 1)) << k;
+      else
+        EXPECT_EQ(F.F(j, k), 0.0) << j << "," << k;
+    }
+  EXPECT_NE(F.F(4, 1), 0.0);  // H s with O s
+  EXPECT_NE(F.F(4, 4), 0.0);  // and with O pz, along the bond
+  EXPECT_TRUE(std::isfinite(F.calcJ(std::make_pair(4, 1))));
+
+  // A position beyond a double (placed so by mistake) is refused by atom.
+  const vec3 nowhere(std::numeric_limits<double>::infinity(), 0, 0);
+  A.mol().rotate_someatoms({1}, matrix33(), nowhere, A.mol().GetPos(1), &A.mol());
+  try {
+    F.calcJ(std::make_pair(0, 0));
+    ADD_FAILURE() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Fock block: atom 2 (H) of molecule A has no finite position");
+  }
+}

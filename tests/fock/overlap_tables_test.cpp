@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 namespace {
@@ -33,6 +35,10 @@ TEST_F(OverlapTables, IndexRuleAtIntervalEdgesAndBeyondTheRange) {
       {1000.0, 100000},
       {1000.5, 100000},
       {1e300, 100000},
+      // No p reads outside the tables: infinite, not a number, below 0.
+      {std::numeric_limits<double>::infinity(), 100000},
+      {std::numeric_limits<double>::quiet_NaN(), 100000},
+      {-1.0, 100000},
   };
   for (const Case& c : cases) EXPECT_EQ(slater::overlap_table_index(c.p), c.index) << c.p;
   for (const double* table : {slater::_1S1S, slater::_2S2S, slater::_2S2Sig, slater::_2Sig2Sig,
