@@ -13,6 +13,7 @@
 #include "twostate/mo_matrix.h"
 #include "twostate/readmos.h"
 #include "twostate/units.h"
+#include "twostate_water.h"
 #include "vantor/fileio.h"
 #include "vantor/main_sequence.h"
 #include "vantor/parameter.h"
@@ -22,37 +23,16 @@
 
 namespace {
 
-const char* const kWater =
-    "BOHR ONE\n"
-    "O   0.10  -0.20   0.30   1.0\n"
-    "H   1.53   0.90   0.35   1.0\n"
-    "H  -1.33   0.90   0.20   1.0\n"
-    "END\n";
-const char* const kBasis =
-    "O\n"
-    "S 1 1.0\n 5.0 1.0\n"
-    "P 1 1.0\n 1.2 1.0\n"
-    "D 1 1.0\n 0.8 1.0\n"
-    "****\n"
-    "H\n"
-    "S 1 1.0\n 0.5 1.0\n"
-    "****\n";
-
 const char* const kMoFile = "mo.file";
 const double kOccupations[vantor::MXAO] = {1, 1, 1, 1, 1};
-
-void write(const char* text, const char* name) {
-  const std::string s = text;
-  tavro_fuzz::as_file(reinterpret_cast<const std::uint8_t*>(s.data()), s.size(), name);
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   using namespace vantor;
   tavro_fuzz::vantor_setup();
-  write(kWater, kInputFile);
-  write(kBasis, kBasisFile);
+  tavro_fuzz::write_text(std::string("BOHR ONE\n") + tavro_fuzz::kWaterGeometry, kInputFile);
+  tavro_fuzz::write_text(tavro_fuzz::kWaterBasis, kBasisFile);
   // The tables the readers use, as the run builds them before the two-state steps.
   if (!tavro_fuzz::vantor_steps([] {
         start_run();

@@ -6,16 +6,12 @@
 // their own. A finding is a status other than 0 or 1, a completed run whose
 // results are not all replaced, a refused run that changed any result, and
 // a temporary file, private copy or scratch file left behind either way.
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "command_line.h"
 #include "exit_status.h"
@@ -28,27 +24,6 @@ namespace {
 
 const char* const kTemporaryFolder = "tmp";
 
-void write(const std::string& text, const std::string& name) {
-  tavro_fuzz::as_file(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), name.c_str());
-}
-
-std::vector<std::string> names_in(const char* folder) {
-  std::vector<std::string> names;
-  if (DIR* d = ::opendir(folder)) {
-    while (const dirent* e = ::readdir(d)) {
-      const std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
-    }
-    ::closedir(d);
-  }
-  return names;
-}
-
-std::string read_back(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool exists(const char* name) {
   struct stat st {};
   return ::stat(name, &st) == 0;
@@ -58,16 +33,16 @@ bool exists(const char* name) {
 // its own files when the process ends.
 void remove_folders() {
   for (const char* folder : {twostate_run_input::kResultFolder, kTemporaryFolder}) {
-    for (const std::string& n : names_in(folder)) std::remove((std::string(folder) + "/" + n).c_str());
+    for (const std::string& n : tavro_fuzz::names_in(folder)) std::remove((std::string(folder) + "/" + n).c_str());
     ::rmdir(folder);
   }
 }
 
 void require_nothing_left() {
   for (const char* folder : {".", twostate_run_input::kResultFolder})
-    for (const std::string& n : names_in(folder))
+    for (const std::string& n : tavro_fuzz::names_in(folder))
       if (n[0] == '.') tavro_fuzz::finding(std::string("a temporary file left: ") + folder + "/" + n);
-  if (!names_in(kTemporaryFolder).empty()) tavro_fuzz::finding("the private copy of an MO file left");
+  if (!tavro_fuzz::names_in(kTemporaryFolder).empty()) tavro_fuzz::finding("the private copy of an MO file left");
   for (const char* scratch : {"ioso.scr", "iomom.scr", "iopm.scr"})
     if (exists(scratch)) tavro_fuzz::finding(std::string("a scratch file left: ") + scratch);
 }
@@ -76,7 +51,7 @@ void require_nothing_left() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   tavro_fuzz::vantor_setup();
-  write(twostate_run_input::kBasis, vantor::kBasisFile);
+  tavro_fuzz::write_text(twostate_run_input::kBasis, vantor::kBasisFile);
   ::mkdir(twostate_run_input::kResultFolder, 0700);
   ::mkdir(kTemporaryFolder, 0700);
   std::atexit(remove_folders);
@@ -87,10 +62,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const twostate_run_input::Run run = twostate_run_input::decode(data, size);
-  write(run.input, vantor::kInputFile);
+  tavro_fuzz::write_text(run.input, vantor::kInputFile);
   tavro_fuzz::as_file(data + 1, size - 1, run.mo_file1.c_str());
   tavro_fuzz::as_file(data + 1, size - 1, run.mo_file2.c_str());
-  for (const std::string& r : run.results) write(twostate_run_input::earlier_result(r), r);
+  for (const std::string& r : run.results) tavro_fuzz::write_text(twostate_run_input::earlier_result(r), r.c_str());
 
   TwoStateSettings settings;
   std::string message;
@@ -100,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (status != 0 && status != 1) tavro_fuzz::finding("exit status " + std::to_string(status));
   for (const std::string& r : run.results) {
-    const std::string text = read_back(r);
+    const std::string text = tavro_fuzz::read_back(r.c_str());
     if (status == 1 && text != twostate_run_input::earlier_result(r))
       tavro_fuzz::finding("a refused run changed " + r);
     if (status == 0 && (text.empty() || text == twostate_run_input::earlier_result(r)))

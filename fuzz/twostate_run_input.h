@@ -1,8 +1,7 @@
 // How the two-state run target reads its bytes, shared with the test that
 // replays the stored inputs through the program itself. The first byte b
 // chooses the run, the rest is the MO file of both states, over the water
-// basis below (s, p and d on O, s on each H: 12 Cartesian and 11
-// spherical AOs, 10 electrons):
+// of twostate_water.h (12 Cartesian and 11 spherical AOs, 10 electrons):
 //   b % 3         the MO files: Gaussian, deMon, Turbomole (GAU, DEM, TUR)
 //   (b / 3) % 2   UKS, else RKS
 //   (b / 6) % 2   SPH, else CAR
@@ -20,22 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "twostate_water.h"
+
 namespace twostate_run_input {
 
-inline const char* const kGeometry =
-    "O   0.10  -0.20   0.30   1.0\n"
-    "H   1.53   0.90   0.35   1.0\n"
-    "H  -1.33   0.90   0.20   1.0\n"
-    "END\n";
-inline const char* const kBasis =
-    "O\n"
-    "S 1 1.0\n 5.0 1.0\n"
-    "P 1 1.0\n 1.2 1.0\n"
-    "D 1 1.0\n 0.8 1.0\n"
-    "****\n"
-    "H\n"
-    "S 1 1.0\n 0.5 1.0\n"
-    "****\n";
+inline const char* const kBasis = tavro_fuzz::kWaterBasis;
 inline const char* const kResultFolder = "out";
 
 struct Run {
@@ -50,7 +38,7 @@ inline Run decode(const std::uint8_t* data, std::size_t size) {
   Run r;
   const char* const programs[] = {"GAU", "DEM", "TUR"};
   r.input = std::string("BOHR ONE ") + programs[b % 3] + ((b / 3) % 2 ? " UKS" : " RKS") +
-            ((b / 6) % 2 ? " SPH" : " CAR") + "\n" + kGeometry;
+            ((b / 6) % 2 ? " SPH" : " CAR") + "\n" + tavro_fuzz::kWaterGeometry;
   const std::vector<std::string> states[] = {
       {"--mult1", "1", "--mult2", "1"},
       {"--mult1", "1", "--mult2", "3", "--isdisc", "2", "--alpha-major1", "--alpha-major2"},
