@@ -40,7 +40,9 @@ int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 // Every BLAS and LAPACK call below runs inside a parallel region: there the
 // OpenMP build of OpenBLAS runs it on the calling thread alone, while one
 // made outside would be shared out over the team by the library itself
-// (with other bits in the factorisation of a panel).
+// (with other bits in the factorisation of a panel). On one thread the
+// region's master does the work, the others wait at its end (a `single`
+// would make them wait twice).
 
 bool lu_factorise(int n, double* a, int* pivots) {
   if (n <= 0) return true;
@@ -106,7 +108,7 @@ bool lu_factorise(int n, double* a, int* pivots) {
         for (int b = 0; b < blocks; ++b) step_block(k, b);
       }
     } else {
-#pragma omp single
+#pragma omp master
       {
         factorise_panel(0);
         for (int k = 0; k < n; k += kPanel)
@@ -157,7 +159,7 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
 #pragma omp for schedule(static, 1)
       for (int band = 0; band < bands; ++band) swap_band(band, bands);
     } else {
-#pragma omp single
+#pragma omp master
       {
         for (int b = 0; b < blocks; ++b) inverse_block(b);
         swap_band(0, 1);
