@@ -12,7 +12,7 @@
 //    (two n x n products and one LU inversion), on all cores and on half of
 //    them, the faster counting. Targets 1.5 (n <= 1000) and 1.2.
 //  - parsing / read, n >= 1000: the dimer's readers as the program runs
-//    them (a probe linked with the program's readers and runtime defaults),
+//    them (a probe linked with the program's readers and heap set-up),
 //    against reading the same two files. Target 2.
 //  - default threads / one thread (OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1),
 //    n = 500 and 2000, on the machine as it is and beside four processes
