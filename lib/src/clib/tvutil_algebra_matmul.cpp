@@ -243,8 +243,9 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
   const std::size_t depth_stride = static_cast<std::size_t>(kKC) * panels * k.nr;
   Scratch bpack(depth_stride * depth_blocks);
   const int row_blocks = (n + mc_block - 1) / mc_block;
-  // The whole team even when there are fewer blocks of rows than threads
-  // (the spare ones help pack b; see run_blocks_on_team in team_blocks.h).
+  // The whole team even when there are fewer blocks of rows than threads:
+  // the spare ones help pack b, and a smaller team would make the runtime
+  // end the other threads and start them anew for the next region.
 #pragma omp parallel
   {
 #pragma omp for schedule(static) collapse(2)

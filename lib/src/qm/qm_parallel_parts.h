@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cstddef>
-
-#include "clib/team_blocks.h"
+#include <exception>
+#include <vector>
 
 namespace qm::detail {
 
@@ -26,18 +26,31 @@ inline int work_parts(std::size_t count, std::size_t least_per_part) {
 
 // Calls work(part, begin, end) for part = 0 .. parts - 1, the ranges
 // [begin, end) consecutive and covering [0, count) in order. With more than
-// one part the calls run on the threads of the team; an exception from one
-// of them is rethrown here, after all have ended.
+// one part each is taken by the next free thread of the runtime's default
+// team: the whole team, since a smaller one would make the runtime end the
+// other threads and start them anew for the next region (about a
+// millisecond a thread on a virtual machine). An exception must not leave
+// the parallel region (it would end the process): the first part's to
+// throw, in part order, is rethrown here once all parts have ended.
 template <class Work>
 void split_work(std::size_t count, int parts, Work&& work) {
   if (parts <= 1) {
     work(0, std::size_t(0), count);
     return;
   }
-  clib::run_blocks_on_team(parts, true, [&](int part) {
+  const std::size_t n = static_cast<std::size_t>(parts);
+  std::vector<std::exception_ptr> failures(n);
+#pragma omp parallel for schedule(dynamic, 1)
+  for (int part = 0; part < parts; ++part) {
     const std::size_t p = static_cast<std::size_t>(part);
-    work(part, count * p / static_cast<std::size_t>(parts), count * (p + 1) / static_cast<std::size_t>(parts));
-  });
+    try {
+      work(part, count * p / n, count * (p + 1) / n);
+    } catch (...) {
+      failures[p] = std::current_exception();
+    }
+  }
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace qm::detail
