@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calculation.h"
+#include "fchk_layout.h"
+#include "gaussian_log_layout.h"
 
 namespace tavro_bench {
 
@@ -24,9 +25,9 @@ class Uniform {
   std::uint64_t state_;
 };
 
-vv_fixture::Calculation synthetic(int n, bool with_overlap, std::uint64_t seed) {
+qm_layouts::Calculation synthetic(int n, bool with_overlap, std::uint64_t seed) {
   Uniform u(seed);
-  vv_fixture::Calculation c;
+  qm_layouts::Calculation c;
   c.n = n;
   c.alpha_electrons = n / 4;
   const size_t m = static_cast<size_t>(n);
@@ -47,7 +48,7 @@ vv_fixture::Calculation synthetic(int n, bool with_overlap, std::uint64_t seed) 
 
 // The program refuses a monomer orbital whose norm in the dimer's overlap is
 // not 1, so each monomer column is scaled to unit norm in its block of it.
-void normalise_in_block(vv_fixture::Calculation& mon, const vv_fixture::Calculation& dimer, int offset) {
+void normalise_in_block(qm_layouts::Calculation& mon, const qm_layouts::Calculation& dimer, int offset) {
   const size_t m = static_cast<size_t>(mon.n), big = static_cast<size_t>(dimer.n);
   const size_t o = static_cast<size_t>(offset);
   for (size_t mo = 0; mo < m; ++mo) {
@@ -72,13 +73,13 @@ TripleFiles write_synthetic_triple(const std::string& dir, int n) {
   t.dir = dir;
   const char* stems[3] = {"dimer", "mon1", "mon2"};
   const int sizes[3] = {n, n / 2, n / 2};
-  const vv_fixture::Calculation dimer = synthetic(n, true, 17u);
+  const qm_layouts::Calculation dimer = synthetic(n, true, 17u);
   for (int k = 0; k < 3; ++k) {
-    vv_fixture::Calculation c = k == 0 ? dimer : synthetic(sizes[k], true, 17u + static_cast<unsigned>(k));
+    qm_layouts::Calculation c = k == 0 ? dimer : synthetic(sizes[k], true, 17u + static_cast<unsigned>(k));
     if (k > 0) normalise_in_block(c, dimer, k == 1 ? 0 : n / 2);
     const std::string base = dir + "/" + stems[k];
-    vv_fixture::write_gaussian_log(base + ".log", c);
-    vv_fixture::write_fchk(base + ".fchk", c, false);
+    qm_layouts::write_gaussian_log(base + ".log", c);
+    qm_layouts::write_fchk(base + ".fchk", c, false);
     t.paths[2 * k] = base + ".log";
     t.paths[2 * k + 1] = base + ".fchk";
   }

@@ -10,8 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "calculation.h"
-#include "large_block_support.h"
+#include "fchk_layout.h"
+#include "gaussian_log_layout.h"
+#include "large_calculations.h"
 #include "qm/qm_gaussian.h"
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -63,10 +64,10 @@ void expect_fault(Parse parse, const std::string& path, int line, const std::str
 struct OverlapLog {
   static constexpr int kN = 1200;
   TempDir dir;
-  vv_fixture::Calculation c = random_calculation(kN);
+  qm_layouts::Calculation c = random_calculation(kN);
   std::string path = dir.file("overlap.log");
-  std::string text = vv_fixture::gaussian_counts(kN, kN / 3) + vv_fixture::gaussian_overlap(c) +
-                     vv_fixture::gaussian_termination();
+  std::string text = qm_layouts::gaussian_counts(kN, kN / 3) + qm_layouts::gaussian_overlap(c) +
+                     qm_layouts::gaussian_termination();
 };
 
 TEST(BufferRefills, OverlapPrintoutLongerThanTheBuffer) {
@@ -131,9 +132,9 @@ TEST(BufferRefills, OverlapFaultsNamedWhereverTheyLie) {
 TEST(BufferRefills, CheckpointArrayLongerThanTheBuffer) {
   constexpr int kN = 1100;
   TempDir dir;
-  const vv_fixture::Calculation c = random_calculation(kN);
+  const qm_layouts::Calculation c = random_calculation(kN);
   const std::string path = dir.file("large.fchk");
-  vv_fixture::write_fchk(path, c, false, 9);
+  qm_layouts::write_fchk(path, c, false, 9);
   const std::string text = tavro_test::read_file(path);
   ASSERT_GT(text.size(), 2 * kBuffer);
   for (int threads : {1, 4}) {

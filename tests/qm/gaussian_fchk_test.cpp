@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "calculation.h"
+#include "fchk_layout.h"
 #include "qm/qm_gaussian.h"
 #include "temp_dir.h"
 #include "run_capture.h"
@@ -119,7 +119,7 @@ TEST(GaussianChkReal, EthyleneCoefficientsAreOrthonormal) {
     qm::Gaussian g;
     ASSERT_TRUE(g.ParseChkFile(path)) << name;
     const int n = g._basis_set_size;
-    const std::vector<double> s = vv_fixture::read_fchk_with_overlap(path).overlap;
+    const std::vector<double> s = qm_layouts::read_fchk_with_overlap(path).overlap;
     ASSERT_EQ(s.size(), static_cast<std::size_t>(n) * n) << name;
     const clib::Matrix& c = g.getMOCoefficients();
     for (int i = 1; i <= n; ++i)

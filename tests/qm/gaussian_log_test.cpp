@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calculation.h"
+#include "fchk_layout.h"
+#include "gaussian_log_layout.h"
 #include "qm/qm_gaussian.h"
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -18,14 +19,14 @@ namespace {
 
 using tavro_test::TempDir;
 using tavro_test::write_file;
-using vv_fixture::Calculation;
-using vv_fixture::gaussian_counts;
-using vv_fixture::gaussian_listing;
-using vv_fixture::gaussian_mo_block;
-using vv_fixture::gaussian_overlap;
+using qm_layouts::Calculation;
+using qm_layouts::gaussian_counts;
+using qm_layouts::gaussian_listing;
+using qm_layouts::gaussian_mo_block;
+using qm_layouts::gaussian_overlap;
 
 const std::string kData = std::string(TAVRO_TEST_DATA_DIR) + "/qm/";
-const std::string kEnd = vv_fixture::gaussian_termination();
+const std::string kEnd = qm_layouts::gaussian_termination();
 
 // An archive entry with Cartesian atoms "label,0,x,y,z" and the results
 // section, wrapped at 70 characters as Gaussian does (numbers may break
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, LogAndCheckpoint, ::testing::Values("gaussian
 // digits and read back exactly; the checkpoint reader gives the same.
 TEST(GaussianLogBlocks, EthyleneDimerWrittenInGaussianLayout) {
   const std::string fchk = std::string(TAVRO_TEST_DATA_DIR) + "/ethylene-dimer/with-overlap/cofacial_dimer.fchk";
-  const Calculation c = vv_fixture::read_fchk_with_overlap(fchk);
+  const Calculation c = qm_layouts::read_fchk_with_overlap(fchk);
   const int n = 52;
   ASSERT_EQ(c.n, n);
   ASSERT_EQ(c.alpha_electrons, 16);

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "calculation.h"
-#include "large_block_support.h"
+#include "fchk_layout.h"
+#include "gaussian_log_layout.h"
+#include "large_calculations.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_qchem.h"
 #include "run_capture.h"
@@ -29,18 +30,18 @@ using tavro_test::with_threads;
 constexpr int kN = 230;      // 47 groups of MO columns: ~11000 coefficient lines
 constexpr int kDigits = tavro_test::kPrintedDigits;
 
-vv_fixture::Calculation large_calculation() { return tavro_test::random_calculation(kN); }
+qm_layouts::Calculation large_calculation() { return tavro_test::random_calculation(kN); }
 
 struct LargeFiles {
   TempDir dir;
-  vv_fixture::Calculation c = large_calculation();
+  qm_layouts::Calculation c = large_calculation();
   std::string log = dir.file("large.log");
   std::string fchk = dir.file("large.fchk");
   std::string qchem = dir.file("large_qchem.fchk");  // with the packed overlap
   LargeFiles() {
-    vv_fixture::write_gaussian_log(log, c, kDigits);
-    vv_fixture::write_fchk(fchk, c, false, kDigits);
-    vv_fixture::write_fchk(qchem, c, true, kDigits);
+    qm_layouts::write_gaussian_log(log, c, kDigits);
+    qm_layouts::write_fchk(fchk, c, false, kDigits);
+    qm_layouts::write_fchk(qchem, c, true, kDigits);
   }
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "reader_test_support.h"
+#include "captured_output.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "qm/qm_text_lines.h"
-#include "reader_test_support.h"
+#include "captured_output.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 

@@ -1,6 +1,8 @@
 #include "ethylene_files.h"
 
-#include "calculation.h"
+#include "fchk_layout.h"
+#include "gaussian_log_layout.h"
+#include "orca_layout.h"
 #include "run_capture.h"
 
 namespace vv_test {
@@ -18,17 +20,17 @@ vv_fixture::TripleNames write_ethylene(const std::string& dir, vv_fixture::Layou
     const std::string source = ethylene_checkpoint(parts[i]);
     const std::string stem = prefix + parts[i];
     const std::string base = dir + "/" + stem;
-    const vv_fixture::Calculation c = vv_fixture::read_fchk_with_overlap(source);
+    const qm_layouts::Calculation c = qm_layouts::read_fchk_with_overlap(source);
     std::string given = stem;
     switch (layout) {
       case vv_fixture::Layout::kGaussian:
-        vv_fixture::write_gaussian_log(base + ".log", c);
+        qm_layouts::write_gaussian_log(base + ".log", c);
         tavro_test::write_file(base + ".fchk", tavro_test::read_file(source));
         given += ".log";
         break;
       case vv_fixture::Layout::kOrca:
-        vv_fixture::write_orca_output(base + ".out", c);
-        vv_fixture::write_molekel(base + ".mkl", c);
+        qm_layouts::write_orca_output(base + ".out", c);
+        qm_layouts::write_molekel(base + ".mkl", c);
         given += ".out";
         break;
       case vv_fixture::Layout::kQChem:

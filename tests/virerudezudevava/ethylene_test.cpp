@@ -2,7 +2,8 @@
 // couplings 395.922 / 523.164 meV through each engine's files.
 #include <gtest/gtest.h>
 
-#include "calculation.h"
+#include "fchk_layout.h"
+#include "gaussian_log_layout.h"
 #include "ethylene_files.h"
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -48,7 +49,7 @@ TEST(VvEthylene, BundledExampleIsTheReferenceData) {
   const std::string example = std::string(TAVRO_SOURCE_DIR) + "/examples/ethylene/";
   for (const char* part : {"dimer", "mon1", "mon2"}) {
     const std::string source = vv_test::ethylene_checkpoint(part);
-    vv_fixture::write_gaussian_log(dir.file("x.log"), vv_fixture::read_fchk_with_overlap(source));
+    qm_layouts::write_gaussian_log(dir.file("x.log"), qm_layouts::read_fchk_with_overlap(source));
     EXPECT_EQ(read_file(example + part + ".log"), read_file(dir.file("x.log"))) << part;
     EXPECT_EQ(read_file(example + part + ".fchk"), read_file(source)) << part;
   }

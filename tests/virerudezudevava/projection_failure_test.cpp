@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "calc_j.h"
+#include "fchk_layout.h"
+#include "gaussian_log_layout.h"
 #include "model_sites.h"
 #include "run_capture.h"
 #include "run_failure.h"
@@ -114,9 +116,9 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
        "functions in dimer.\nmonomer nb1 = 4, monomer nb2 = 3, dimer nb = 8\n"},
       {"singular dimer coefficients",
        [&](const TempDir& d, Call&) {
-         vv_fixture::Calculation c = model.dimer;
+         qm_layouts::Calculation c = model.dimer;
          for (int ao = 0; ao < c.n; ++ao) c.coefficients[static_cast<size_t>(ao * c.n + 3)] = 0.0;
-         vv_fixture::write_fchk(d.file("dimer.fchk"), c, false, 17);
+         qm_layouts::write_fchk(d.file("dimer.fchk"), c, false, 17);
        },
        "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.log\n", vv::Channel::kStderr},
       // What holds for any sound input: the placed orbitals have norm 1 in
@@ -124,18 +126,18 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
       // overlap of all ones gave a coupling of thousands of meV, status 0.
       {"overlap that is no overlap",
        [&](const TempDir& d, Call& c) {
-         vv_fixture::Calculation ones = model.dimer;
+         qm_layouts::Calculation ones = model.dimer;
          for (double& v : ones.overlap) v = 1.0;
-         vv_fixture::write_gaussian_log(c.names.dimer, ones);
+         qm_layouts::write_gaussian_log(c.names.dimer, ones);
          (void)d;
        },
        "The HOMO orbitals of the two monomers overlap by S_ab = 1 in the AO overlap of the dimer "
        "%D/dimer.log; |S_ab| must be below 1\n"},
       {"monomer orbitals twice their size",
        [&](const TempDir& d, Call&) {
-         vv_fixture::Calculation doubled = model.monomer2;
+         qm_layouts::Calculation doubled = model.monomer2;
          for (double& v : doubled.coefficients) v *= 2.0;
-         vv_fixture::write_fchk(d.file("mon2.fchk"), doubled, false, 17);
+         qm_layouts::write_fchk(d.file("mon2.fchk"), doubled, false, 17);
        },
        "The HOMO of monomer 2 (%D/mon2.log) has the norm 4 in the AO overlap of the dimer %D/dimer.log, "
        "not 1 within 0.01: the overlap or the orbital is damaged, or they do not belong together\n"},
@@ -206,9 +208,9 @@ TEST(VvProjectionFailure, FirstBadFileInReadingOrderWins) {
   const TwoBad cases[] = {
       {"singular dimer and missing monomer 1",
        [&](const TempDir& d) {
-         vv_fixture::Calculation c = model.dimer;
+         qm_layouts::Calculation c = model.dimer;
          for (int ao = 0; ao < c.n; ++ao) c.coefficients[static_cast<size_t>(ao * c.n + 3)] = 0.0;
-         vv_fixture::write_fchk(d.file("dimer.fchk"), c, false, 17);
+         qm_layouts::write_fchk(d.file("dimer.fchk"), c, false, 17);
          std::remove(d.file("mon1.log").c_str());
        },
        "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.log\n", "mon1.log"},

@@ -8,8 +8,10 @@
 
 #include "calc_j.h"
 #include "effective_coupling.h"
+#include "gaussian_log_layout.h"
 #include "model_sites.h"
 #include "orbital_file_name.h"
+#include "orca_layout.h"
 #include "run_settings.h"
 #include "site_model.h"
 #include "temp_dir.h"
@@ -104,11 +106,11 @@ TEST(VvProjection, EachValueComesFromTheFileItsEngineTakesItFrom) {
     // Gaussian: energies and coefficients from the checkpoint, not the log.
     TempDir dir;
     const auto t = vv_fixture::write_triple(dir.path(), model, Layout::kGaussian);
-    vv_fixture::Calculation spoiled = model.dimer;
+    qm_layouts::Calculation spoiled = model.dimer;
     for (double& e : spoiled.energies) e = 0.0;
     for (size_t i = 0; i < spoiled.coefficients.size(); ++i)
       spoiled.coefficients[i] = i % 7 == 0 ? 1.0 : 0.0;
-    vv_fixture::write_gaussian_log(t.dimer, spoiled, 17);
+    qm_layouts::write_gaussian_log(t.dimer, spoiled, 17);
     const Couplings c = run_quietly(t, Layout::kGaussian);
     EXPECT_NEAR(c.hole, half_splitting_mev(kSites[1]), 1e-6);
   }
@@ -116,7 +118,7 @@ TEST(VvProjection, EachValueComesFromTheFileItsEngineTakesItFrom) {
     // ORCA: energies from the output, not the Molekel file.
     TempDir dir;
     const auto t = vv_fixture::write_triple(dir.path(), model, Layout::kOrca);
-    vv_fixture::write_molekel(dir.file("dimer.mkl"), model.dimer,
+    qm_layouts::write_molekel(dir.file("dimer.mkl"), model.dimer,
                               std::vector<double>(model.dimer.energies.size(), 0.0), 17);
     const Couplings c = run_quietly(t, Layout::kOrca);
     EXPECT_NEAR(c.electron, half_splitting_mev(kSites[2]), 1e-6);

@@ -21,8 +21,8 @@ constexpr int kPrintedDigits = 9;  // as the files of the program are written
 
 // Values of every size the files carry, some beyond the short form the
 // readers convert directly (exponents below -22), the same for every run.
-inline vv_fixture::Calculation random_calculation(int n) {
-  vv_fixture::Calculation c;
+inline qm_layouts::Calculation random_calculation(int n) {
+  qm_layouts::Calculation c;
   c.n = n;
   c.alpha_electrons = n / 3;
   const std::size_t m = static_cast<std::size_t>(n);

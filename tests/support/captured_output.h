@@ -1,8 +1,6 @@
-// Helpers of the reader tests: running a parse call with its printed lines
-// captured.
+// Running a call (a parse, typically) with what it prints captured, inside
+// the test process.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
