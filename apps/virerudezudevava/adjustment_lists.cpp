@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <optional>
 
+#include "clib/number_rules.h"
 #include "clib/tvutil_files.h"
 #include "clib/tvutil_strings.h"
-#include "number_words.h"
 #include "run_failure.h"
+#include "shown_text.h"
 
 namespace vv {
 
@@ -33,18 +33,18 @@ std::vector<int> read_adjustment_list(const std::string& path, const char* kind,
   if (verbose) std::cout << "Reading " << kind << " adjustment file " << path << "...\n ";
   std::string line;
   std::getline(in, line);
-  const std::optional<int> count = whole_int(line);
-  if (!count || *count < 0) refuse(path, 1, "the count must be an integer of 0 or more, found '" + shown(line) + "'");
-  for (int k = 0; k < *count; ++k) {
+  int count = 0;
+  if (!clib::whole_int(line, &count) || count < 0) refuse(path, 1, "the count must be an integer of 0 or more, found '" + shown(line) + "'");
+  for (int k = 0; k < count; ++k) {
     if (!std::getline(in, line)) {
       std::cout << "\n";
       throw RunFailure(__LINE__, format_string("Adjustment file %s holds %d values, its count "
                                                "on line 1 announces %d\n",
-                                               path.c_str(), k, *count));
+                                               path.c_str(), k, count));
     }
-    const std::optional<int> value = whole_int(line);
-    if (!value) refuse(path, k + 2, "expected an integer adjustment, found '" + shown(line) + "'");
-    values.push_back(*value);
+    int value = 0;
+    if (!clib::whole_int(line, &value)) refuse(path, k + 2, "expected an integer adjustment, found '" + shown(line) + "'");
+    values.push_back(value);
     std::cout << " " << values.back();
   }
   std::cout << "\n";

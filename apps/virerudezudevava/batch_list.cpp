@@ -4,10 +4,11 @@
 #include <iostream>
 
 #include "adjustment_lists.h"
+#include "clib/number_rules.h"
 #include "clib/tvutil_files.h"
 #include "clib/tvutil_strings.h"
-#include "number_words.h"
 #include "run_failure.h"
+#include "shown_text.h"
 
 namespace vv {
 
@@ -52,24 +53,24 @@ int lookup(const std::vector<int>& list, int position, const char* list_file,
 }
 
 int position_of(const std::string& word, const std::string& path, int line) {
-  const auto value = whole_int(word);
-  if (!value) {
+  int value = 0;
+  if (!clib::whole_int(word, &value)) {
     throw RunFailure(__LINE__, format_string("Batch file %s, line %d: position '%s' is not an "
                                              "integer\n",
                                              path.c_str(), line, shown(word).c_str()));
   }
-  return *value;
+  return value;
 }
 
 // A group count or size: one integer of 0 or more on its line.
 int count_of(const std::string& text, const char* what, const std::string& path, int line) {
-  const auto value = whole_int(text);
-  if (!value || *value < 0) {
+  int value = 0;
+  if (!clib::whole_int(text, &value) || value < 0) {
     throw RunFailure(__LINE__, format_string("Batch file %s, line %d: %s must be an integer of 0 or "
                                              "more, found '%s'\n",
                                              path.c_str(), line, what, shown(text).c_str()));
   }
-  return *value;
+  return value;
 }
 
 BatchEntry parse_entry(std::string text, const std::string& path, int line,

@@ -1,11 +1,10 @@
 #include "command_line.h"
 
 #include <cstring>
-#include <optional>
 #include <iostream>
 
+#include "clib/number_rules.h"
 #include "clib/tvutil_strings.h"
-#include "number_words.h"
 
 namespace vv {
 
@@ -81,12 +80,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       }
       if (adjustment) {
         if (!has_values(i, 1)) return refuse(std::string("Missing value for option ") + adjustment->name);
-        const std::optional<int> value = strict_int(argv[++i]);
-        if (!value)
+        int value = 0;
+        if (clib::leading_int(argv[++i], &value) == 0)
           return refuse(std::string("Invalid value '") + argv[i] + "' for option " + adjustment->name +
                         ": expected an integer");
-        s.*(adjustment->field) = *value;
-        if (s.verbose) std::cout << "  " << adjustment->name << " = " << *value << "\n";
+        s.*(adjustment->field) = value;
+        if (s.verbose) std::cout << "  " << adjustment->name << " = " << value << "\n";
       } else if (matches(arg, "-h") || matches(arg, "--help")) {
         result.action = CommandLineAction::kUsage;
         return result;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "clib/global_strings.h"
+#include "clib/number_rules.h"
 #include "molecule/basis_set.h"
-#include "molecule/number_words.h"
 
 namespace {
 
@@ -46,8 +46,8 @@ class prim_lines {
 bool read_primitive(const prim_lines& lines, const char* file, basis_set::shell& s) {
   double exponent = 0.0, coefficient = 0.0;
   const std::vector<std::string>& f = lines.fields();
-  if (f.size() < 5 || !molecule_detail::whole_double(f[3], &exponent) ||
-      !molecule_detail::whole_double(f[4], &coefficient)) {
+  if (f.size() < 5 || !clib::whole_real(f[3], &exponent) ||
+      !clib::whole_real(f[4], &coefficient)) {
     std::cerr << "ERROR: " << file << ", line " << lines.number()
               << ": a primitive needs its exponent and coefficient as fields 4 and 5: " << lines.line() << "\n";
     return false;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 
 #include "clib/global_strings.h"
+#include "clib/number_rules.h"
 #include "molecule/input_file.h"
-#include "molecule/number_words.h"
 #include "molecule/periodic_table.h"
 #include "molecule/units.h"
 
@@ -65,7 +65,7 @@ int mol_and_orb::init(const char* file) {
         vec3 r;
         for (std::size_t k = 0; k < 3; ++k) {
           const std::string at = where + std::to_string(coordinate_lines[k]) + ": coordinate \"" + coordinates[k] + "\"";
-          if (!molecule_detail::whole_double(coordinates[k], &r[k]))
+          if (!clib::whole_real(coordinates[k], &r[k]))
             throw std::runtime_error(at + " of atom " + std::to_string(position) + " is not a number");
           // Held in bohr: a coordinate finite in Angstrom may not be.
           if (!std::isfinite(r[k] / kAngstromPerBohr))

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "clib/number_rules.h"
 #include "clib/tvutil_files.h"
-#include "molecule/number_words.h"
 
 int multipoles::read_charge_eps(const char* file) {
   // A pipe would block and a device need never end.
@@ -21,7 +21,7 @@ int multipoles::read_charge_eps(const char* file) {
     while (words >> word) {
       if (++count % 3 != 0) continue;
       double charge = 0.0;
-      if (!molecule_detail::whole_double(word, &charge))
+      if (!clib::whole_real(word, &charge))
         throw std::runtime_error(std::string(file) + ", line " + std::to_string(number) + ": charge \"" + word +
                                  "\" of atom " + std::to_string(count / 3) + " is not a number");
       mpls.push_back(charge);

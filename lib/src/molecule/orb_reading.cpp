@@ -11,9 +11,9 @@
 
 #include "clib/error_exit.h"
 #include "clib/global_strings.h"
+#include "clib/number_rules.h"
 #include "clib/tvutil_files.h"
 #include "molecule/input_file.h"
-#include "molecule/number_words.h"
 #include "molecule/orb.h"
 
 namespace {
@@ -79,7 +79,7 @@ bool header_energy(const std::vector<std::string>& fields, double* energy) {
   if (fields.empty()) return false;
   std::string last = fields.back();
   if (last.compare(0, 3, "OE=") == 0) last.erase(0, 3);
-  if (molecule_detail::whole_double(last, energy, true)) return true;
+  if (clib::whole_real(last, energy, true)) return true;
   if (fields.size() == 2 && (fields[1] == "Alpha" || fields[1] == "Beta") &&
       fields[0].find_first_not_of("0123456789") == std::string::npos) {
     *energy = 0.0;
@@ -146,7 +146,7 @@ int Orb::read_orb_gauss(const char* file) {
     }
     for (unsigned m = 0; m < NBasis; ++m) {
       double c = 0.0;
-      if (!molecule_detail::whole_double(values[m], &c, true))
+      if (!clib::whole_real(values[m], &c, true))
         in.fail_at(value_lines[m], "coefficient " + std::to_string(m + 1) + " of " + orbital + " is not a number: \"" +
                                        values[m] + "\"");
       read.push_back(c);

@@ -1,6 +1,6 @@
 #include "molecule/periodic_table.h"
 
-#include "qm/elements.h"
+#include "clib/elements.h"
 
 std::map<std::string, int> MakePeriodicTable() {
   // The molecule reader knows the elements up to radon.

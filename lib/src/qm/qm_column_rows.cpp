@@ -4,7 +4,7 @@
 #include <atomic>
 #include <functional>
 
-#include "qm/qm_number_words.h"
+#include "clib/real_words.h"
 #include "qm/qm_parallel_parts.h"
 #include "qm/qm_text_lines.h"
 
@@ -140,7 +140,7 @@ bool ColumnRows::convert_row(std::string_view text, int row, bool row_checked, c
   if (!first.next(&word)) return expected(fault, "an AO number and its coefficients");
   if (!row_checked) {
     int number = 0;
-    if (!word_to_int(word, &number)) return expected(fault, "an AO number", word);
+    if (!clib::leading_int(word, &number)) return expected(fault, "an AO number", word);
     if (number != row) {
       *fault = "AO number " + std::to_string(number) + " where AO " + std::to_string(row) + " belongs";
       return false;
@@ -152,7 +152,7 @@ bool ColumnRows::convert_row(std::string_view text, int row, bool row_checked, c
                 : columns.size();
   double* out = matrix_ + static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(n_);
   const char* rest = word.data() + word.size();
-  RealWords values(std::string_view(rest, static_cast<std::size_t>(text.data() + text.size() - rest)), true);
+  clib::RealWords values(std::string_view(rest, static_cast<std::size_t>(text.data() + text.size() - rest)), true);
   double v = 0.0;
   for (std::size_t k = 0;; ++k) {
     const int got = values.next(&v, &word);

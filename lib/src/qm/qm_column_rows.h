@@ -3,7 +3,7 @@
 // group. Once a group's columns are known its rows are independent, so a
 // reader queues the rows while they lie in its buffer and has them
 // converted together, on several threads when there are many; each value is
-// read as every other value of the readers (qm_number_words.h) and written
+// read as every other value of the readers (clib/real_words.h) and written
 // straight to its place.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clib/clib_utils.h"
+#include "clib/number_rules.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_text_lines.h"
 #include "qm/qm_real_arrays.h"
@@ -117,7 +118,7 @@ class FchkScanner {
   int count_of(const char* key) {
     clib::split_to_words(line_, " \t", &words_);
     int value = 0;
-    if (words_.empty() || !detail::word_to_int(words_.back(), &value) || value < 0)
+    if (words_.empty() || !clib::leading_int(words_.back(), &value) || value < 0)
       fail(std::string("expected a count after \"") + key + "\", found \"" +
            (words_.empty() ? std::string() : words_.back()) + "\"");
     return value;
@@ -136,7 +137,7 @@ class FchkScanner {
       detail::WordScanner words(line_);
       for (std::string_view word; words.next(&word);) {
         int value = 0;
-        if (!detail::word_to_int(word, &value)) bad_value(key, word);
+        if (!clib::leading_int(word, &value)) bad_value(key, word);
         values->push_back(value);
       }
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "clib/clib_utils.h"
+#include "clib/number_rules.h"
 #include "clib/tvutil_files.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_fresh_squares.h"
@@ -55,27 +56,25 @@ struct Place {
                       at.file, at.line);
 }
 
-int single_int(const std::string& word, int source_line, const Place& at) {
-  try {
-    return std::stoi(word);
-  } catch (const std::invalid_argument& e) {
-    bad_single_value("Invalid argument", word, e.what(), source_line, at);
-  } catch (const std::out_of_range& e) {
-    bad_single_value("Out of range", word, e.what(), source_line, at);
-  }
+// The two faults of the conversions the messages are named after.
+const char* fault_name(clib::NumberFault fault) {
+  return fault == clib::NumberFault::no_number ? "Invalid argument" : "Out of range";
 }
 
+int single_int(const std::string& word, int source_line, const Place& at) {
+  int value = 0;
+  clib::NumberFault fault = clib::NumberFault::none;
+  if (clib::leading_int(word, &value, &fault) == 0) bad_single_value(fault_name(fault), word, "stoi", source_line, at);
+  return value;
+}
+
+// As the standard conversion, a value too small for a double is out of
+// range too; "nan" and "inf" convert, but are no energy.
 double single_double(const std::string& word, int source_line, const Place& at) {
   double value = 0.0;
-  try {
-    value = std::stod(word);
-  } catch (const std::invalid_argument& e) {
-    bad_single_value("Invalid argument", word, e.what(), source_line, at);
-  } catch (const std::out_of_range& e) {
-    bad_single_value("Out of range", word, e.what(), source_line, at);
-  }
-  // "nan" and "inf" convert, but are no energy.
-  if (!std::isfinite(value)) bad_single_value("Out of range", word, "stod", source_line, at);
+  clib::NumberFault fault = clib::NumberFault::none;
+  if (clib::leading_real_in_range(word, &value, &fault) == 0)
+    bad_single_value(fault_name(fault), word, "stod", source_line, at);
   return value;
 }
 
@@ -157,13 +156,13 @@ class LogScanner {
 
   int word_as_int(std::string_view word, const char* what) {
     int value = 0;
-    if (!detail::word_to_int(word, &value)) fail(std::string("expected ") + what + ", found \"" + std::string(word) + "\"");
+    if (!clib::leading_int(word, &value)) fail(std::string("expected ") + what + ", found \"" + std::string(word) + "\"");
     return value;
   }
 
   double word_as_real(std::string_view word, const char* what) {
     double value = 0.0;
-    if (!detail::word_to_double(word, &value))
+    if (!clib::leading_real(word, &value))
       fail(std::string("expected ") + what + ", found \"" + std::string(word) + "\"");
     return value;
   }
@@ -364,7 +363,7 @@ class LogScanner {
         detail::WordScanner first(row);
         std::string_view word;
         int r = 0;
-        if (!first.next(&word) || !detail::word_to_int(word, &r)) {
+        if (!first.next(&word) || !clib::leading_int(word, &r)) {
           line_.assign(text.data(), text.size());
           break;
         }
@@ -398,7 +397,7 @@ class LogScanner {
     detail::WordScanner first(detail::trimmed(text));
     std::string_view word;
     int r = 0;
-    return !first.next(&word) || !detail::word_to_int(word, &r);
+    return !first.next(&word) || !clib::leading_int(word, &r);
   }
 
   // The column numbers of an index line when they are what a later group
@@ -408,7 +407,7 @@ class LogScanner {
     detail::WordScanner words(detail::trimmed(text));
     for (std::string_view word; words.next(&word);) {
       int c = 0;
-      if (!detail::word_to_int(word, &c) || c < 1 || c > n || (!columns->empty() && c <= columns->back()))
+      if (!clib::leading_int(word, &c) || c < 1 || c > n || (!columns->empty() && c <= columns->back()))
         return false;
       columns->push_back(c);
     }
@@ -601,8 +600,8 @@ class LogScanner {
       clib::split_to_words(fields[f], ",", &pieces);
       QMAtom atom;
       const std::size_t m = pieces.size();
-      if (m < 4 || !detail::word_to_double(pieces[m - 3], &atom.x) ||
-          !detail::word_to_double(pieces[m - 2], &atom.y) || !detail::word_to_double(pieces[m - 1], &atom.z)) {
+      if (m < 4 || !clib::leading_real(pieces[m - 3], &atom.x) ||
+          !clib::leading_real(pieces[m - 2], &atom.y) || !clib::leading_real(pieces[m - 1], &atom.z)) {
         say("  Archive geometry is not in Cartesian form; atoms not read");
         return;
       }
@@ -648,7 +647,7 @@ class LogScanner {
     std::vector<double> masses;
     for (std::size_t k = 1; k < words_.size(); ++k) {
       double mass = 0.0;
-      if (!detail::word_to_double(words_[k], &mass)) return;
+      if (!clib::leading_real(words_[k], &mass)) return;
       masses.push_back(mass);
     }
     g_._atomic_weights.insert(g_._atomic_weights.end(), masses.begin(), masses.end());
@@ -666,7 +665,7 @@ class LogScanner {
       clib::trim(line_);
       split(line_);
       double mass = 0.0;
-      if (words_.size() < 9 || !detail::word_to_double(words_[8], &mass)) break;
+      if (words_.size() < 9 || !clib::leading_real(words_[8], &mass)) break;
       g_._atomic_weights.push_back(mass);
     }
     g_._has_atomic_weights = true;

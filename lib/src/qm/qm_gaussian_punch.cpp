@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "clib/clib_utils.h"
+#include "clib/number_rules.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_text_lines.h"
 
@@ -31,17 +32,15 @@ bool read_header(const LineReader& in, std::string line, int* number, double* en
     in.report("orbital header without number and energy");
     return false;
   }
-  if (!detail::is_int_word(words.front())) {
+  if (!clib::int_word(words.front(), number)) {
     in.report("orbital number expected, found \"" + words.front() + "\"");
     return false;
   }
   const std::string energy_word = detail::with_e_exponents(words.back());
-  if (!detail::is_real_word(energy_word)) {
+  if (!clib::real_word(energy_word, energy)) {
     in.report("orbital energy expected, found \"" + words.back() + "\"");
     return false;
   }
-  detail::word_to_int(words.front(), number);
-  detail::word_to_double(energy_word, energy);
   return true;
 }
 
@@ -54,13 +53,12 @@ bool read_coefficients(const LineReader& in, std::string line, std::vector<doubl
     std::string field = line.substr(start, kFieldWidth);
     clib::trim(field);
     const std::string number = detail::with_e_exponents(field);
-    if (!detail::is_real_word(number)) {
+    double value = 0.0;
+    if (!clib::real_word(number, &value)) {
       in.report("coefficient expected in columns " + std::to_string(start + 1) + "-" +
                 std::to_string(start + kFieldWidth) + ", found \"" + field + "\"");
       return false;
     }
-    double value = 0.0;
-    detail::word_to_double(number, &value);
     values->push_back(value);
     if (line.size() <= start + kFieldWidth) break;
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clib/number_rules.h"
 #include "qm/qm_fresh_squares.h"
 #include "qm/qm_text_lines.h"
 
@@ -23,15 +24,15 @@ constexpr const char* kBasisLineMarker = "# of contracted basis functions";
 // hartree (then the energy in eV and, in newer outputs, a symmetry label).
 // Blank lines and banners that may follow the table are not rows.
 bool is_energy_row(const std::vector<std::string>& words) {
-  return words.size() >= 3 && detail::is_int_word(words[0]) && detail::is_real_word(words[1]) &&
-         detail::is_real_word(words[2]);
+  return words.size() >= 3 && clib::int_word(words[0]) && clib::real_word(words[1]) &&
+         clib::real_word(words[2]);
 }
 
 // A column header of the overlap matrix: column indices only.
 bool is_column_header(const std::vector<std::string>& words) {
   if (words.empty()) return false;
   for (const std::string& w : words)
-    if (!detail::is_int_word(w)) return false;
+    if (!clib::int_word(w)) return false;
   return true;
 }
 
@@ -117,7 +118,7 @@ bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
     // A line that starts with the next orbital number is a row and must
     // hold its values; any other line ends the table.
     int number = -1;
-    const bool numbered = !words.empty() && detail::is_int_word(words[0]) && detail::word_to_int(words[0], &number) &&
+    const bool numbered = !words.empty() && clib::int_word(words[0], &number) &&
                           number == static_cast<int>(energies.size());
     if (!numbered && !is_energy_row(words)) break;
     double occupation = 0.0, energy = 0.0;
@@ -181,7 +182,7 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
     std::vector<int> columns;
     for (const std::string& w : header_words) {
       int c = 0;
-      detail::word_to_int(w, &c);
+      clib::leading_int(w, &c);
       if (c < 0 || c >= n) return fail("column index " + w + " outside 0.." + std::to_string(n - 1));
       if (column_read[static_cast<std::size_t>(c)]) return fail("column " + w + " printed twice");
       column_read[static_cast<std::size_t>(c)] = 1;

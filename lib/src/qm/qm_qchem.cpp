@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "clib/number_rules.h"
 #include "qm/qm_real_arrays.h"
 #include "qm/qm_square_copies.h"
 #include "qm/qm_text_lines.h"
@@ -49,7 +50,7 @@ int energies_on_line(const std::string& line) {
   const std::vector<std::string> words = words_of(line);
   for (const std::string& w : words) {
     double v = 0.0;
-    if (!detail::word_to_double(w, &v)) return 0;
+    if (!clib::leading_real(w, &v)) return 0;
   }
   return static_cast<int>(words.size());
 }

@@ -15,7 +15,7 @@
 
 #include "clib/matrix.h"
 #include "qm/qm_fresh_squares.h"
-#include "qm/qm_number_words.h"
+#include "clib/real_words.h"
 #include "qm/qm_text_lines.h"
 #include "qm/qm_parallel_parts.h"
 
@@ -118,7 +118,7 @@ Run convert_lines(const Lines& lines, std::size_t begin, std::size_t end, int fi
   auto place = sink.placer(k0);
   for (std::size_t i = begin; i < end; ++i) {
     if (assumed) place = sink.placer(k0 + static_cast<std::int64_t>(per_line) * static_cast<std::int64_t>(i));
-    RealWords words(trimmed(lines[i]), d_exponents);
+    clib::RealWords words(trimmed(lines[i]), d_exponents);
     int on_line = 0;
     double v = 0.0;
     std::string_view word;

@@ -349,7 +349,7 @@ std::string with_e_exponents(std::string line) {
 }
 
 bool int_or_report(const LineReader& in, std::string_view word, int* value, bool d_exponent) {
-  if (word_to_int(word, value)) return true;
+  if (clib::leading_int(word, value)) return true;
   std::string shown(word);
   if (d_exponent) shown = with_e_exponents(shown);
   in.report("expected an integer, found \"" + shown + "\"");
@@ -357,7 +357,7 @@ bool int_or_report(const LineReader& in, std::string_view word, int* value, bool
 }
 
 bool real_or_report(const LineReader& in, std::string_view word, double* value, bool d_exponent) {
-  if (word_to_double(word, value, d_exponent)) return true;
+  if (clib::leading_real(word, value, d_exponent)) return true;
   std::string shown(word);
   if (d_exponent) shown = with_e_exponents(shown);
   in.report("expected a number, found \"" + shown + "\"");

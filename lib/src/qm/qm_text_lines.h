@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "clib/matrix.h"
+#include "clib/number_rules.h"
 #include "qm/qm_block_allocator.h"
-#include "qm/qm_number_words.h"
 
 namespace qm::detail {
 

@@ -2,6 +2,10 @@
 // number, lower-case English name and symbol. The names and symbols are
 // stored as the readers have always known them, historical spellings
 // included (aluminum, cesium, hahnium "Ha" for 105, ...).
+//
+// It keeps the readers' namespace, the name it has always been reached by;
+// it lives with the utility library so that the molecular model, which
+// maps symbols through it, needs no reader.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "qm/elements.h"
+#include "clib/elements.h"
 
 namespace qm::chemistry {
 
