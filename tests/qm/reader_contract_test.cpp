@@ -192,7 +192,8 @@ void expect_contract(const Job& job) {
     ASSERT_EQ(with_orbitals->getMOEnergies().get_cols(), levels);
   }
   if (with_orbitals && with_overlap)
-    check_orthonormal(with_orbitals->getMOCoefficients(), with_overlap->getAOOverlap(), n, levels, job);
+    check_orthonormal(with_orbitals->getMOCoefficients(), with_overlap->getAOOverlap(), n, levels,
+                      job);
   if (with_homo) {
     const int homo = with_homo->getHOMO();
     EXPECT_EQ(homo, job.homo);
@@ -204,7 +205,8 @@ void expect_contract(const Job& job) {
 }
 
 const char* const kNoAlphaMos =
-    "the log prints \"Molecular Orbital Coefficients\", not the \"Alpha MOs:\" block the reader reads";
+    "the log prints \"Molecular Orbital Coefficients\", not the \"Alpha MOs:\" block the reader "
+    "reads";
 // A Gaussian log prints overlaps below 1e-6 as zero: the smallest value
 // that the divinylbenzene logs print is 1.08466e-06, and the zeros they print
 // move C^T S C by some 8e-7 where six-digit rounding alone allows 5e-7.
