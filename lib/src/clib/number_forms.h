@@ -1,5 +1,9 @@
-// The one form of real that is read without the general conversion, the
-// form nearly every value of the quantum-chemistry files is written in.
+// The forms of real that are read without the general conversion: the
+// short decimals the quantum-chemistry files print, and among them the form
+// nearly every value of the files is written in. std::from_chars gives the
+// same doubles, but takes two to three times as long on the short forms the
+// programs print (the D exponents of the overlap, the fixed decimals of the
+// coefficients).
 #pragma once
 
 #include <cfloat>
@@ -88,6 +92,65 @@ TAVRO_CLIB_INLINE std::size_t common_form(const char* p, const char* end, double
   (void)p, (void)end, (void)value, (void)d_exponent;
   return 0;
 #endif
+}
+
+// The short decimals the files are made of ("-1.23456789E-02", "0.1D+01"):
+// at most 19 digits and a power of ten within 10^+-22. When the digits form
+// an integer m not above 2^53, m and the power are exact doubles and one
+// IEEE multiplication or division gives the correctly rounded value, the one
+// strtod gives. Reads from `p` on and returns the characters used, or 0 for
+// any other form (the general conversion then decides).
+inline std::size_t short_decimal(const char* p, const char* end, double* value, bool d_exponent) {
+  if (const std::size_t used = common_form(p, end, value, d_exponent)) return used;
+  const char* s = p;
+  const bool negative = s != end && *s == '-';
+  if (s != end && (*s == '-' || *s == '+')) ++s;
+  std::uint64_t m = 0;
+  const char* int_begin = s;
+  for (; s != end && is_digit(*s); ++s) m = m * 10 + static_cast<unsigned>(*s - '0');
+  const long int_digits = s - int_begin;
+  long fraction_digits = 0;
+  if (s != end && *s == '.') {
+    const char* fraction = ++s;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Eight fraction digits at a time (most values have eight or more); a
+    // following letter or blank is seen before eight bytes are tested.
+    while (end - s >= 8 && is_digit(*s) && int_digits + (s - fraction) + 8 <= 19) {
+      std::uint64_t eight;
+      if (!eight_digits(s, &eight)) break;
+      m = m * 100000000 + eight_value(eight);
+      s += 8;
+    }
+#endif
+    for (; s != end && is_digit(*s); ++s) m = m * 10 + static_cast<unsigned>(*s - '0');
+    fraction_digits = s - fraction;
+  }
+  const long digits = int_digits + fraction_digits;
+  if (digits == 0 || digits > 19) return 0;
+  // "0x..." is hexadecimal to strtod.
+  if (int_digits == 1 && fraction_digits == 0 && *int_begin == '0' && s != end && (*s == 'x' || *s == 'X'))
+    return 0;
+  long exponent = 0;
+  if (s != end && (*s == 'e' || *s == 'E' || (d_exponent && *s == 'D'))) {
+    const char* e = s + 1;
+    const bool negative_exponent = e != end && *e == '-';
+    if (e != end && (*e == '-' || *e == '+')) ++e;
+    if (e != end && is_digit(*e)) {  // else the letter is not part of the number
+      for (; e != end && is_digit(*e); ++e)
+        if (exponent < 100000) exponent = exponent * 10 + (*e - '0');
+      if (negative_exponent) exponent = -exponent;
+      s = e;
+    }
+  }
+  if (m > (std::uint64_t(1) << 53)) return 0;
+  double v = static_cast<double>(m);
+  if (m != 0) {
+    const long power = exponent - fraction_digits;
+    if (power < -22 || power > 22) return 0;
+    v = power < 0 ? v / kPowersOfTen[-power] : v * kPowersOfTen[power];
+  }
+  *value = negative ? -v : v;
+  return static_cast<std::size_t>(s - p);
 }
 
 }  // namespace number_detail

@@ -21,9 +21,10 @@
 //
 // With `d_exponent` a word reads as if every 'D' in it were 'e', so that
 // Fortran exponents ("0.1234D-02") read as exponents. The readers convert
-// tens of millions of values per run: std::from_chars takes the common
-// forms (correctly rounded, as strtod), and every other form goes to the C
-// library itself, so the results never differ from it.
+// tens of millions of values per run: the short decimals the files print
+// take one exact IEEE operation each, std::from_chars the other common forms
+// (correctly rounded, as strtod), and every other form goes to the C library
+// itself, so the results never differ from it.
 #pragma once
 
 #include <cstddef>
@@ -46,7 +47,7 @@ std::size_t general_real(std::string_view word, double* value, bool d_exponent, 
 //
 // Plain words of up to nine digits (the row and column numbers of every
 // line of a block) are read without the general conversion, and so are
-// reals of the files' own form "-d.ddddddddE+dd".
+// the short decimals the files print (number_forms.h).
 inline std::size_t leading_int(std::string_view word, int* value, NumberFault* fault = nullptr) {
   if (!word.empty() && word.size() <= 9) {
     int v = 0;
@@ -62,7 +63,8 @@ inline std::size_t leading_int(std::string_view word, int* value, NumberFault* f
 }
 inline std::size_t leading_real(std::string_view word, double* value, bool d_exponent = false,
                                 NumberFault* fault = nullptr) {
-  if (const std::size_t used = number_detail::common_form(word.data(), word.data() + word.size(), value, d_exponent)) {
+  const char* begin = word.data();
+  if (const std::size_t used = number_detail::short_decimal(begin, begin + word.size(), value, d_exponent)) {
     if (fault != nullptr) *fault = NumberFault::none;
     return used;
   }

@@ -20,7 +20,8 @@ class RealWords {
     while (at_ != end_ && (*at_ == ' ' || *at_ == '\t')) ++at_;
     if (at_ == end_) return 0;
     const char* begin = at_;
-    const std::size_t used = number_detail::common_form(begin, end_, value, d_exponent_);
+    std::size_t used = number_detail::common_form(begin, end_, value, d_exponent_);
+    if (used == 0) used = number_detail::short_decimal(begin, end_, value, d_exponent_);
     if (used != 0 && (begin + used == end_ || begin[used] == ' ' || begin[used] == '\t')) {
       at_ = begin + used;
       return 1;
