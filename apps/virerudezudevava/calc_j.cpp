@@ -52,10 +52,10 @@ Frontier load_monomer(int monomer, const std::string& file, const std::string& e
   // Without a HOMO index the adjusted numbers would pick arbitrary orbitals.
   if (data.homo < 1) {
     throw RunFailure(__LINE__, format_string("No HOMO index was read for monomer %d (%s)\n",
-                                             monomer, file.c_str()));
+                                             monomer, data.size_file.c_str()));
   }
-  return Frontier{data.n, checked_index(homo, "HOMO", monomer, file, data.n),
-                  checked_index(lumo, "LUMO", monomer, file, data.n), std::move(data.coefficients)};
+  return Frontier{data.n, checked_index(homo, "HOMO", monomer, data.size_file, data.n),
+                  checked_index(lumo, "LUMO", monomer, data.size_file, data.n), std::move(data.coefficients)};
 }
 
 // Column `mo` (1-based) of a monomer's coefficients into `out`, from `offset`.
@@ -67,13 +67,13 @@ void place(const Frontier& f, int mo, std::vector<double>& out, int offset) {
 }
 
 // The Fock matrix of the dimer, in place of its coefficients; a failure of
-// the inversion names the dimer.
-void fock_matrix_of(QMData& d, const std::string& dimer) {
+// the inversion names the file the coefficients came from.
+void fock_matrix_of(QMData& d) {
   try {
     build_fock_matrix(d.n, d.overlap->get_elem_ptr(), d.coefficients->get_elem_ptr(), d.energies.data());
   } catch (const RunFailure& failure) {
     RunFailure named(failure.line(),
-                     failure.message() + format_string("in the MO coefficients of the dimer %s\n", dimer.c_str()),
+                     failure.message() + format_string("in the MO coefficients of the dimer %s\n", d.coefficients_file.c_str()),
                      failure.channel(), failure.status());
     throw named;
   }
@@ -129,7 +129,7 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   const int n = d.n;
   if (verbose) std::printf("Loading QM data OK\n");
 
-  fock_matrix_of(d, dimer);
+  fock_matrix_of(d);
   d.energies = {};
 
   if (verbose) std::printf("\n");

@@ -96,14 +96,17 @@ void take_items(qm::QMBase& reader, From from, const EngineFiles& row, Part part
                 const std::string& file) {
   if (row.size_and_homo == from) {
     data.n = orbital_count(reader, role, file);
+    data.size_file = file;
     if (part == Part::kMonomer) data.homo = reader.getHOMO();
   }
   if (part == Part::kDimer) {
     if (row.overlap == from) data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
     if (row.energies == from) data.energies = take_energies(reader.getMOEnergies(), data.n, role, file);
   }
-  if (from == From::kOrbitals)
+  if (from == From::kOrbitals) {
     data.coefficients.emplace(take_square(reader.getMOCoefficients(), data.n, "MO coefficient", role, file));
+    data.coefficients_file = file;
+  }
 }
 
 template <typename Reader>

@@ -120,7 +120,7 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
          for (int ao = 0; ao < c.n; ++ao) c.coefficients[static_cast<size_t>(ao * c.n + 3)] = 0.0;
          qm_layouts::write_fchk(d.file("dimer.fchk"), c, false, 17);
        },
-       "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.log\n", vv::Channel::kStderr},
+       "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.fchk\n", vv::Channel::kStderr},
       // What holds for any sound input: the placed orbitals have norm 1 in
       // the dimer's overlap, and the pair overlaps by less than 1. An
       // overlap of all ones gave a coupling of thousands of meV, status 0.
@@ -194,6 +194,35 @@ TEST(VvProjectionFailure, QChemReadsOnlyTheCheckpoints) {
             "ERROR: Failed to open chk file " + dir.file("mon1.fchk") + "\n");
 }
 
+// A refusal of a value names the file it was read from: for Q-Chem the
+// checkpoint, not the output file that is never opened.
+TEST(VvProjectionFailure, QChemRefusalsNameTheCheckpoint) {
+  TempDir dir;
+  const auto model = vv_fixture::make_site_dimer(kSites, kHomo);
+  const auto names = vv_fixture::write_triple(dir.path(), model, Layout::kQChem);
+  double hole = 0, electron = 0;
+  try {
+    vv::calc_J(names.dimer, names.monomer1, names.monomer2, -kHomo, 0, 0, 0, vv::kQChem, &hole, &electron,
+               ".fchk", false);
+    ADD_FAILURE();
+  } catch (const vv::RunFailure& f) {
+    EXPECT_EQ(f.message(), "Adjusted HOMO index 0 of monomer 1 (" + dir.file("mon1.fchk") + ") is outside 1 .. 4\n");
+  }
+  qm_layouts::Calculation singular = model.dimer;
+  for (int ao = 0; ao < singular.n; ++ao) singular.coefficients[static_cast<size_t>(ao * singular.n + 3)] = 0.0;
+  qm_layouts::write_fchk(dir.file("dimer.fchk"), singular, true, 17);
+  testing::internal::CaptureStderr();
+  try {
+    vv::calc_J(names.dimer, names.monomer1, names.monomer2, 0, 0, 0, 0, vv::kQChem, &hole, &electron, ".fchk",
+               false);
+    ADD_FAILURE();
+  } catch (const vv::RunFailure& f) {
+    EXPECT_EQ(f.message(),
+              "Matrix is numerically singular!\nin the MO coefficients of the dimer " + dir.file("dimer.fchk") + "\n");
+  }
+  testing::internal::GetCapturedStderr();
+}
+
 // With two bad files the one read first is reported, and the later one
 // prints nothing: the monomers are read only once the dimer's coefficients
 // have been factorised, and monomer 2 only after monomer 1.
@@ -213,7 +242,7 @@ TEST(VvProjectionFailure, FirstBadFileInReadingOrderWins) {
          qm_layouts::write_fchk(d.file("dimer.fchk"), c, false, 17);
          std::remove(d.file("mon1.log").c_str());
        },
-       "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.log\n", "mon1.log"},
+       "Matrix is numerically singular!\nin the MO coefficients of the dimer %D/dimer.fchk\n", "mon1.log"},
       {"both monomers missing",
        [](const TempDir& d) {
          std::remove(d.file("mon1.log").c_str());
