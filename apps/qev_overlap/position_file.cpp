@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "clib/tvutil_files.h"
 #include "molecule/units.h"
 
 namespace {
@@ -100,20 +101,13 @@ std::string cannot(const char* what, const std::string& path) {
 }  // namespace
 
 PositionFile::PositionFile(const std::string& path) : _path(path) {
-  // Without blocking: opening a FIFO would wait for a writer. Only a
-  // regular file is read; a pipe or a device such as /dev/zero need not end.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw std::runtime_error(cannot("open", path));
+  // Only a regular file is read: a pipe or a device such as /dev/zero need
+  // not end, and the open does not wait for a FIFO's writer.
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const std::string message = cannot("read", path);
-    ::close(fd);
-    throw std::runtime_error(message);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    throw std::runtime_error("position file " + path + " is not a regular file");
-  }
+  bool not_regular = false;
+  const int fd = open_regular_for_reading(path.c_str(), st, not_regular);
+  if (not_regular) throw std::runtime_error("position file " + path + " is not a regular file");
+  if (fd < 0) throw std::runtime_error(cannot("open", path));
   if (st.st_size > 0) {
     void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (map != MAP_FAILED) {

@@ -1,5 +1,6 @@
 #include "clib/tvutil_files.h"
 
+#include <fcntl.h>
 #include <glob.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -32,6 +33,25 @@ bool readable(const char* path) {
 bool regular_file(const char* path) {
   struct stat st {};
   return path != nullptr && ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int open_regular_for_reading(const char* path, struct stat& st, bool& not_regular) {
+  not_regular = false;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    not_regular = true;
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 bool fileExist(const char* path) {

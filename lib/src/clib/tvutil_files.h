@@ -15,6 +15,15 @@ bool fileExist(const char* path);
 // programs read as input, where a pipe could block and a device never end.
 bool regular_file(const char* path);
 
+// Opens the path for reading when it is a regular file (links followed):
+// the descriptor, with the file's status in `st`. The open itself never
+// blocks, so a FIFO without a writer is refused like a device rather than
+// waited on; reads of the file block as usual. -1 with errno set when the
+// open or the status query fails; -1 with `not_regular` set (and `st`
+// telling the kind) for anything but a regular file.
+struct stat;
+int open_regular_for_reading(const char* path, struct stat& st, bool& not_regular);
+
 // 1 when a path is given and the file can be opened for reading, else 0.
 int file_exists(const char* path);
 

@@ -92,17 +92,9 @@ LineReader::Buffer LineReader::new_buffer(std::size_t bytes) {
 
 LineReader::LineReader(const std::string& path, std::size_t buffer)
     : path_(path), feeds_(take_spare<std::size_t>()) {
-  // Without O_NONBLOCK a pipe without a writer would block the open itself.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) return;
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    not_regular_ = true;
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  fd_ = open_regular_for_reading(path.c_str(), st, not_regular_);
+  if (fd_ < 0) return;
   file_size_ = static_cast<std::uint64_t>(st.st_size);
   // A small file needs no more than its own size.
   capacity_ = static_cast<std::size_t>(

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <limits>
 
+#include "clib/tvutil_files.h"
+
 namespace recio::detail {
 namespace {
 
@@ -90,8 +92,13 @@ int open_descriptor(const std::string& file, const OpenSpec& spec, bool& read_on
   if (spec.status == OpenStatus::Fresh) return open_fresh(file, message);
   if (spec.status == OpenStatus::Input) {
     read_only = true;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) message = errno == ENOENT ? "file not found" : errno_text("cannot open", errno);
+    struct stat st;
+    bool not_regular = false;
+    const int fd = open_regular_for_reading(file.c_str(), st, not_regular);
+    if (not_regular)
+      message = S_ISDIR(st.st_mode) ? "is a directory" : std::string("not a regular file (") + kind_of(st.st_mode) + ")";
+    else if (fd < 0)
+      message = errno == ENOENT ? "file not found" : errno_text("cannot open", errno);
     return fd;
   }
   int flags = O_RDWR | O_CLOEXEC;
@@ -156,14 +163,11 @@ Unit* Unit::open(int number, const std::string& file, const OpenSpec& spec, std:
     ::close(fd);
     return nullptr;
   }
-  if (S_ISDIR(st.st_mode) || (spec.status == OpenStatus::Input && !S_ISREG(st.st_mode))) {
-    message = S_ISDIR(st.st_mode) ? "is a directory" : std::string("not a regular file (") + kind_of(st.st_mode) + ")";
+  if (S_ISDIR(st.st_mode)) {
+    message = "is a directory";
     ::close(fd);
     return nullptr;
   }
-  // Opened without blocking only so that a FIFO could not hold the open;
-  // the reads of a regular file block as usual.
-  if (spec.status == OpenStatus::Input) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   Unit* u = new Unit(number, file, spec);
   u->readable_ = true;
   u->writable_ = !read_only;
