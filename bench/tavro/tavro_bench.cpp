@@ -29,11 +29,13 @@
 //    thread, in n x n arrays of doubles: target at most 8.
 //  - the peak memory of single runs in n x n arrays: target at most 8.
 //  - against an earlier build of the program (TAVRO_BENCH_PREVIOUS, or
-//    --previous=PATH; bench/run builds the last main before the program
-//    took its threads and memory from the standard mechanisms): single runs
-//    at n = 500 to 3000 (target 1.25 at n = 500, 1.10 above), the batch of
-//    16 entries on all cores (1.10), and the peak memory above each build's
-//    own of single runs at n = 1000 and 2000 and of the batch (1.10).
+//    --previous=PATH; bench/run builds the last main before the readers
+//    read each file whole): single runs at n = 500 to 3000 (target 1.10),
+//    the batch of 16 entries on all cores (1.10), and the peak memory above
+//    each build's own of single runs at n = 1000 and 2000 and of the batch
+//    (1.10); with the earlier build's parse probe
+//    (TAVRO_BENCH_PREVIOUS_PARSE_PROBE or --previous-probe=PATH) also the
+//    dimer's parse at n = 1000 to 3000, paired, for the reader's judgement.
 // The OpenBLAS kernel in use is printed: OPENBLAS_CORETYPE in the
 // environment can make OpenBLAS (program and floor alike) run an older one.
 // bench/run sets OMP_WAIT_POLICY=PASSIVE unless it is set, as the README
@@ -153,8 +155,10 @@ void report_figure(const std::string& figure, const Spread& s, const std::string
 
 const std::vector<std::string> kSingleArgs = {"-inp", "dimer.log", "mon1.log", "mon2.log"};
 
-// The earlier build to compare with, empty when none was given.
+// The earlier build to compare with, and its parse probe; empty when none
+// was given.
 std::string g_previous;
+std::string g_previous_probe;
 
 tavro_bench::ChildRun run_program(const std::string& exe, const std::string& dir,
                                   const std::vector<std::string>& args,
@@ -266,26 +270,36 @@ void single_run_against_floor() {
   }
 }
 
+// One parse of the dimer's two files by `probe` in a process of its own
+// (the program parses once per process, on memory it has never touched, and
+// so must the probe), with the time the same process took to read them.
+struct ProbeRun {
+  double read_s = 0, parse_s = 0;
+};
+
+ProbeRun run_parse_probe(const std::string& probe, const tavro_bench::TripleFiles& t) {
+  const std::string out = scratch_root() + "/parse.txt";
+  tavro_bench::ChildOptions o;
+  o.output = out;
+  if (tavro_bench::run_child(probe, t.dir, {t.dir, "1"}, o).status != 0)
+    throw std::runtime_error(probe + " failed");
+  std::ifstream in(out);
+  ProbeRun r;
+  if (!(in >> r.read_s >> r.parse_s)) throw std::runtime_error(probe + " printed no figures");
+  return r;
+}
+
 void parsing_against_read() {
   std::printf("\nParsing the dimer's two files / reading them from the page cache\n");
   for (int n : {1000, 2000, 3000}) {
     const tavro_bench::TripleFiles& t = triple(n);
     const int pairs = n <= 1000 ? 7 : n == 2000 ? 5 : 3;
-    // Each pair in a process of its own: the program parses once per
-    // process, on memory it has never touched, and so must the probe.
     Spread ratio;
     std::vector<double> parse;
     for (int k = 0; k < pairs; ++k) {
-      const std::string out = scratch_root() + "/parse.txt";
-      tavro_bench::ChildOptions o;
-      o.output = out;
-      if (tavro_bench::run_child(PARSE_PROBE_EXE, t.dir, {t.dir, "1"}, o).status != 0)
-        throw std::runtime_error("the parse probe failed");
-      std::ifstream in(out);
-      for (double read_s, parse_s; in >> read_s >> parse_s;) {
-        ratio.add(parse_s / read_s);
-        parse.push_back(parse_s);
-      }
+      const ProbeRun r = run_parse_probe(PARSE_PROBE_EXE, t);
+      ratio.add(r.parse_s / r.read_s);
+      parse.push_back(r.parse_s);
     }
     Spread p;
     p.values = parse;
@@ -446,6 +460,32 @@ void single_peak_memory() {
   }
 }
 
+// The dimer's parse by this build's probe over the earlier build's, the two
+// run one right after the other, the order swapped from pair to pair.
+void parse_against_previous_probe() {
+  if (g_previous_probe.empty() || access(g_previous_probe.c_str(), X_OK) != 0) {
+    std::printf("  parse not compared: no earlier parse probe (TAVRO_BENCH_PREVIOUS_PARSE_PROBE)\n");
+    return;
+  }
+  for (int n : {1000, 2000, 3000}) {
+    const tavro_bench::TripleFiles& t = triple(n);
+    const int pairs = n <= 1000 ? 9 : n == 2000 ? 7 : 5;
+    Spread ratio;
+    for (int p = 0; p < pairs; ++p) {
+      double now = 0, before = 0;
+      if (p % 2) {
+        before = run_parse_probe(g_previous_probe, t).parse_s;
+        now = run_parse_probe(PARSE_PROBE_EXE, t).parse_s;
+      } else {
+        now = run_parse_probe(PARSE_PROBE_EXE, t).parse_s;
+        before = run_parse_probe(g_previous_probe, t).parse_s;
+      }
+      ratio.add(now / before);
+    }
+    report_figure("parse / earlier build's parse, n = " + std::to_string(n), ratio);
+  }
+}
+
 // The time or memory of this build over the earlier one's, the two run one
 // right after the other, the order swapped from pair to pair.
 double paired_ratio(int p, const std::function<double(const std::string&)>& measure) {
@@ -474,8 +514,9 @@ void against_previous_build() {
     Spread ratio;
     for (int p = 0; p < pairs; ++p)
       ratio.add(paired_ratio(p, [&](const std::string& exe) { return run_program(exe, t.dir, kSingleArgs).seconds; }));
-    report("single run / earlier build, n = " + std::to_string(n), ratio, true, n == 500 ? 1.25 : 1.10);
+    report("single run / earlier build, n = " + std::to_string(n), ratio, true, 1.10);
   }
+  parse_against_previous_probe();
 
   const int cores = all_cores();
   const tavro_bench::TripleFiles& t = triple(kBatchN);
@@ -512,12 +553,14 @@ void against_previous_build() {
 int main(int argc, char** argv) {
   // Optional: the names of the parts to run (single, parse, threads, spin,
   // batch, memory, previous); all by default; --previous=PATH names the
-  // earlier build. Options of other benchmarks are ignored.
+  // earlier build, --previous-probe=PATH its parse probe. Options of other benchmarks are ignored.
   std::vector<std::string> parts;
   if (const char* previous = std::getenv("TAVRO_BENCH_PREVIOUS")) g_previous = previous;
+  if (const char* probe = std::getenv("TAVRO_BENCH_PREVIOUS_PARSE_PROBE")) g_previous_probe = probe;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--previous=", 0) == 0) g_previous = arg.substr(11);
+    if (arg.rfind("--previous-probe=", 0) == 0) g_previous_probe = arg.substr(17);
     if (arg[0] != '-') parts.push_back(arg);
   }
   auto wanted = [&](const char* part) {
