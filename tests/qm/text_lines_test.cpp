@@ -1,18 +1,17 @@
 // The readers' line reader: the lines std::getline gives, in order and with
-// their numbers, however the lines fall on the reader's buffer. A small
-// buffer makes lines cross refills and a long line outgrow the buffer; a
-// pipe is read like a file.
+// their numbers, however the lines fall on the parts a large file is read
+// in, and views of them that stay valid for the reader's life.
 #include <gtest/gtest.h>
-#include <omp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "large_calculations.h"
 #include "qm/qm_text_lines.h"
-#include "captured_output.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 
@@ -20,95 +19,125 @@ namespace {
 
 using qm::detail::LineReader;
 using tavro_test::TempDir;
+using tavro_test::with_threads;
 
-std::vector<std::string> getline_lines(const std::string& text) {
-  std::istringstream in(text);
+std::vector<std::string> getline_lines(std::istream& in) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
 }
 
+std::vector<std::string> getline_lines(const std::string& text) {
+  std::istringstream in(text);
+  return getline_lines(in);
+}
+
+// The lines handed out one by one, each line number checked; the views are
+// all kept and only copied at the end, so that each must still be valid.
 std::vector<std::string> reader_lines(LineReader& in) {
-  std::vector<std::string> lines;
+  std::vector<std::string_view> views;
   for (std::string_view line; in.next(&line);) {
-    lines.emplace_back(line);
-    EXPECT_EQ(in.line_number(), static_cast<int>(lines.size()));
+    views.push_back(line);
+    EXPECT_EQ(in.line_number(), static_cast<int>(views.size()));
   }
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::vector<std::string> file_lines(const std::string& path, int threads) {
+  std::vector<std::string> lines;
+  with_threads(threads, [&] {
+    LineReader in(path);
+    EXPECT_TRUE(in.is_open()) << path;
+    lines = reader_lines(in);
+  });
   return lines;
 }
 
 // Many lines of varied length (some blank, some with a carriage return),
-// one of them longer than a small buffer, no final line feed.
+// one of them longer than a part a file is read in, no final line feed.
 std::string varied_text() {
   std::string text;
   for (int i = 0; i < 40000; ++i) {
     text += std::string(static_cast<std::size_t>(i % 97), 'a' + static_cast<char>(i % 26)) + std::to_string(i);
     if (i % 7 == 0) text += '\r';
     text += '\n';
-    if (i == 20000) text += std::string(200000, 'L') + "\n";
+    if (i == 20000) text += std::string(1500000, 'L') + "\n";
   }
   return text + "last line";
 }
 
 TEST(TextLines, SameLinesAsGetline) {
   TempDir dir;
-  const std::vector<std::string> texts = {"", "\n", "one", "one\n", "a\n\nb\r\n\n", varied_text()};
+  const std::vector<std::string> texts = {"", "\n", "\n\n", "one", "one\n", "a\n\nb\r\n\n", "x\r\ny\r\n",
+                                          varied_text()};
   for (const std::string& text : texts) {
     tavro_test::write_file(dir.file("t.txt"), text);
-    LineReader file(dir.file("t.txt"));
-    ASSERT_TRUE(file.is_open());
-    EXPECT_EQ(file.file_size(), text.size());
-    EXPECT_EQ(reader_lines(file), getline_lines(text)) << text.substr(0, 20);
-    LineReader small(dir.file("t.txt"), 4096);
-    EXPECT_EQ(reader_lines(small), getline_lines(text)) << text.substr(0, 20);
-
+    for (const int threads : {1, 4}) {
+      LineReader in(dir.file("t.txt"));
+      ASSERT_TRUE(in.is_open());
+      EXPECT_EQ(in.file_size(), text.size());
+      EXPECT_EQ(file_lines(dir.file("t.txt"), threads), getline_lines(text)) << text.substr(0, 20) << ", " << threads << " threads";
+    }
   }
   EXPECT_FALSE(LineReader(dir.file("none.txt")).is_open());
 }
 
-// Files whose size meets a page or the buffer exactly, with and without a
-// final line feed: the last line is neither lost, cut nor read past.
-TEST(TextLines, FileEndsOnPageAndBufferEdges) {
+// A file of 4 MiB is read in four parts on four threads, 1 MiB each: a line
+// feed just before, at or just after each part's first byte, or a line
+// across whole parts, and a file end in or off a line feed, give the lines
+// of one read on one thread. So do sizes around the 64-byte steps of the
+// line-feed search.
+TEST(TextLines, LinesAcrossTheParts) {
   TempDir dir;
-  for (const std::size_t size : {std::size_t(4095), std::size_t(4096), std::size_t(4097), std::size_t(65535),
-                                 std::size_t(65536), std::size_t(65537), std::size_t(3 * 65536)}) {
+  constexpr std::size_t kPart = std::size_t(1) << 20;
+  for (const int feed_at : {-1, 0, 1, 2, 1000}) {
     for (const bool final_feed : {true, false}) {
-      std::string text;
-      for (int i = 0; text.size() < size; ++i) text += std::to_string(i) + std::string(static_cast<std::size_t>(i % 50), 'x') + "\n";
-      text.resize(size);
-      text.back() = final_feed ? '\n' : 'z';
-      tavro_test::write_file(dir.file("t.txt"), text);
-      for (const std::size_t buffer : {std::size_t(0), std::size_t(4096)}) {
-        LineReader in(dir.file("t.txt"), buffer);
-        EXPECT_EQ(reader_lines(in), getline_lines(text)) << size << " bytes, buffer " << buffer << ", feed " << final_feed;
+      std::string text(4 * kPart, 'x');
+      for (std::size_t i = 99; i < text.size(); i += 100) text[i] = '\n';
+      for (std::size_t part = 1; part < 4; ++part) {
+        const std::size_t b = part * kPart;
+        for (std::size_t i = b - 150; i < b + 150; ++i) text[i] = 'y';
+        if (feed_at == 1000) {  // no line feed from before part 1 to after part 3
+          for (std::size_t i = kPart - 200; i < 3 * kPart + 200; ++i) text[i] = 'z';
+        } else {
+          text[static_cast<std::size_t>(static_cast<long>(b) + feed_at)] = '\n';
+        }
       }
+      text.back() = final_feed ? '\n' : 'w';
+      tavro_test::write_file(dir.file("t.txt"), text);
+      const std::vector<std::string> expected = getline_lines(text);
+      EXPECT_EQ(file_lines(dir.file("t.txt"), 4), expected) << feed_at << " " << final_feed;
+      EXPECT_EQ(file_lines(dir.file("t.txt"), 1), expected) << feed_at << " " << final_feed;
+    }
+  }
+  for (const std::size_t size : {std::size_t(63), std::size_t(64), std::size_t(65), std::size_t(127),
+                                 std::size_t(128), std::size_t(129)}) {
+    for (const std::size_t feed : {std::size_t(62), std::size_t(63), std::size_t(64)}) {
+      std::string text(size, 'q');
+      if (feed < size) text[feed] = '\n';
+      tavro_test::write_file(dir.file("t.txt"), text);
+      EXPECT_EQ(file_lines(dir.file("t.txt"), 1), getline_lines(text)) << size << " " << feed;
     }
   }
 }
 
-// A large refill is read in parts on several threads; a file that grew or
-// shrank after it was opened is read as it is by then, as a stream reads it.
-TEST(TextLines, RefillsReadInPartsOnSeveralThreads) {
-  TempDir dir;
-  const std::string text = varied_text() + "\n" + varied_text() + "\n" + varied_text();
-  const int before = omp_get_max_threads();
-  omp_set_num_threads(4);
-  tavro_test::write_file(dir.file("t.txt"), text);
-  {
-    LineReader file(dir.file("t.txt"));
-    EXPECT_EQ(reader_lines(file), getline_lines(text));
+// What the file holds when it is read counts, not the size its status gave
+// before: files of the system's pseudo file systems state 0 bytes (and hold
+// more, some far more than the reader's first room) or a page (and hold a
+// line). Where none is there the case is passed over.
+TEST(TextLines, FileLongerOrShorterThanItsStatedSize) {
+  int seen = 0;
+  for (const char* path : {"/proc/version", "/proc/kallsyms", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+    struct stat st {};
+    std::ifstream stream(path);
+    if (::stat(path, &st) != 0 || !S_ISREG(st.st_mode) || !stream) continue;
+    const std::vector<std::string> expected = getline_lines(stream);
+    if (expected.empty()) continue;
+    ++seen;
+    EXPECT_NE(static_cast<std::uint64_t>(st.st_size), LineReader(path).file_size()) << path;
+    EXPECT_EQ(file_lines(path, 4), expected) << path;
   }
-  {
-    LineReader grown(dir.file("t.txt"));
-    tavro_test::write_file(dir.file("t.txt"), text + "\nmore\n" + text);
-    EXPECT_EQ(reader_lines(grown), getline_lines(text + "\nmore\n" + text));
-  }
-  {
-    LineReader shrunk(dir.file("t.txt"));
-    ASSERT_EQ(::truncate(dir.file("t.txt").c_str(), static_cast<off_t>(text.size() / 3)), 0);
-    EXPECT_EQ(reader_lines(shrunk), getline_lines(text.substr(0, text.size() / 3)));
-  }
-  omp_set_num_threads(before);
+  if (seen == 0) GTEST_SKIP() << "no pseudo file to read";
 }
 
 // Only regular files are read: a pipe without a writer would block the
@@ -140,47 +169,45 @@ TEST(TextLines, RoomForStatedCounts) {
   EXPECT_FALSE(in.can_hold(6));
   EXPECT_FALSE(in.can_hold(-1));
   EXPECT_FALSE(in.can_hold(std::int64_t(1) << 40));
+  ASSERT_TRUE(in.next(&line));
+  EXPECT_EQ(in.remaining_bytes(), 0u);
+  EXPECT_FALSE(in.next(&line));
 }
 
-// next_buffered hands out lines only while they lie in the buffer and then
-// leaves the next line to next; skip passes over lines across refills and
-// stops at the end of the file.
-TEST(TextLines, BufferedLinesSkipAndRewind) {
+// The lines ahead are looked at by index and handed out together; a saved
+// position brings the same lines back with their numbers; skip stops at
+// the end of the file; rewind goes back to the first line.
+TEST(TextLines, LinesAheadPositionsSkipAndRewind) {
   const std::string text = varied_text();
   const std::vector<std::string> expected = getline_lines(text);
   TempDir dir;
   tavro_test::write_file(dir.file("t.txt"), text);
-  LineReader in(dir.file("t.txt"), 64 * 1024);
-  std::vector<std::string> lines;
+  LineReader in(dir.file("t.txt"));
+  const qm::detail::Lines all = in.lines();
+  ASSERT_EQ(all.size(), expected.size());
   std::string_view line;
-  int refills = 0;
-  bool skipped = false;
-  while (true) {
-    std::vector<std::string_view> batch;  // views stay valid together
-    while (in.next_buffered(&line)) batch.push_back(line);
-    for (std::string_view b : batch) lines.emplace_back(b);
-    if (!in.next(&line)) break;
-    ++refills;
-    lines.emplace_back(line);
-    if (!skipped && lines.size() >= 30000) {
-      skipped = true;
-      const std::size_t at = lines.size();
-      ASSERT_EQ(in.skip(5000), 5000);
-      lines.insert(lines.end(), expected.begin() + static_cast<std::ptrdiff_t>(at),
-                   expected.begin() + static_cast<std::ptrdiff_t>(at + 5000));
-    }
-  }
-  EXPECT_TRUE(skipped);
-  EXPECT_GT(refills, 10);
-  EXPECT_EQ(lines, expected);
+  ASSERT_EQ(in.skip(30000), 30000);
+  EXPECT_EQ(in.line_number(), 30000);
+  EXPECT_EQ(in.lines_ahead(), expected.size() - 30000);
+  const std::size_t saved = in.position();
+  const qm::detail::Lines ahead = all.window(saved, 3);
+  EXPECT_EQ(ahead[2], expected[30002]);
+  in.take(3);
+  ASSERT_TRUE(in.next(&line));
+  EXPECT_EQ(line, expected[30003]);
+  EXPECT_EQ(in.line_number(), 30004);
+  in.seek(saved);
+  EXPECT_EQ(in.line_number(), 30000);
+  ASSERT_TRUE(in.next(&line));
+  EXPECT_EQ(line, expected[30000]);
+  EXPECT_EQ(in.skip(1 << 30), static_cast<std::int64_t>(expected.size()) - 30001);
+  EXPECT_FALSE(in.next(&line));
   EXPECT_EQ(in.line_number(), static_cast<int>(expected.size()));
-
-  LineReader file(dir.file("t.txt"), 4096);
-  EXPECT_EQ(file.skip(1 << 30), static_cast<std::int64_t>(expected.size()));
-  file.rewind();
-  ASSERT_TRUE(file.next(&line));
-  EXPECT_EQ(line, expected[0]);
-  EXPECT_EQ(file.line_number(), 1);
+  in.rewind();
+  std::string first;
+  ASSERT_TRUE(in.next_trimmed(first));
+  EXPECT_EQ(first, expected[0].substr(0, expected[0].size() - 1));  // its carriage return trimmed
+  EXPECT_EQ(in.line_number(), 1);
 }
 
 TEST(TextLines, Trimmed) {

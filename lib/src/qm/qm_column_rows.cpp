@@ -74,7 +74,7 @@ void ColumnRows::add(std::string_view text, int line, int row, bool row_checked)
   pending_->push_back(Pending{text, line, row, row_checked, current_});
 }
 
-bool ColumnRows::convert_well_formed(const BufferedLines& lines, const std::vector<Span>& spans, char marker) {
+bool ColumnRows::convert_well_formed(const Lines& lines, const std::vector<Span>& spans, char marker) {
   // Row k of all spans is row k - starts[s] of the span s it falls in.
   std::vector<std::size_t> starts(spans.size() + 1, 0);
   for (std::size_t s = 0; s < spans.size(); ++s) starts[s + 1] = starts[s] + spans[s].count;

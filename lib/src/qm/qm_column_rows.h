@@ -17,7 +17,7 @@
 
 namespace qm::detail {
 
-class BufferedLines;
+class Lines;
 
 class ColumnRows {
  public:
@@ -73,7 +73,7 @@ class ColumnRows {
   // one by one, which finds the fault and names it. Values not wanted are
   // not converted, only the rows' form checked. Rows queued by add() are
   // not touched.
-  bool convert_well_formed(const BufferedLines& lines, const std::vector<Span>& spans, char marker);
+  bool convert_well_formed(const Lines& lines, const std::vector<Span>& spans, char marker);
 
  private:
   struct Pending {

@@ -424,7 +424,7 @@ class LogScanner {
   // message it always got.
   int well_formed_groups(int n, int groups_left) {
     if (guess_failed_ || !replay_.empty() || ended_ || columns_.empty()) return 0;
-    const detail::BufferedLines lines = in_.buffered();
+    const detail::Lines lines = in_.lines().window(in_.position(), in_.lines_ahead());
     planned_columns_.resize(1);
     planned_columns_[0] = columns_;
     spans_.clear();
@@ -455,7 +455,7 @@ class LogScanner {
     columns_ = planned_columns_[spans_.size() - 1];
     const std::string_view last = lines[at - 1];
     line_.assign(last.data(), last.size());
-    in_.take_buffered(at);
+    in_.take(at);
     line_number_ = in_.line_number();
     return static_cast<int>(spans_.size());
   }
@@ -480,7 +480,7 @@ class LogScanner {
   // the reader's buffer (else in held_, which the next call reuses). Rows
   // gathered so far are converted before anything is read from the file.
   bool next_row_line(std::string_view* text, bool* buffered) {
-    if (replay_.empty() && !ended_ && in_.next_buffered(text)) {
+    if (replay_.empty() && !ended_ && in_.next(text)) {
       line_number_ = in_.line_number();
       *buffered = true;
       return true;
@@ -513,7 +513,7 @@ class LogScanner {
   // Queues a trimmed row of the current group, whose first word is the row
   // number `row` (known to be when `row_checked`).
   void add_row(std::string_view text, int row, bool row_checked, bool buffered) {
-    if (rows_.empty()) rows_.reserve(in_.buffered_lines() + 1);
+    if (rows_.empty()) rows_.reserve(in_.lines_ahead() + 1);
     rows_.add(text, line_number_, row, row_checked);
     if (!buffered) flush_rows();  // held_ is reused by the next line
   }

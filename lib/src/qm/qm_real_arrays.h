@@ -1,8 +1,7 @@
 // The real arrays of formatted checkpoints: after a key line, the value
 // lines of the array, every word of each a real. The large ones (n x n MO
-// coefficients, packed overlaps) are converted in batches of lines that lie
-// in the reader's buffer, the parts of a batch at the same time, each value
-// written straight to its place.
+// coefficients, packed overlaps) are converted in parts at the same time,
+// each value written straight to its place.
 #pragma once
 
 #include <algorithm>
@@ -94,7 +93,7 @@ struct LowerTriangleSink {
 
 namespace array_detail {
 
-// Value lines per part below which a batch is converted on one thread.
+// Value lines per part below which an array is converted on one thread.
 constexpr std::size_t kLinesPerPart = 2048;
 
 // How a run of value lines went: the values it held, whether each line but
@@ -106,11 +105,11 @@ struct Run {
   ArrayEnd fault;
 };
 
-// Converts lines [begin, end) of a batch whose first line is line
+// Converts lines [begin, end) of an array whose first line is line
 // `first_line` of the file. With `assumed` (parts converted at the same
 // time), line i's values are placed from k0 + per_line * i, and of each
 // line at most per_line values; otherwise all values from k0 on.
-template <class Lines, class Sink>
+template <class Sink>
 Run convert_lines(const Lines& lines, std::size_t begin, std::size_t end, int first_line,
                   bool d_exponents, Sink& sink, std::int64_t k0, bool assumed, int per_line,
                   std::size_t array_last) {
@@ -141,13 +140,14 @@ Run convert_lines(const Lines& lines, std::size_t begin, std::size_t end, int fi
   return run;
 }
 
-// One batch of lines that lie in the reader's buffer; `array_last` is the
-// index of the array's last line when the batch holds it. The parts assume
-// the layout of the files, `per_line` values a line; a batch that breaks it
-// is converted again on one thread, which puts every value in its place.
-template <class Lines, class Sink>
-bool convert_batch(const Lines& lines, int first_line, bool d_exponents, Sink& sink,
-                   int per_line, std::size_t array_last, std::int64_t* total, ArrayEnd* fault) {
+// The value lines of an array, in parts at the same time where the sink
+// allows; `array_last` is the index of the array's last line when `lines`
+// hold it. The parts assume the layout of the files, `per_line` values a
+// line; lines that break it are converted again on one thread, which puts
+// every value in its place.
+template <class Sink>
+bool convert_array(const Lines& lines, int first_line, bool d_exponents, Sink& sink, int per_line,
+                   std::size_t array_last, std::int64_t* total, ArrayEnd* fault) {
   const int parts = Sink::kParallel ? work_parts(lines.size(), kLinesPerPart) : 1;
   Run whole;
   if (parts > 1) {
@@ -176,13 +176,6 @@ bool convert_batch(const Lines& lines, int first_line, bool d_exponents, Sink& s
   return true;
 }
 
-// A line handed out on its own, as a batch of one.
-struct OneLine {
-  std::string_view line;
-  std::size_t size() const { return 1; }
-  std::string_view operator[](std::size_t) const { return line; }
-};
-
 }  // namespace array_detail
 
 // The `lines` value lines of a real array, after the line read last: each
@@ -190,45 +183,29 @@ struct OneLine {
 // `d_exponents` every D of a value reads as e. The files hold `per_line`
 // values a line (the last line of the array fewer). `total` receives the
 // number of values, `last_line` the last value line read, trimmed. The
-// lines are converted where they lie in the reader's buffer, as many at once
-// as it holds.
+// lines are converted in one go, a word that is no number before the file's
+// end.
 template <class Sink>
 ArrayEnd read_real_lines(LineReader& in, std::int64_t lines, int per_line, bool d_exponents, Sink sink,
                          std::int64_t* total, std::string* last_line) {
   ArrayEnd end;
   *total = 0;
-  const std::size_t none = static_cast<std::size_t>(-1);
-  const auto keep_last = [&](std::string_view line) {
-    const std::string_view last = trimmed(line);
-    last_line->assign(last.data(), last.size());
-  };
-  for (std::int64_t left = lines; left > 0;) {
-    const BufferedLines ready = in.buffered();
-    const int first_line = in.line_number() + 1;
-    if (ready.size() == 0) {
-      // The buffer is refilled (or the file's last line has no line feed).
-      std::string_view text;
-      if (!in.next(&text)) {
-        end.kind = ArrayEnd::kFileEnded;
-        return end;
-      }
-      --left;
-      if (left == 0) keep_last(text);
-      if (!array_detail::convert_batch(array_detail::OneLine{text}, in.line_number(), d_exponents, sink, per_line,
-                                       left == 0 ? 0 : none, total, &end))
-        return end;
-      continue;
-    }
-    const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(ready.size(), static_cast<std::uint64_t>(left)));
-    const BufferedLines batch = ready.first(take);
-    const bool holds_last = static_cast<std::int64_t>(take) == left;
-    if (holds_last) keep_last(batch[take - 1]);
-    in.take_buffered(take);  // the views stay where they are until the next read
-    left -= static_cast<std::int64_t>(take);
-    if (!array_detail::convert_batch(batch, first_line, d_exponents, sink, per_line, holds_last ? take - 1 : none,
-                                     total, &end))
-      return end;
+  if (lines <= 0) return end;
+  const std::size_t first = in.position();
+  const bool whole = static_cast<std::uint64_t>(lines) <= in.lines_ahead();
+  const std::size_t take = whole ? static_cast<std::size_t>(lines) : in.lines_ahead();
+  const Lines batch = in.lines().window(first, take);
+  const int first_line = in.line_number() + 1;
+  in.take(take);
+  if (!array_detail::convert_array(batch, first_line, d_exponents, sink, per_line,
+                                   whole ? take - 1 : static_cast<std::size_t>(-1), total, &end))
+    return end;
+  if (!whole) {
+    end.kind = ArrayEnd::kFileEnded;
+    return end;
   }
+  const std::string_view last = trimmed(batch[take - 1]);
+  last_line->assign(last.data(), last.size());
   return end;
 }
 

@@ -18,7 +18,6 @@
 #include "clib/matrix.h"
 #include "clib/tvutil_files.h"
 #include "qm/qm_parallel_parts.h"
-#include "qm/qm_spare_vectors.h"
 
 namespace qm::detail {
 
@@ -27,30 +26,27 @@ void say_err(const std::string& text) { std::cerr << text << std::endl; }
 
 namespace {
 
-// Large enough that a big numeric block is converted in few batches, small
-// enough to stay out of the way of the matrices. Every refill of a large
-// file is a parallel read and a parallel conversion, and each wakes the
-// team (a few tenths of a millisecond on a shared node), so a file of a
-// large dimer gets a larger buffer: a quarter of its size, between these.
-constexpr std::size_t kLargeFileBuffer = std::size_t(8) << 20;
-constexpr std::size_t kLargestBuffer = std::size_t(32) << 20;
-constexpr std::size_t kSmallestBuffer = std::size_t(64) << 10;
-// Buffers from this size up come from the matrices' storage.
-constexpr std::size_t kBlockBuffer = std::size_t(1) << 20;
+// Texts from this size up come from the matrices' storage.
+constexpr std::size_t kBlockText = std::size_t(1) << 20;
+// Read in pieces that stay in cache for the search that follows.
 constexpr std::size_t kReadPiece = std::size_t(256) << 10;
-// Bytes per thread below which a refill is read on one thread.
+// Bytes per thread below which a file is read on one thread.
 constexpr std::size_t kBytesPerReadPart = std::size_t(1) << 20;
+// Room beyond the size found, so that a file that grew a little needs no
+// larger text.
+constexpr std::size_t kGrowthRoom = 4096;
 
-// Appends the offsets of the line feeds in data[from, to) to `feeds`, 64
-// bytes at a time where the processor allows: most lines are short, and
-// one memchr call a line would cost more than the search. The offsets are
-// written through a pointer into room made ahead, not pushed one by one:
-// a search as fast as the copy from the page cache before it is the aim.
-void find_feeds(const char* data, std::size_t from, std::size_t to, BlockVector<std::size_t>* feeds) {
+// Appends to `starts` where each line after a line feed in data[from, to)
+// begins, 64 bytes at a time where the processor allows: most lines are
+// short, and one memchr call a line would cost more than the search. The
+// offsets are written through a pointer into room made ahead, not pushed
+// one by one: a search as fast as the copy from the page cache before it
+// is the aim.
+void find_feeds(const char* data, std::size_t from, std::size_t to, BlockVector<std::size_t>* starts) {
   std::size_t i = from;
 #ifdef __SSE2__
   constexpr std::size_t kStep = 64;
-  std::size_t count = feeds->size();
+  std::size_t count = starts->size();
   const __m128i feed = _mm_set1_epi8('\n');
   const auto feeds_in = [&](std::size_t at) {
     return static_cast<unsigned>(
@@ -60,176 +56,114 @@ void find_feeds(const char* data, std::size_t from, std::size_t to, BlockVector<
     std::uint64_t mask = std::uint64_t{feeds_in(i)} | std::uint64_t{feeds_in(i + 16)} << 16 |
                          std::uint64_t{feeds_in(i + 32)} << 32 | std::uint64_t{feeds_in(i + 48)} << 48;
     if (mask == 0) continue;
-    if (count + kStep > feeds->size()) feeds->resize(std::max(2 * feeds->size(), count + 4096));
-    std::size_t* out = feeds->data() + count;
+    if (count + kStep > starts->size()) starts->resize(std::max(2 * starts->size(), count + 4096));
+    std::size_t* out = starts->data() + count;
     do {
-      *out++ = i + static_cast<std::size_t>(__builtin_ctzll(mask));
+      *out++ = i + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
       mask &= mask - 1;
     } while (mask != 0);
-    count = static_cast<std::size_t>(out - feeds->data());
+    count = static_cast<std::size_t>(out - starts->data());
   }
-  feeds->resize(count);
+  starts->resize(count);
 #endif
   for (; i < to; ++i)
-    if (data[i] == '\n') feeds->push_back(i);
+    if (data[i] == '\n') starts->push_back(i + 1);
+}
+
+// Reads data[at, end) from the file's offset `at`, finding the line feeds
+// piece by piece; the bytes read (fewer when the file ended first).
+std::size_t read_searched(int fd, char* data, std::size_t at, std::size_t end, BlockVector<std::size_t>* starts) {
+  std::size_t done = at;
+  while (done < end) {
+    const ssize_t got = ::pread(fd, data + done, std::min(end - done, kReadPiece), static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // the end, or a read error, which ends the file as a stream's would
+    find_feeds(data, done, done + static_cast<std::size_t>(got), starts);
+    done += static_cast<std::size_t>(got);
+  }
+  return done - at;
 }
 
 }  // namespace
 
-void ReleaseBuffer::operator()(char* p) const noexcept {
+void ReleaseText::operator()(char* p) const noexcept {
   if (block)
     clib::release_block(p);
   else
     delete[] p;
 }
 
-LineReader::Buffer LineReader::new_buffer(std::size_t bytes) {
-  if (bytes < kBlockBuffer) return Buffer(new char[bytes], ReleaseBuffer{false});
+LineReader::Text LineReader::new_text(std::size_t bytes) {
+  if (bytes < kBlockText) return Text(new char[bytes], ReleaseText{false});
   void* p = clib::allocate_block(bytes, 64);
   if (p == nullptr) throw std::bad_alloc();
-  return Buffer(static_cast<char*>(p), ReleaseBuffer{true});
+  return Text(static_cast<char*>(p), ReleaseText{true});
 }
 
-LineReader::LineReader(const std::string& path, std::size_t buffer)
-    : path_(path), feeds_(take_spare<std::size_t>()) {
+LineReader::LineReader(const std::string& path) : LineReader(Voice(path, Progress::kWhenVerbose, false)) {}
+
+LineReader::LineReader(Voice voice) : voice_(std::move(voice)) {
+  starts_.push_back(0);
   struct stat st {};
-  fd_ = open_regular_for_reading(path.c_str(), st, not_regular_);
-  if (fd_ < 0) return;
-  file_size_ = static_cast<std::uint64_t>(st.st_size);
-  // A small file needs no more than its own size.
-  capacity_ = static_cast<std::size_t>(
-      std::clamp<std::uint64_t>(file_size_ / 4, kLargeFileBuffer, kLargestBuffer));
-  if (buffer > 0)
-    capacity_ = buffer;
-  else if (file_size_ > 0 && file_size_ < capacity_)
-    capacity_ = std::max(kSmallestBuffer, static_cast<std::size_t>(file_size_) + 1);
-  buffer_ = new_buffer(capacity_);
-#ifdef POSIX_FADV_SEQUENTIAL
-  ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-#endif
+  const int fd = open_regular_for_reading(path().c_str(), st, not_regular_);
+  if (fd < 0) return;
+  open_ = true;
+  try {
+    read_whole(fd, static_cast<std::uint64_t>(st.st_size));
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
 }
 
-LineReader::~LineReader() {
-  if (fd_ >= 0) ::close(fd_);
-  keep_spare(std::move(feeds_));
-}
-
-bool LineReader::fill() {
-  if (at_end_ || fd_ < 0) return false;
-  // Only a line without its feed is left: it moves to the front.
-  if (begin_ > 0) {
-    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  feeds_.clear();
-  next_feed_ = 0;
-  if (end_ == capacity_) {  // one line fills the buffer
-    Buffer larger = new_buffer(2 * capacity_);
-    std::memcpy(larger.get(), buffer_.get(), end_);
-    buffer_ = std::move(larger);
-    capacity_ *= 2;
-  }
-  const std::size_t before = end_;
-  fill_in_parts();
-  while (end_ < capacity_) {
-    // In pieces that stay in cache for the search that follows.
-    const ssize_t got = ::pread(fd_, buffer_.get() + end_, std::min(capacity_ - end_, kReadPiece),
-                                static_cast<off_t>(bytes_read_));
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {  // the end, or a read error, which ends the file as a stream's would
-      at_end_ = true;
-      break;
-    }
-    find_feeds(buffer_.get(), end_, end_ + static_cast<std::size_t>(got), &feeds_);
-    end_ += static_cast<std::size_t>(got);
-    bytes_read_ += static_cast<std::uint64_t>(got);
-  }
-  return end_ > before;
-}
+LineReader::~LineReader() = default;
 
 // Copying from the page cache and finding the line feeds take as long as
-// converting the numbers that follow: a large refill is read in parts at
-// the same time, each part searched by the thread that read it. The parts
-// are taken in file order as far as each was read whole; what a short part
-// left (the file ended or shrank) is read by the plain loop after.
-void LineReader::fill_in_parts() {
-  const std::uint64_t left = file_size_ > bytes_read_ ? file_size_ - bytes_read_ : 0;
-  const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(capacity_ - end_, left));
-  const int parts = work_parts(length, kBytesPerReadPart);
-  if (parts <= 1) return;
-  part_feeds_.resize(static_cast<std::size_t>(parts));
-  std::vector<std::size_t> got(static_cast<std::size_t>(parts), 0);
-  char* const data = buffer_.get();
-  split_work(length, parts, [&](int part, std::size_t begin, std::size_t end) {
-    BlockVector<std::size_t>& feeds = part_feeds_[static_cast<std::size_t>(part)];
-    feeds.clear();
-    feeds.reserve((end - begin) / 32);
-    std::size_t done = 0;
-    while (done < end - begin) {
-      const std::size_t at = end_ + begin + done;  // offsets in the buffer, as feeds_ holds them
-      const ssize_t n = ::pread(fd_, data + at, std::min(end - begin - done, kReadPiece),
-                                static_cast<off_t>(bytes_read_ + begin + done));
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      find_feeds(data, at, at + static_cast<std::size_t>(n), &feeds);
-      done += static_cast<std::size_t>(n);
+// converting the numbers that follow: a large file is read in parts at the
+// same time, each part searched by the thread that read it. The parts are
+// taken in file order as far as each was read whole; from the end of what
+// was so taken the file is read on to its end, which takes in what a file
+// that grew gained, and reads nothing more of one that shrank.
+void LineReader::read_whole(int fd, std::uint64_t size) {
+  if (size > static_cast<std::uint64_t>(static_cast<std::size_t>(-1) - kGrowthRoom)) throw std::bad_alloc();
+  std::size_t capacity = static_cast<std::size_t>(size) + kGrowthRoom;
+  text_ = new_text(capacity);
+  const int parts = work_parts(static_cast<std::size_t>(size), kBytesPerReadPart);
+  if (parts > 1) {
+    const std::size_t length = static_cast<std::size_t>(size);
+    std::vector<BlockVector<std::size_t>> part_starts(static_cast<std::size_t>(parts));
+    std::vector<std::size_t> got(static_cast<std::size_t>(parts), 0);
+    char* const data = text_.get();
+    split_work(length, parts, [&](int part, std::size_t begin, std::size_t end) {
+      BlockVector<std::size_t>& starts = part_starts[static_cast<std::size_t>(part)];
+      starts.reserve((end - begin) / 32);
+      got[static_cast<std::size_t>(part)] = read_searched(fd, data, begin, end, &starts);
+    });
+    std::size_t lines = starts_.size();
+    for (const BlockVector<std::size_t>& part : part_starts) lines += part.size();
+    starts_.reserve(lines + 1);
+    for (std::size_t p = 0; p < part_starts.size(); ++p) {
+      BlockVector<std::size_t>& part = part_starts[p];
+      const std::size_t at = starts_.size();
+      starts_.resize(at + part.size());
+      if (!part.empty()) std::memcpy(starts_.data() + at, part.data(), part.size() * sizeof(std::size_t));
+      part = BlockVector<std::size_t>();
+      size_ += got[p];
+      if (got[p] != length * (p + 1) / got.size() - length * p / got.size()) break;
     }
-    got[static_cast<std::size_t>(part)] = done;
-  });
-  std::size_t feeds = feeds_.size();
-  for (const BlockVector<std::size_t>& part : part_feeds_) feeds += part.size();
-  feeds_.reserve(feeds);
-  std::size_t whole = 0;
-  for (std::size_t p = 0; p < got.size(); ++p) {
-    const BlockVector<std::size_t>& part = part_feeds_[p];
-    const std::size_t at = feeds_.size();
-    feeds_.resize(at + part.size());
-    if (!part.empty()) std::memcpy(feeds_.data() + at, part.data(), part.size() * sizeof(std::size_t));
-    whole += got[p];
-    if (got[p] != length * (p + 1) / got.size() - length * p / got.size()) break;
   }
-  end_ += whole;
-  bytes_read_ += whole;
-}
-
-bool LineReader::next_buffered(std::string_view* line) {
-  const char* base = buffer_.get();
-  if (next_feed_ < feeds_.size()) {
-    const std::size_t stop = feeds_[next_feed_++];
-    *line = std::string_view(base + begin_, stop - begin_);
-    begin_ = stop + 1;
-  } else if (at_end_ && begin_ < end_) {  // the last line, without a feed
-    *line = std::string_view(base + begin_, end_ - begin_);
-    begin_ = end_;
-  } else {
-    return false;
+  for (;;) {
+    size_ += read_searched(fd, text_.get(), size_, capacity, &starts_);
+    if (size_ < capacity) break;
+    Text larger = new_text(2 * capacity);
+    std::memcpy(larger.get(), text_.get(), size_);
+    text_ = std::move(larger);
+    capacity *= 2;
   }
-  ++line_number_;
-  return true;
-}
-
-BufferedLines LineReader::buffered() const {
-  BufferedLines lines;
-  lines.base_ = buffer_.get();
-  lines.feeds_ = feeds_.data() + next_feed_;
-  lines.first_ = begin_;
-  lines.count_ = buffered_lines();
-  return lines;
-}
-
-void LineReader::take_buffered(std::size_t count) {
-  if (count == 0) return;
-  next_feed_ += count;
-  begin_ = feeds_[next_feed_ - 1] + 1;
-  line_number_ += static_cast<int>(count);
-}
-
-bool LineReader::next(std::string_view* line) {
-  while (!next_buffered(line)) {
-    if (!fill() && begin_ == end_) return false;
-  }
-  return true;
+  // A last line without a line feed ends where the file does.
+  if (size_ > 0 && text_[size_ - 1] != '\n') starts_.push_back(size_ + 1);
+  count_ = starts_.size() - 1;
 }
 
 bool LineReader::next(std::string& line) {
@@ -248,38 +182,10 @@ bool LineReader::next_trimmed(std::string& line) {
 }
 
 std::int64_t LineReader::skip(std::int64_t count) {
-  std::int64_t done = 0;
-  while (done < count) {
-    const std::size_t waiting = feeds_.size() - next_feed_;
-    if (waiting > 0) {
-      const std::size_t take =
-          static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(waiting), count - done));
-      take_buffered(take);
-      done += static_cast<std::int64_t>(take);
-    } else if (at_end_ && begin_ < end_) {  // the last line, without a feed
-      begin_ = end_;
-      ++line_number_;
-      ++done;
-    } else if (!fill() && begin_ == end_) {
-      break;
-    }
-  }
-  return done;
-}
-
-std::uint64_t LineReader::remaining_bytes() const {
-  const std::uint64_t handed_out = bytes_read_ - (end_ - begin_);
-  // A file that grew while it was read holds at least what was read.
-  return std::max(file_size_, bytes_read_) - handed_out;
-}
-
-void LineReader::rewind() {
-  bytes_read_ = 0;
-  begin_ = end_ = 0;
-  feeds_.clear();
-  next_feed_ = 0;
-  at_end_ = false;
-  line_number_ = 0;
+  const std::size_t passed =
+      count <= 0 ? 0 : static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(count), lines_ahead()));
+  next_ += passed;
+  return static_cast<std::int64_t>(passed);
 }
 
 // Called for every line of the large blocks: plain loops, not the general
@@ -294,27 +200,20 @@ std::string_view trimmed(std::string_view text) {
   return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
-void LineReader::report(const std::string& what) const { report_at(line_number_, what); }
-
-void LineReader::report_at(int line, const std::string& what) const {
-  say("ERROR: " + path_ + ", line " + std::to_string(line) + ": " + what);
-}
-
-void LineReader::report_file(const std::string& what) const { say("ERROR: " + path_ + ": " + what); }
-
 std::string unopened_reason(const std::string& path) {
   return fileExist(path.c_str()) && !regular_file(path.c_str()) ? " (not a regular file)" : "";
 }
 
 bool opened_or_said(const LineReader& in, const char* program) {
   if (in.is_open()) return true;
-  say(std::string("Failed to open ") + program + " log file: " + in.path() + unopened_reason(in.path()));
+  in.voice().fault(std::string("Failed to open ") + program + " log file: " + in.path() + unopened_reason(in.path()));
   return false;
 }
 
 bool opened_or_failed(const LineReader& in, const char* kind) {
   if (in.is_open()) return true;
-  say_err(std::string("ERROR: Failed to open ") + kind + " " + in.path() + unopened_reason(in.path()));
+  in.voice().fault_on_stderr(std::string("ERROR: Failed to open ") + kind + " " + in.path() +
+                             unopened_reason(in.path()));
   return false;
 }
 

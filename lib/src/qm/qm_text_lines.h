@@ -1,9 +1,10 @@
-// Text reading shared by the readers: a file read line by line through a
-// large buffer with the line number kept for messages, the blank-and-tab
-// word split, and number conversions that report failure through the
-// reader instead of throwing.
+// Text reading shared by the readers: a file read whole and handed out line
+// by line with the line number kept for messages, the blank-and-tab word
+// split, and number conversions that report failure through the reader
+// instead of throwing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "clib/matrix.h"
 #include "clib/number_rules.h"
 #include "qm/qm_block_allocator.h"
+#include "qm/qm_voice.h"
 
 namespace qm::detail {
 
@@ -21,126 +23,127 @@ namespace qm::detail {
 void say(const std::string& text);
 void say_err(const std::string& text);
 
-// Frees a line buffer: a block of the matrices' storage or an array.
-struct ReleaseBuffer {
+// Frees a reader's text: a block of the matrices' storage or an array.
+struct ReleaseText {
   bool block = false;
   void operator()(char* p) const noexcept;
 };
 
-// The lines that lie wholly in a reader's buffer and are not yet handed
-// out, by index, without handing them out: valid until the reader next
-// reads from its file.
-class BufferedLines {
+// The lines of a file read whole, by index from 0 (line k is line number
+// k + 1 of the file), each without its line feed: views into the reader's
+// text, valid as long as the reader.
+class Lines {
  public:
   std::size_t size() const { return count_; }
   std::string_view operator[](std::size_t i) const {
-    const std::size_t begin = i == 0 ? first_ : feeds_[i - 1] + 1;
-    return std::string_view(base_ + begin, feeds_[i] - begin);
+    return std::string_view(text_ + starts_[i], starts_[i + 1] - starts_[i] - 1);
   }
-  // The first `count` of them (count <= size()).
-  BufferedLines first(std::size_t count) const {
-    BufferedLines lines = *this;
-    lines.count_ = count;
-    return lines;
+  // Lines [first, first + count) of these, from 0 again.
+  Lines window(std::size_t first, std::size_t count) const {
+    Lines part = *this;
+    part.starts_ += first;
+    part.count_ = count;
+    return part;
   }
 
  private:
   friend class LineReader;
-  const char* base_ = nullptr;
-  const std::size_t* feeds_ = nullptr;  // the line feed ending each line
-  std::size_t first_ = 0;               // where the first line begins
+  const char* text_ = nullptr;
+  const std::size_t* starts_ = nullptr;  // where each line begins, and one past the last line's end + 1
   std::size_t count_ = 0;
 };
 
-// A text file read line by line through one large buffer, with the line
-// number kept for messages. Lines are handed out as views into the buffer;
-// a view stays valid until the next call that may read from the file
-// (next, next_trimmed, rewind), while next_buffered never reads, so the
-// views it hands out stay valid together and may be converted in one go.
+// A text file read whole when it is opened, in parts on several threads
+// for a large one, with a table of its lines built once; the lines are
+// then handed out one by one or looked at ahead, as views that stay valid
+// for the reader's life. Its faults are reported through its Voice, which
+// names the file.
 class LineReader {
  public:
-  // `buffer` bytes of buffer to start with (it grows for a longer line); 0
-  // chooses by the file's size.
-  explicit LineReader(const std::string& path, std::size_t buffer = 0);
+  explicit LineReader(const std::string& path);
+  // The file `voice` names, reported through it.
+  explicit LineReader(Voice voice);
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // The lines that lie wholly in the buffer and are not yet handed out: a
-  // caller that gathers them knows how many it may gather before a refill.
-  std::size_t buffered_lines() const { return feeds_.size() - next_feed_; }
-
   // Only regular files are read: a device or a pipe could feed bytes
   // without end or block for ever, and is refused as not opened.
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return open_; }
   // The path named something that is not a regular file.
   bool not_regular() const { return not_regular_; }
-  // The size of the file in bytes.
-  std::uint64_t file_size() const { return file_size_; }
+  // The bytes read: the file's size as it was read.
+  std::uint64_t file_size() const { return size_; }
   // The bytes of the file not yet handed out as lines.
-  std::uint64_t remaining_bytes() const;
+  std::uint64_t remaining_bytes() const {
+    return size_ - std::min<std::uint64_t>(starts_[next_], size_);
+  }
   // Whether the rest of the file is long enough to hold `values` numbers
   // (each at least a digit and a separator): a count stated in the file is
   // checked so before storage is sized by it.
   bool can_hold(std::int64_t values) const {
     return values >= 0 && static_cast<std::uint64_t>(values) <= remaining_bytes() / 2;
   }
-  const std::string& path() const { return path_; }
-  // Number of the line last read, from 1.
-  int line_number() const { return line_number_; }
+  const std::string& path() const { return voice_.file(); }
+  const Voice& voice() const { return voice_; }
+  // Number of the line last handed out, from 1 (0 before the first).
+  int line_number() const { return static_cast<int>(next_); }
 
   // The next line as read (without its line feed); false at the end.
-  bool next(std::string_view* line);
+  bool next(std::string_view* line) {
+    if (next_ == count_) return false;
+    *line = lines()[next_++];
+    return true;
+  }
   bool next(std::string& line);
   // The next line trimmed: blanks and tabs on the left, blanks, tabs,
   // carriage returns and line feeds on the right.
   bool next_trimmed(std::string& line);
-  // The next line when it lies wholly in the buffer; false, with nothing
-  // consumed, when the buffer must be refilled first (or the file has ended).
-  bool next_buffered(std::string_view* line);
-  // The buffered lines, to be looked at before they are handed out; then
-  // take_buffered(k) hands out the first k of them (k <= their number) at
-  // once, as k calls of next_buffered would.
-  BufferedLines buffered() const;
-  void take_buffered(std::size_t count);
   // Passes over the next `count` lines; the number passed over (fewer at
   // the end of the file).
   std::int64_t skip(std::int64_t count);
   // Back to the first line.
-  void rewind();
+  void rewind() { next_ = 0; }
 
-  // Prints "ERROR: <path>, line <n>: <what>" on standard output, n being the
-  // line read last or the one given.
-  void report(const std::string& what) const;
-  void report_at(int line, const std::string& what) const;
-  // Prints "ERROR: <path>: <what>" on standard output.
-  void report_file(const std::string& what) const;
+  // All lines of the file, handed out or not: line position() is the next.
+  Lines lines() const {
+    Lines all;
+    all.text_ = text_.get();
+    all.starts_ = starts_.data();
+    all.count_ = count_;
+    return all;
+  }
+  std::size_t lines_ahead() const { return count_ - next_; }
+  // Hands out the next `count` lines at once (count <= lines_ahead()).
+  void take(std::size_t count) { next_ += count; }
+  // The place of the next line, to come back to with seek.
+  std::size_t position() const { return next_; }
+  void seek(std::size_t position) { next_ = position; }
+
+  // "ERROR: <path>, line <n>: <what>" on standard output, n being the line
+  // handed out last or the one given.
+  void report(const std::string& what) const { voice_.report_at(line_number(), what); }
+  void report_at(int line, const std::string& what) const { voice_.report_at(line, what); }
+  // "ERROR: <path>: <what>" on standard output.
+  void report_file(const std::string& what) const { voice_.report_file(what); }
 
  private:
-  // Keeps the unread rest, reads more after it; false when nothing more came.
-  bool fill();
-  void fill_in_parts();
+  void read_whole(int fd, std::uint64_t size);
 
-  std::string path_;
-  int fd_ = -1;
+  Voice voice_;
+  bool open_ = false;
   bool not_regular_ = false;
-  std::uint64_t file_size_ = 0;
-  std::uint64_t bytes_read_ = 0;  // from the file into the buffer so far: where the next read starts
-  // The buffer of a large file spans megabytes: it comes from the matrices'
-  // storage, on huge pages where the system offers them and kept for the
-  // next reader, instead of a fresh mapping faulted in 4 KiB at a time. A
-  // small one is an exact block of its own, whose end a memory checker sees.
-  using Buffer = std::unique_ptr<char[], ReleaseBuffer>;
-  static Buffer new_buffer(std::size_t bytes);
-  Buffer buffer_;
-  std::size_t capacity_ = 0;
-  std::size_t begin_ = 0;  // first unread byte
-  std::size_t end_ = 0;    // end of the bytes read
-  bool at_end_ = false;    // the file has no more bytes
-  BlockVector<std::size_t> feeds_;    // offsets of the line feeds read (kept by the thread's next reader)
-  std::size_t next_feed_ = 0;         // the first not yet handed out
-  std::vector<BlockVector<std::size_t>> part_feeds_;  // per part of a refill read in parts
-  int line_number_ = 0;
+  // The text of a large file spans megabytes: it comes from the matrices'
+  // storage, on huge pages where the system offers them and handed on to
+  // the matrices once the reader is gone. A small one is an exact block of
+  // its own, whose end a memory checker sees.
+  using Text = std::unique_ptr<char[], ReleaseText>;
+  static Text new_text(std::size_t bytes);
+  Text text_;
+  std::size_t size_ = 0;
+  BlockVector<std::size_t> starts_;  // count_ + 1 entries, as Lines reads them
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;  // the first line not yet handed out
 };
 
 // The words of a text separated by blanks and tabs, one by one, as views.
