@@ -26,6 +26,10 @@
 
 namespace qm {
 
+namespace detail {
+class Voice;
+}
+
 class Gaussian : public QMBase {
  public:
   Gaussian();
@@ -59,6 +63,10 @@ class Gaussian : public QMBase {
   bool ParseOrbFile(const std::string& name);
 
   bool _verbose;
+
+  // How the reader speaks of `file`: progress lines only when `_verbose` is
+  // set, faults always.
+  detail::Voice voice(const std::string& file) const;
 
   // Which values of a log's two large blocks ParseLogFile converts and
   // stores: by default both. A caller that uses neither the MO coefficients

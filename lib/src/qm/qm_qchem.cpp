@@ -1,47 +1,25 @@
 #include "qm/qm_qchem.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
 #include "clib/number_rules.h"
+#include "qm/qm_checkpoint_records.h"
 #include "qm/qm_real_arrays.h"
 #include "qm/qm_square_copies.h"
 #include "qm/qm_text_lines.h"
+#include "qm/qm_voice.h"
 
 namespace qm {
 
 using detail::contains;
 using detail::LineReader;
-using detail::say;
+using detail::Record;
+using detail::RecordKind;
 using detail::words_of;
 
 namespace {
-
-// The value lines of the array after key line `key`, every word of each a
-// real, handed to `sink`; `line` is left on the last value line read.
-template <class Sink>
-bool read_array(LineReader& in, const char* key, std::string& line, int count, bool d_exponents, Sink sink,
-                std::int64_t* total) {
-  bool file_ended = false;
-  return detail::read_counted_reals(in, key, count, d_exponents, sink, total, &line, &file_ended);
-}
-
-// A count: the line's last word (or word `index`), never negative (the
-// level counts are differences of two of them).
-bool count_word(const LineReader& in, const std::string& line, std::size_t index, int* value) {
-  const std::vector<std::string> words = words_of(line);
-  if (!detail::word_int(in, words, index == 0 ? std::max<std::size_t>(words.size(), 1) : index, value))
-    return false;
-  if (*value >= 0) return true;
-  in.report("a count must not be negative, found " + std::to_string(*value));
-  return false;
-}
-
-bool last_word_int(const LineReader& in, const std::string& line, int* value) {
-  return count_word(in, line, 0, value);
-}
 
 // The energies on a line of an output's orbital listing; lines holding
 // anything but numbers (symmetry labels under the energies, headings)
@@ -55,164 +33,157 @@ int energies_on_line(const std::string& line) {
   return static_cast<int>(words.size());
 }
 
+// What becomes of the records a Q-Chem checkpoint is read for.
+class ChkRecords {
+ public:
+  ChkRecords(QChem& q, const detail::Voice& voice) : q_(q), voice_(voice) {}
+
+  void read(LineReader& in) {
+    detail::read_records(
+        in, detail::CountFaults::kNamingTheWord,
+        {
+            {"Number of alpha electrons", RecordKind::kCount, [&](Record& r) { alpha_electrons(r); }},
+            {"Number of basis functions", RecordKind::kCount, [&](Record& r) { basis_functions(r); }},
+            {nullptr, RecordKind::kRule, [&](Record&) { levels_from_counts(); }},
+            {"Alpha Orbital Energies", RecordKind::kRealsD, [&](Record& r) { orbital_energies(r); }},
+            {"Alpha MO coefficients", RecordKind::kRealsD, [&](Record& r) { mo_coefficients(r); }},
+            // "Overlap Matrix  R  N=  465  (packed)": the count is word 5.
+            {"Overlap Matrix", RecordKind::kReals, [&](Record& r) { overlap(r); }, 5},
+        });
+  }
+
+ private:
+  void alpha_electrons(Record& r) {
+    q_._alpha_electrons = r.count();
+    q_._has_alpha_electrons = true;
+    alpha_known_ = true;
+    voice_.progress("  Alpha electrons: " + std::to_string(q_._alpha_electrons));
+  }
+
+  void basis_functions(Record& r) {
+    q_._basis_set_size = r.matrix_side();
+    q_._has_basis_set_size = true;
+    voice_.progress("  Basis functions: " + std::to_string(q_._basis_set_size));
+  }
+
+  // The counts give the levels until the energies tell the HOMO.
+  void levels_from_counts() {
+    if (!q_._has_basis_set_size || !q_._has_alpha_electrons || q_._has_occupied_levels) return;
+    q_._occupied_levels = q_._alpha_electrons;
+    q_._unoccupied_levels = q_._basis_set_size - q_._alpha_electrons;
+    q_._has_occupied_levels = true;
+    q_._has_unoccupied_levels = true;
+  }
+
+  // A count that is none is said before the heading of its block.
+  void orbital_energies(Record& r) {
+    r.count();
+    voice_.progress("Reading Alpha Orbital Energies...");
+    const std::vector<double> energies = r.reals();
+    if (energies.empty()) r.fail("no alpha orbital energy");
+    const int n = static_cast<int>(energies.size());
+    q_._number_of_levels = energies.size();
+    detail::set_row(q_._mo_energies, energies);
+    q_._has_mo_energies = true;
+
+    // The first sign change only guesses the HOMO: an acceptor's or anion's
+    // LUMO may lie below zero, a HOMO above it. The electron count decides.
+    int sign_change = 0;
+    for (int k = 1; k < n; ++k) {
+      if (energies[k - 1] < 0 && energies[k] > 0) {
+        sign_change = k;
+        break;
+      }
+    }
+    int homo = sign_change;
+    if (alpha_known_) {
+      homo = q_._alpha_electrons;
+      if (sign_change != homo)
+        voice_.fault("WARNING: " + voice_.file() + ": HOMO = " + std::to_string(homo) +
+                     " from \"Number of alpha electrons\", but the first sign change of the orbital "
+                     "energies gives " + std::to_string(sign_change) + "; using " + std::to_string(homo));
+    }
+    q_._occupied_levels = homo;
+    q_._unoccupied_levels = n - homo;
+    // Without an electron count and a sign change there is no HOMO to offer.
+    if (homo > 0) q_._has_homo = true;
+    voice_.progress("  Energy levels: " + std::to_string(n));
+    voice_.progress("Read Alpha Orbital Energies OK");
+  }
+
+  void mo_coefficients(Record& r) {
+    r.count();  // before the heading, as for the energies
+    voice_.progress("Reading Alpha MO coefficients...");
+    const int m = q_._basis_set_size;
+    const std::int64_t square = static_cast<std::int64_t>(m) * m;
+    const std::int64_t total = r.square<detail::TransposedSink>(q_._mo_coefficients, m, square);
+    if (total != square) {
+      detail::say_incomplete_block(voice_, total, "while SQR(_basis_set_size)", square);
+      throw detail::ReportedFault{};
+    }
+    if (m < 1) r.fail("MO coefficients without a number of basis functions");
+    q_._has_mo_coefficients = true;
+    voice_.progress("Read Alpha MO coefficients OK");
+  }
+
+  void overlap(Record& r) {
+    r.count();  // before the heading, as for the energies
+    voice_.progress("Reading the Overlap Matrix...");
+    const std::int64_t m = q_._basis_set_size;
+    if (m < 1) r.fail("overlap matrix without a number of basis functions");
+    // Lower triangle row by row, diagonal included; a short or long triangle
+    // would leave zeros or shifted rows behind.
+    const std::int64_t triangle = m * (m + 1) / 2;
+    const std::int64_t total = r.square<detail::LowerTriangleSink>(q_._ao_overlap, static_cast<int>(m), triangle);
+    if (total != triangle)
+      r.fail_file("the overlap matrix holds " + std::to_string(total) + " values, expected " +
+                  std::to_string(triangle) + " for " + std::to_string(m) + " basis functions");
+    detail::mirror_lower_triangle(q_._ao_overlap.get_elem_ptr(), static_cast<std::size_t>(m));
+    q_._has_ao_overlap = true;
+    voice_.progress("Read the overlap matrix OK");
+  }
+
+  QChem& q_;
+  const detail::Voice& voice_;
+  bool alpha_known_ = false;
+};
+
 }  // namespace
 
 QChem::QChem() : QChem(false) {}
 
 QChem::QChem(bool verbose) : QMBase(), _verbose(verbose) { setPackageName("qchem"); }
 
+detail::Voice QChem::voice(const std::string& file) const {
+  return detail::Voice(file, detail::Progress::kAlways, _verbose);
+}
+
 bool QChem::ParseChkFile(const std::string& name) {
   begin_chk_file(name);
   LineReader in(name);
   if (!detail::opened_or_failed(in, "chk file")) return false;
-  say("Parsing Q-Chem Chk File: " + name + "...");
-
-  bool alpha_known = false;
-  std::string line;
-  while (in.next_trimmed(line)) {
-    int count = 0;
-    if (contains(line, "Number of alpha electrons")) {
-      if (!last_word_int(in, line, &count)) return false;
-      _alpha_electrons = count;
-      _has_alpha_electrons = true;
-      alpha_known = true;
-      say("  Alpha electrons: " + std::to_string(count));
-    }
-    if (contains(line, "Number of basis functions")) {
-      if (!last_word_int(in, line, &count)) return false;
-      if (count > detail::kLargestSquareSide) {
-        in.report(std::to_string(count) + " basis functions are more than a matrix can hold");
-        return false;
-      }
-      _basis_set_size = count;
-      _has_basis_set_size = true;
-      say("  Basis functions: " + std::to_string(count));
-    }
-    if (_has_basis_set_size && _has_alpha_electrons && !_has_occupied_levels) {
-      _occupied_levels = _alpha_electrons;
-      _unoccupied_levels = _basis_set_size - _alpha_electrons;
-      _has_occupied_levels = true;
-      _has_unoccupied_levels = true;
-    }
-    if (contains(line, "Alpha Orbital Energies")) {
-      if (!last_word_int(in, line, &count) || !ReadEnergies(in, line, count, alpha_known))
-        return false;
-    }
-    if (contains(line, "Alpha MO coefficients")) {
-      if (!last_word_int(in, line, &count) || !ReadCoefficients(in, line, count)) return false;
-    }
-    if (contains(line, "Overlap Matrix")) {
-      if (!count_word(in, line, 5, &count) || !ReadOverlap(in, line, count))
-        return false;
-    }
-  }
-  say("Done Parsing Q-Chem Chk File OK");
-  return true;
-}
-
-bool QChem::ReadEnergies(LineReader& in, std::string& line, int count, bool alpha_known) {
-  say("Reading Alpha Orbital Energies...");
-  std::vector<double> energies;
-  std::int64_t total = 0;
-  if (!read_array(in, "Alpha Orbital Energies", line, count, true, detail::VectorSink{&energies}, &total)) return false;
-  if (energies.empty()) {
-    in.report("no alpha orbital energy");
+  const detail::Voice voice = this->voice(name);
+  voice.progress("Parsing Q-Chem Chk File: " + name + "...");
+  try {
+    ChkRecords(*this, voice).read(in);
+  } catch (const detail::ReportedFault&) {
     return false;
   }
-  const int n = static_cast<int>(energies.size());
-  _number_of_levels = energies.size();
-  detail::set_row(_mo_energies, energies);
-  _has_mo_energies = true;
-
-  // The first sign change only guesses the HOMO: an acceptor's or anion's
-  // LUMO may lie below zero, a HOMO above it. The electron count decides.
-  int sign_change = 0;
-  for (int k = 1; k < n; ++k) {
-    if (energies[k - 1] < 0 && energies[k] > 0) {
-      sign_change = k;
-      break;
-    }
-  }
-  int homo = sign_change;
-  if (alpha_known) {
-    homo = _alpha_electrons;
-    if (sign_change != homo)
-      say("WARNING: " + in.path() + ": HOMO = " + std::to_string(homo) +
-          " from \"Number of alpha electrons\", but the first sign change of the orbital "
-          "energies gives " + std::to_string(sign_change) + "; using " + std::to_string(homo));
-  }
-  _occupied_levels = homo;
-  _unoccupied_levels = n - homo;
-  // Without an electron count and a sign change there is no HOMO to offer.
-  if (homo > 0) _has_homo = true;
-  say("  Energy levels: " + std::to_string(n));
-  say("Read Alpha Orbital Energies OK");
-  return true;
-}
-
-bool QChem::ReadCoefficients(LineReader& in, std::string& line, int count) {
-  say("Reading Alpha MO coefficients...");
-  const int m = _basis_set_size;
-  const std::int64_t square = static_cast<std::int64_t>(m) * m;
-  std::int64_t total = 0;
-  const auto read = [&](auto sink, std::int64_t* read_total) {
-    return read_array(in, "Alpha MO coefficients", line, count, true, sink, read_total);
-  };
-  if (!detail::read_square<detail::TransposedSink>(_mo_coefficients, m, count, square, in, read, &total))
-    return false;
-  if (total != square) {
-    say("ERROR: data readin is incomplete");
-    say("       data N = " + std::to_string(total));
-    say("       while SQR(_basis_set_size) = " + std::to_string(square));
-    return false;
-  }
-  if (m < 1) {
-    in.report("MO coefficients without a number of basis functions");
-    return false;
-  }
-  _has_mo_coefficients = true;
-  say("Read Alpha MO coefficients OK");
-  return true;
-}
-
-bool QChem::ReadOverlap(LineReader& in, std::string& line, int count) {
-  say("Reading the Overlap Matrix...");
-  const std::int64_t m = _basis_set_size;
-  if (m < 1) {
-    in.report("overlap matrix without a number of basis functions");
-    return false;
-  }
-  // Lower triangle row by row, diagonal included; a short or long triangle
-  // would leave zeros or shifted rows behind.
-  const std::int64_t triangle = m * (m + 1) / 2;
-  std::int64_t total = 0;
-  const auto read = [&](auto sink, std::int64_t* read_total) {
-    return read_array(in, "Overlap Matrix", line, count, false, sink, read_total);
-  };
-  if (!detail::read_square<detail::LowerTriangleSink>(_ao_overlap, static_cast<int>(m), count, triangle, in,
-                                                       read, &total))
-    return false;
-  if (total != triangle) {
-    in.report_file("the overlap matrix holds " + std::to_string(total) + " values, expected " +
-                   std::to_string(triangle) + " for " + std::to_string(m) + " basis functions");
-    return false;
-  }
-  detail::mirror_lower_triangle(_ao_overlap.get_elem_ptr(), static_cast<std::size_t>(m));
-  _has_ao_overlap = true;
-  say("Read the overlap matrix OK");
+  voice.progress("Done Parsing Q-Chem Chk File OK");
   return true;
 }
 
 bool QChem::CheckLogFile(const std::string& name) {
   bool opened = false;
   if (detail::has_line_containing(name, "Have a nice day.", "Q-Chem", &opened)) return true;
-  if (opened) say("Q-Chem Log File: " + _log_file_name + " is incomplete");
+  if (opened) voice(name).fault("Q-Chem Log File: " + _log_file_name + " is incomplete");
   return false;
 }
 
 bool QChem::ParseLogFile(const std::string& name) {
   begin_log_file(name);
-  say("Parsing Q-Chem Log File: " + name + "...");
+  const detail::Voice voice = this->voice(name);
+  voice.progress("Parsing Q-Chem Log File: " + name + "...");
 
   if (!CheckLogFile(_log_file_name)) return false;
 
@@ -225,22 +196,22 @@ bool QChem::ParseLogFile(const std::string& name) {
       if (!detail::word_int(in, words_of(line), 3, &count)) return false;
       _alpha_electrons = count;
       _has_alpha_electrons = true;
-      say("  Alpha electrons: " + std::to_string(count));
+      voice.progress("  Alpha electrons: " + std::to_string(count));
     }
     if (contains(line, "shells and") && contains(line, "basis functions")) {
       if (!detail::word_int(in, words_of(line), 6, &count)) return false;
       _basis_set_size = count;
       _has_basis_set_size = true;
-      say("  Basis functions: " + std::to_string(count));
+      voice.progress("  Basis functions: " + std::to_string(count));
     }
-    if (contains(line, "Orbital Energies (a.u.)")) ReadEnergySection(in);
+    if (contains(line, "Orbital Energies (a.u.)")) ReadEnergySection(in, voice);
   }
-  say("Done Parsing Q-Chem Log File OK");
+  voice.progress("Done Parsing Q-Chem Log File OK");
   return true;
 }
 
-void QChem::ReadEnergySection(LineReader& in) {
-  say("Reading Orbital Energies...");
+void QChem::ReadEnergySection(LineReader& in, const detail::Voice& voice) {
+  voice.progress("Reading Orbital Energies...");
   std::string line;
   bool have_lines = true;
   for (int i = 0; i < 3 && have_lines; ++i) have_lines = in.next(line);
@@ -260,13 +231,13 @@ void QChem::ReadEnergySection(LineReader& in) {
   _has_unoccupied_levels = true;
   if (_occupied_levels != _alpha_electrons)
     throw std::runtime_error("Q-Chem Log file has energy fields merged");
-  say("  Occupied levels: " + std::to_string(_occupied_levels));
-  say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
-  say("Reading Alpha eigenvalues OK");
+  voice.progress("  Occupied levels: " + std::to_string(_occupied_levels));
+  voice.progress("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
+  voice.progress("Reading Alpha eigenvalues OK");
 }
 
-bool QChem::ParseOrbFile(const std::string& /*name*/) {
-  say("ERROR: Not implemented!");
+bool QChem::ParseOrbFile(const std::string& name) {
+  voice(name).fault("ERROR: Not implemented!");
   return false;
 }
 

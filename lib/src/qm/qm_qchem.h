@@ -15,6 +15,7 @@ namespace qm {
 
 namespace detail {
 class LineReader;
+class Voice;
 }
 
 class QChem : public QMBase {
@@ -40,11 +41,11 @@ class QChem : public QMBase {
 
   bool _verbose;
 
+  // How the reader speaks of `file`: every line whatever `_verbose` holds.
+  detail::Voice voice(const std::string& file) const;
+
  private:
-  bool ReadEnergies(detail::LineReader& in, std::string& line, int count, bool alpha_known);
-  bool ReadCoefficients(detail::LineReader& in, std::string& line, int count);
-  bool ReadOverlap(detail::LineReader& in, std::string& line, int count);
-  void ReadEnergySection(detail::LineReader& in);
+  void ReadEnergySection(detail::LineReader& in, const detail::Voice& voice);
 };
 
 }  // namespace qm

@@ -17,6 +17,8 @@ class Voice {
  public:
   Voice(std::string file, Progress policy, bool verbose)
       : file_(std::move(file)), policy_(policy), verbose_(verbose) {}
+  // A voice that names no file: the record's own warnings.
+  explicit Voice(Progress policy, bool verbose = false) : Voice(std::string(), policy, verbose) {}
 
   const std::string& file() const { return file_; }
   // Whether progress lines are written at all.
@@ -33,9 +35,9 @@ class Voice {
   void report_at(int line, const std::string& what) const;
   // "ERROR: <file>: <what>" on standard output, flushed.
   void report_file(const std::string& what) const;
-  // A fault in the words the reader's users know, as it stands, whatever
-  // the policy: on standard output, or standard error (the open failures
-  // of orbital and checkpoint files), flushed.
+  // A fault (or a warning) in the words the reader's users know, as it
+  // stands, whatever the policy: on standard output, or standard error
+  // (the open failures of orbital and checkpoint files), flushed.
   void fault(const std::string& text) const;
   void fault_on_stderr(const std::string& text) const;
 
