@@ -1,6 +1,6 @@
 #include "qm/qm_base.h"
 
-#include <iostream>
+#include "qm/qm_voice.h"
 
 namespace qm {
 
@@ -38,7 +38,7 @@ void QMBase::init() {
 
 int QMBase::getHOMO() {
   if (_has_homo) return _occupied_levels;
-  std::cout << "WARNING: HOMO index is not available" << std::endl;
+  detail::Voice(detail::Progress::kAlways).fault("WARNING: HOMO index is not available");
   return 0;
 }
 

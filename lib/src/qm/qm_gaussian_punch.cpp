@@ -1,7 +1,6 @@
 // Gaussian punch orbital file: a format line, then per orbital a header line
 // holding '=' (its number first, its energy last) and its coefficients in
 // fields of 15 characters, as many to a line as the writer chose.
-#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "clib/number_rules.h"
 #include "qm/qm_gaussian.h"
 #include "qm/qm_text_lines.h"
+#include "qm/qm_voice.h"
 
 namespace qm {
 
@@ -71,7 +71,8 @@ bool Gaussian::ParseOrbFile(const std::string& name) {
   _orb_file_name = name;
   LineReader in(name);
   if (!detail::opened_or_failed(in, "file")) return false;
-  if (_verbose) std::cout << "Reading MOs from orbital file " + name + "..." << std::endl;
+  const detail::Voice voice = this->voice(name);
+  voice.progress_flushed("Reading MOs from orbital file " + name + "...");
 
   EnergyTable energies;
   CoefficientTable coefficients;
@@ -92,7 +93,7 @@ bool Gaussian::ParseOrbFile(const std::string& name) {
       if (coefficients[current].empty()) coefficients.erase(current);  // a blank line
     }
   }
-  if (_verbose) std::cout << "  Energy levels: " << _number_of_levels << std::endl;
+  voice.progress_flushed("  Energy levels: " + std::to_string(_number_of_levels));
 
   if (coefficients.empty()) {
     in.report_file("no orbital coefficients");
@@ -103,10 +104,9 @@ bool Gaussian::ParseOrbFile(const std::string& name) {
 
   for (const auto& orbital : coefficients) {
     if (orbital.second.size() != nb) {
-      if (_verbose) {
-        std::cout << "ERROR: reading file " + name << std::endl;
-        std::cout << "       Basis set size change from level to level." << std::endl;
-      }
+      // Said only when verbose, as this reader always has.
+      voice.progress_flushed("ERROR: reading file " + name);
+      voice.progress_flushed("       Basis set size change from level to level.");
       return false;
     }
   }
@@ -118,7 +118,7 @@ bool Gaussian::ParseOrbFile(const std::string& name) {
       return false;
     }
   }
-  if (_verbose) std::cout << "  Basis set size: " << _orb_basis_set_size << std::endl;
+  voice.progress_flushed("  Basis set size: " + std::to_string(_orb_basis_set_size));
 
   _has_mo_energies = true;
   _has_mo_coefficients = true;
@@ -137,7 +137,7 @@ bool Gaussian::ParseOrbFile(const std::string& name) {
     for (int a = 1; a <= n; ++a) _mo_coefficients.set_elem(column[a - 1], a, m);
   }
 
-  if (_verbose) std::cout << "Reading MOs OK" << std::endl << std::endl;
+  voice.progress_flushed("Reading MOs OK\n");
   return true;
 }
 

@@ -8,12 +8,12 @@
 #include "clib/number_rules.h"
 #include "qm/qm_fresh_squares.h"
 #include "qm/qm_text_lines.h"
+#include "qm/qm_voice.h"
 
 namespace qm {
 
 using detail::contains;
 using detail::LineReader;
-using detail::say;
 using detail::words_of;
 
 namespace {
@@ -47,17 +47,22 @@ Orca::Orca() : Orca(false) {}
 
 Orca::Orca(bool verbose) : QMBase(), _verbose(verbose) { setPackageName("orca"); }
 
+detail::Voice Orca::voice(const std::string& file) const {
+  return detail::Voice(file, detail::Progress::kAlways, _verbose);
+}
+
 bool Orca::CheckLogFile(const std::string& name) {
   bool opened = false;
   if (detail::has_line_containing(name, "ORCA TERMINATED NORMALLY", "ORCA", &opened)) return true;
   // The caller's message names no reason; a cut output is the usual one.
-  if (opened) say("ORCA: " + name + " is incomplete (no \"ORCA TERMINATED NORMALLY\" line)");
+  if (opened) voice(name).fault("ORCA: " + name + " is incomplete (no \"ORCA TERMINATED NORMALLY\" line)");
   return false;
 }
 
 bool Orca::ParseLogFile(const std::string& name) {
   begin_log_file(name);
-  say("Parsing ORCA log file " + name + "...");
+  const detail::Voice voice = this->voice(name);
+  voice.progress("Parsing ORCA log file " + name + "...");
 
   if (!CheckLogFile(_log_file_name)) return false;
 
@@ -72,7 +77,7 @@ bool Orca::ParseLogFile(const std::string& name) {
       if (!detail::word_int(in, words_of(line), 6, &count)) return false;
       _alpha_electrons = count;
       _has_alpha_electrons = true;
-      say("  Alpha electrons: " + std::to_string(count));
+      voice.progress("  Alpha electrons: " + std::to_string(count));
     }
     if (contains(line, kBasisLineMarker)) {
       int count = 0;
@@ -85,16 +90,16 @@ bool Orca::ParseLogFile(const std::string& name) {
       _basis_set_size = count;
       _has_basis_set_size = true;
       basis_line_seen = true;
-      say("  Basis functions: " + std::to_string(count));
+      voice.progress("  Basis functions: " + std::to_string(count));
     }
     if (contains(line, "ORBITAL ENERGIES")) {
-      if (!ReadEnergyTable(in, line)) return false;
+      if (!ReadEnergyTable(in, line, voice)) return false;
     }
     if (contains(line, "OVERLAP MATRIX")) {
       // The overlap is printed without its size; without the count it
       // cannot be read.
       if (!basis_line_seen) break;
-      if (!ReadOverlap(in, line)) return false;
+      if (!ReadOverlap(in, line, voice)) return false;
     }
   }
   if (!basis_line_seen) {
@@ -106,8 +111,8 @@ bool Orca::ParseLogFile(const std::string& name) {
   return true;
 }
 
-bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
-  say("Reading Orbital Energies...");
+bool Orca::ReadEnergyTable(LineReader& in, std::string& line, const detail::Voice& voice) {
+  voice.progress("Reading Orbital Energies...");
   for (int i = 0; i < 3; ++i)
     if (!in.next(line)) break;
 
@@ -141,15 +146,15 @@ bool Orca::ReadEnergyTable(LineReader& in, std::string& line) {
   if (_occupied_levels == 0) {
     count_occupations(_mo_occupations, &_occupied_levels, &_unoccupied_levels);
     _has_homo = true;
-    say("  Occupied levels: " + std::to_string(_occupied_levels));
-    say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
+    voice.progress("  Occupied levels: " + std::to_string(_occupied_levels));
+    voice.progress("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
   }
-  say("Reading Orbital Energies OK");
+  voice.progress("Reading Orbital Energies OK");
   return true;
 }
 
-bool Orca::ReadOverlap(LineReader& in, std::string& line) {
-  say("Reading the overlap matrix...");
+bool Orca::ReadOverlap(LineReader& in, std::string& line, const detail::Voice& voice) {
+  voice.progress("Reading the overlap matrix...");
   const int n = _basis_set_size;
   const std::int64_t square = static_cast<std::int64_t>(n) * n;
   if (!in.can_hold(square)) {
@@ -223,10 +228,10 @@ bool Orca::ReadOverlap(LineReader& in, std::string& line) {
     return fail("the overlap matrix holds " + std::to_string(columns_read) + " of its " + std::to_string(n) +
                 " columns");
 
-  say("  nrows = " + std::to_string(_ao_overlap.get_rows()));
-  say("  ncols = " + std::to_string(_ao_overlap.get_cols()));
+  voice.progress("  nrows = " + std::to_string(_ao_overlap.get_rows()));
+  voice.progress("  ncols = " + std::to_string(_ao_overlap.get_cols()));
   _has_ao_overlap = true;
-  say("Read the overlap matrix OK");
+  voice.progress("Read the overlap matrix OK");
   return true;
 }
 
@@ -234,22 +239,23 @@ bool Orca::ParseChkFile(const std::string& name) {
   begin_chk_file(name);
   LineReader in(name);
   if (!detail::opened_or_failed(in, "file")) return false;
-  say("Parsing ORCA mkl file " + name + "...");
+  const detail::Voice voice = this->voice(name);
+  voice.progress("Parsing ORCA mkl file " + name + "...");
 
   bool found = false;
-  if (!ReadMolekelOccupations(in, &found)) return false;
+  if (!ReadMolekelOccupations(in, voice, &found)) return false;
   if (found) {
     // The coefficient section may stand before the occupations.
     in.rewind();
     std::string line;
     while (in.next_trimmed(line))
-      if (contains(line, "$COEFF_ALPHA") && !ReadMolekelCoefficients(in)) return false;
+      if (contains(line, "$COEFF_ALPHA") && !ReadMolekelCoefficients(in, voice)) return false;
   }
-  say("Done Parsing ORCA mkl file OK");
+  voice.progress("Done Parsing ORCA mkl file OK");
   return true;
 }
 
-bool Orca::ReadMolekelOccupations(LineReader& in, bool* found) {
+bool Orca::ReadMolekelOccupations(LineReader& in, const detail::Voice& voice, bool* found) {
   std::string line;
   *found = false;
   while (in.next_trimmed(line)) {
@@ -280,14 +286,14 @@ bool Orca::ReadMolekelOccupations(LineReader& in, bool* found) {
   _basis_set_size = static_cast<int>(occupations.size());
   count_occupations(occupations, &_occupied_levels, &_unoccupied_levels);
   _has_basis_set_size = true;
-  say("  Occupied levels: " + std::to_string(_occupied_levels));
-  say("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
-  say("  Basis functions: " + std::to_string(_basis_set_size));
+  voice.progress("  Occupied levels: " + std::to_string(_occupied_levels));
+  voice.progress("  Unoccupied levels: " + std::to_string(_unoccupied_levels));
+  voice.progress("  Basis functions: " + std::to_string(_basis_set_size));
   return true;
 }
 
-bool Orca::ReadMolekelCoefficients(LineReader& in) {
-  say("Reading Alpha MO energies & coefficients...");
+bool Orca::ReadMolekelCoefficients(LineReader& in, const detail::Voice& voice) {
+  voice.progress("Reading Alpha MO energies & coefficients...");
   const int n = _basis_set_size;
   if (n < 1) {
     in.report("coefficients without occupations (\"$OCC_ALPHA\" holds no value)");
@@ -349,12 +355,12 @@ bool Orca::ReadMolekelCoefficients(LineReader& in) {
   detail::set_row(_mo_energies, energies);
   _has_mo_energies = true;
   _has_mo_coefficients = true;
-  say("Read Alpha MO coefficients OK");
+  voice.progress("Read Alpha MO coefficients OK");
   return true;
 }
 
-bool Orca::ParseOrbFile(const std::string& /*name*/) {
-  say("ERROR: Not implemented!");
+bool Orca::ParseOrbFile(const std::string& name) {
+  voice(name).fault("ERROR: Not implemented!");
   return false;
 }
 

@@ -16,6 +16,7 @@ namespace qm {
 
 namespace detail {
 class LineReader;
+class Voice;
 }
 
 class Orca : public QMBase {
@@ -39,11 +40,14 @@ class Orca : public QMBase {
 
   bool _verbose;
 
+  // How the reader speaks of `file`: every line whatever `_verbose` holds.
+  detail::Voice voice(const std::string& file) const;
+
  private:
-  bool ReadEnergyTable(detail::LineReader& in, std::string& line);
-  bool ReadOverlap(detail::LineReader& in, std::string& line);
-  bool ReadMolekelOccupations(detail::LineReader& in, bool* found);
-  bool ReadMolekelCoefficients(detail::LineReader& in);
+  bool ReadEnergyTable(detail::LineReader& in, std::string& line, const detail::Voice& voice);
+  bool ReadOverlap(detail::LineReader& in, std::string& line, const detail::Voice& voice);
+  bool ReadMolekelOccupations(detail::LineReader& in, const detail::Voice& voice, bool* found);
+  bool ReadMolekelCoefficients(detail::LineReader& in, const detail::Voice& voice);
 };
 
 }  // namespace qm
