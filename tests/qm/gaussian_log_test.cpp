@@ -413,6 +413,27 @@ TEST(GaussianLogArchive, EntriesAndMalformedLines) {
   }
 }
 
+// The lines read after a backslash line that starts no archive entry (up
+// to the first empty line, here the end of the file) are scanned again,
+// the blocks among them with the rest of the file in view: the same record
+// as without that line.
+TEST(GaussianLogArchive, BlocksAfterALineWithABackslash) {
+  const Calculation c = calculation7();
+  const std::string blocks = gaussian_counts(7, 3) + gaussian_overlap(c) + gaussian_listing(c) + gaussian_mo_block(c) + kEnd;
+  ASSERT_EQ(blocks.find("\n\n"), std::string::npos);
+  TempDir dir;
+  qm::Gaussian plain, after;
+  ASSERT_TRUE(plain.ParseLogFile(write_log(dir, blocks, "plain.log")));
+  ASSERT_TRUE(after.ParseLogFile(write_log(dir, " %chk=C:\\jobs\\run.chk\n" + blocks, "after.log")));
+  EXPECT_EQ(after.getHOMO(), 3);
+  ASSERT_TRUE(after._has_ao_overlap && after._has_mo_coefficients);
+  for (int r = 1; r <= 7; ++r)
+    for (int c = 1; c <= 7; ++c) {
+      EXPECT_EQ(S(after, r, c), S(plain, r, c)) << r << "," << c;
+      EXPECT_EQ(after.getMOCoefficients().get_elem(r, c), plain.getMOCoefficients().get_elem(r, c)) << r << "," << c;
+    }
+}
+
 TEST(GaussianLogMasses, ThermochemistryTableWhenNoMassLine) {
   const std::string log = " NAtoms=      2 NQM=  2\n"
                           " Some line with NAtoms= 99 inside\n"

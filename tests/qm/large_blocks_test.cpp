@@ -1,12 +1,17 @@
-// The readers on blocks large enough to be converted in batches on several
-// threads: the same numbers as on one thread, each the value strtod gives
-// for its printed text, the first faulty line reported whatever thread meets
-// it, and the Gaussian log's blocks whose values a caller does not want.
+// The readers on blocks large enough to be converted on several threads,
+// and a log large enough to be read in parts: the same numbers as on one
+// thread, each the value strtod gives for its printed text, the first
+// faulty line reported whatever thread meets it and wherever in the block
+// it lies, and the Gaussian log's blocks whose values a caller does not
+// want.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fchk_layout.h"
@@ -20,9 +25,11 @@
 namespace {
 
 using tavro_test::line_of;
+using tavro_test::line_text;
 using tavro_test::printed;
 using tavro_test::same;
 using tavro_test::spoil_line;
+using tavro_test::start_of_line;
 using tavro_test::TempDir;
 using tavro_test::kInTeam;
 using tavro_test::with_threads;
@@ -214,6 +221,100 @@ TEST(GaussianLargeBlocks, CheckpointLinesOfOtherLengths) {
         << out;
     EXPECT_FALSE(chk._has_mo_coefficients);
   }
+}
+
+// The reader fails with one line naming `line` and a message matching `what`.
+template <class Parse>
+void expect_fault(Parse parse, const std::string& path, int line, const std::string& what) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(parse());
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(std::regex_match(out, std::regex("ERROR: " + path + ", line " + std::to_string(line) + ": " + what + "\n")))
+      << out;
+}
+
+// A log holding only the counts and an overlap printout of about 11 MB:
+// read in parts on several threads, its 240 groups converted together.
+struct OverlapLog {
+  static constexpr int kN = 1200;
+  TempDir dir;
+  qm_layouts::Calculation c = tavro_test::random_calculation(kN);
+  std::string path = dir.file("overlap.log");
+  std::string text = qm_layouts::gaussian_counts(kN, kN / 3) + qm_layouts::gaussian_overlap(c) +
+                     qm_layouts::gaussian_termination();
+  int index_line = line_of(text, "*** Overlap ***") + 1;  // of the first group
+  // Line of row `row` of the group whose first column is `column` (1, 6, ...).
+  int row_line(int column, int row) const {
+    int line = index_line;
+    for (int first = 1; first < column; first += 5) line += kN - first + 2;
+    return line + 1 + row - column;
+  }
+};
+
+TEST(GaussianLargeBlocks, OverlapReadInParts) {
+  OverlapLog f;
+  tavro_test::write_file(f.path, f.text);
+  for (int threads : {1, 4}) {
+    qm::Gaussian g;
+    with_threads(threads, [&] { ASSERT_TRUE(g.ParseLogFile(f.path)); });
+    ASSERT_TRUE(g._has_ao_overlap);
+    const std::size_t n = OverlapLog::kN;
+    const double* s = g.getAOOverlap().get_elem_ptr();
+    for (std::size_t i = 0; i < n * n; ++i) {
+      const std::size_t r = i / n, col = i % n;
+      ASSERT_TRUE(same(s[i], printed(f.c.overlap[std::max(r, col) * n + std::min(r, col)])))
+          << threads << " threads, element " << r + 1 << "," << col + 1;
+    }
+  }
+}
+
+// A fault in the first group, a middle one or the last, a row left out or
+// two faults: the message names the line it always named, on one thread or
+// several, and the record keeps no overlap.
+TEST(GaussianLargeBlocks, OverlapFaultsNamedWhereverTheyLie) {
+  OverlapLog f;
+  constexpr int kN = OverlapLog::kN;
+  ASSERT_EQ(std::atoi(line_text(f.text, f.row_line(11, 21)).c_str()), 21);
+  ASSERT_EQ(std::atoi(line_text(f.text, f.row_line(kN - 4, kN)).c_str()), kN);
+  const std::string bad_value = "expected an overlap value, found \"-?Q\\.[0-9]+e[-+][0-9]+\"";
+  const auto spoiled = [&](std::vector<int> lines) {
+    std::string text = f.text;
+    for (const int line : lines) spoil_line(text, line);
+    return text;
+  };
+  const auto without_line = [&](int line) {
+    std::string text = f.text;
+    const std::size_t at = start_of_line(text, line);
+    text.erase(at, text.find('\n', at) + 1 - at);
+    return text;
+  };
+  const int first = f.row_line(1, 11), middle = f.row_line(601, 900), last = f.row_line(kN - 4, kN - 2);
+  const std::vector<std::tuple<std::string, int, std::string>> cases = {
+      {spoiled({first}), first, bad_value},
+      {spoiled({middle}), middle, bad_value},
+      {spoiled({last}), last, bad_value},
+      {spoiled({last, middle, f.row_line(601, 1100)}), middle, bad_value},
+      {without_line(middle), middle, "row 901 where row 900 of the overlap group belongs"},
+      {without_line(f.row_line(kN - 4, kN)), f.row_line(kN - 4, kN),
+       "the overlap group from column 1196 holds 4 rows, expected 5"},
+  };
+  for (const auto& [text, line, what] : cases) {
+    tavro_test::write_file(f.path, text);
+    for (int threads : {1, 4}) {
+      qm::Gaussian g;
+      with_threads(threads, [&] { expect_fault([&] { return g.ParseLogFile(f.path); }, f.path, line, what); });
+      EXPECT_FALSE(g._has_ao_overlap);
+      EXPECT_EQ(g.getAOOverlap().get_rows(), 1) << line;
+    }
+  }
+  // Values not wanted are not converted: a spoiled one passes, a row left
+  // out does not.
+  qm::Gaussian g;
+  g._log_values.overlap = false;
+  tavro_test::write_file(f.path, spoiled({middle}));
+  EXPECT_TRUE(g.ParseLogFile(f.path));
+  tavro_test::write_file(f.path, without_line(middle));
+  expect_fault([&] { return g.ParseLogFile(f.path); }, f.path, middle, "row 901 where row 900 of the overlap group belongs");
 }
 
 }  // namespace

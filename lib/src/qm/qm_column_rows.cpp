@@ -12,8 +12,10 @@ namespace qm::detail {
 
 namespace {
 
-// Rows per thread below which a batch is converted on one thread.
+// Rows per thread below which a block is converted on one thread.
 constexpr std::size_t kRowsPerPart = 1024;
+
+constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 
 // "expected <what>, found "<word>"", the word as converted (D as e).
 bool expected(std::string* fault, const char* what, std::string_view found = {}) {
@@ -30,23 +32,20 @@ void ColumnRows::begin(double* matrix, int n, const char* block, bool lower_tria
   block_ = block;
   triangle_ = lower_triangle;
   groups_.clear();
-  columns_.clear();
-  current_ = nullptr;
-  pending_->clear();
+  rows_.clear();
   listed_.assign(matrix != nullptr ? static_cast<std::size_t>(n) : 0, 0);
   unwritten_zeroed_ = matrix == nullptr;
   in_file_order_ = false;
 }
 
 void ColumnRows::new_group(const std::vector<int>& columns) {
-  columns_ = columns;
-  current_ = nullptr;
+  groups_.push_back(columns);
   if (matrix_ == nullptr) return;
-  // A place written by two queued rows must end with the later one's value,
-  // as on one thread.
+  // A place written by two rows must end with the later one's value, as on
+  // one thread.
   for (const int c : columns)
-    if (listed_[static_cast<std::size_t>(c - 1)] && !pending_->empty()) in_file_order_ = true;
-  // Before any row of this group is queued, so that no row's value is lost.
+    if (listed_[static_cast<std::size_t>(c - 1)] && !rows_.empty()) in_file_order_ = true;
+  // Before any row of this group is added, so that no row's value is lost.
   if (!unwritten_zeroed_ && triangle_ && !std::is_sorted(columns.begin(), columns.end(), std::less_equal<int>()))
     zero_unlisted_columns();
   for (const int c : columns) listed_[static_cast<std::size_t>(c - 1)] = 1;
@@ -66,64 +65,57 @@ void ColumnRows::zero_unlisted_columns() {
   unwritten_zeroed_ = true;
 }
 
-void ColumnRows::add(std::string_view text, int line, int row, bool row_checked) {
-  if (current_ == nullptr) {
-    groups_.push_back(columns_);
-    current_ = &groups_.back();
-  }
-  pending_->push_back(Pending{text, line, row, row_checked, current_});
-}
-
-bool ColumnRows::convert_well_formed(const Lines& lines, const std::vector<Span>& spans, char marker) {
-  // Row k of all spans is row k - starts[s] of the span s it falls in.
-  std::vector<std::size_t> starts(spans.size() + 1, 0);
-  for (std::size_t s = 0; s < spans.size(); ++s) starts[s + 1] = starts[s] + spans[s].count;
-  const std::size_t count = starts.back();
-  std::atomic<bool> failed{false};
-  split_work(count, work_parts(count, kRowsPerPart), [&](int, std::size_t begin, std::size_t end) {
-    std::size_t s = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), begin) - starts.begin()) - 1;
-    std::string fault;
-    for (std::size_t k = begin; k < end; ++k) {
-      while (k >= starts[s + 1]) ++s;
-      const Span& span = spans[s];
-      const std::size_t i = k - starts[s];
-      const std::string_view text = lines[span.first + i];
-      if (text.find(marker) == std::string_view::npos ||
-          !convert_row(trimmed(text), span.first_row + static_cast<int>(i), false, *span.columns, &fault)) {
-        failed.store(true, std::memory_order_relaxed);
-        return;
-      }
-      // Another part's fault makes the rest of the work useless.
-      if ((k & 255) == 0 && failed.load(std::memory_order_relaxed)) return;
+void ColumnRows::add(std::size_t first, std::size_t count, int first_row) {
+  if (count == 0) return;
+  const std::vector<int>* columns = &groups_.back();
+  if (!rows_.empty()) {
+    Run& last = rows_.back();
+    if (last.columns == columns && last.first + last.count == first &&
+        last.first_row + static_cast<int>(last.count) == first_row) {
+      last.count += count;
+      return;
     }
-  });
-  return !failed.load();
+  }
+  rows_.push_back(Run{first, count, first_row, columns});
 }
 
-bool ColumnRows::convert(int* fault_line, std::string* fault) {
-  if (pending_->empty()) return true;
+bool ColumnRows::convert(const Lines& lines, char marker, int* fault_line, std::string* fault) {
+  if (rows_.empty()) return true;
+  // Row k of the block is row k - starts[r] of the run r it falls in.
+  std::vector<std::size_t> starts(rows_.size() + 1, 0);
+  for (std::size_t r = 0; r < rows_.size(); ++r) starts[r + 1] = starts[r] + rows_[r].count;
+  const std::size_t count = starts.back();
+  const int parts = in_file_order_ ? 1 : work_parts(count, kRowsPerPart);
   struct Fault {
-    int line = 0;
+    std::size_t line = kNoLine;
     std::string what;
   };
-  const std::size_t count = pending_->size();
-  const int parts = in_file_order_ ? 1 : work_parts(count, kRowsPerPart);
-  in_file_order_ = false;
   std::vector<Fault> faults(static_cast<std::size_t>(parts));
+  std::atomic<int> first_failed{parts};
   split_work(count, parts, [&](int part, std::size_t begin, std::size_t end) {
+    std::size_t r = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), begin) - starts.begin()) - 1;
     Fault& f = faults[static_cast<std::size_t>(part)];
-    for (std::size_t i = begin; i < end; ++i) {
-      const Pending& r = (*pending_)[i];
-      if (!convert_row(r.text, r.row, r.row_checked, *r.columns, &f.what)) {
-        f.line = (*pending_)[i].line;
+    for (std::size_t k = begin; k < end; ++k) {
+      while (k >= starts[r + 1]) ++r;
+      const Run& run = rows_[r];
+      const std::size_t i = k - starts[r];
+      const std::string_view text = lines[run.first + i];
+      if ((marker != 0 && text.find(marker) == std::string_view::npos) ||
+          !convert_row(trimmed(text), run.first_row + static_cast<int>(i), *run.columns, &f.what)) {
+        f.line = run.first + i;
+        for (int seen = first_failed.load(); part < seen && !first_failed.compare_exchange_weak(seen, part);) {
+        }
         return;
       }
+      // A fault in an earlier part makes the rest of this one's work useless.
+      if ((k & 255) == 0 && first_failed.load(std::memory_order_relaxed) < part) return;
     }
   });
-  pending_->clear();
+  rows_.clear();
+  in_file_order_ = false;
   for (Fault& f : faults) {
-    if (f.what.empty()) continue;
-    *fault_line = f.line;
+    if (f.line == kNoLine) continue;
+    *fault_line = static_cast<int>(f.line + 1);
     *fault = std::move(f.what);
     return false;
   }
@@ -133,18 +125,16 @@ bool ColumnRows::convert(int* fault_line, std::string* fault) {
 // The row number, then one value per column of the group (in a lower
 // triangle, per column up to the diagonal at least), every D read as e.
 // Runs on any thread: it touches nothing but its places in the matrix.
-bool ColumnRows::convert_row(std::string_view text, int row, bool row_checked, const std::vector<int>& columns,
+bool ColumnRows::convert_row(std::string_view text, int row, const std::vector<int>& columns,
                              std::string* fault) const {
   WordScanner first(text);
   std::string_view word;
   if (!first.next(&word)) return expected(fault, "an AO number and its coefficients");
-  if (!row_checked) {
-    int number = 0;
-    if (!clib::leading_int(word, &number)) return expected(fault, "an AO number", word);
-    if (number != row) {
-      *fault = "AO number " + std::to_string(number) + " where AO " + std::to_string(row) + " belongs";
-      return false;
-    }
+  int number = 0;
+  if (!clib::leading_int(word, &number)) return expected(fault, "an AO number", word);
+  if (number != row) {
+    *fault = "AO number " + std::to_string(number) + " where AO " + std::to_string(row) + " belongs";
+    return false;
   }
   if (matrix_ == nullptr) return true;
   const std::size_t least =

@@ -3,13 +3,10 @@
 // and leaves the line that ended it as the current line, so the markers
 // tested after it in the same pass see that line.
 #include <algorithm>
-#include <cmath>
-#include <deque>
-#include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <list>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +22,7 @@
 #include "qm/qm_text_lines.h"
 #include "qm/qm_column_rows.h"
 #include "qm/qm_square_copies.h"
+#include "qm/qm_voice.h"
 
 namespace qm {
 namespace {
@@ -33,10 +31,6 @@ using detail::contains;
 
 // Named in the messages of the four single values that end the run.
 constexpr const char* kSource = "qm_gaussian";
-
-// A block whose lines do not have the layout it needs. The message has been
-// printed when this is thrown; ParseLogFile answers false.
-struct LayoutError {};
 
 constexpr const char* kMoBlock = "MO block";
 constexpr const char* kOverlap = "overlap printout";
@@ -80,7 +74,7 @@ double single_double(const std::string& word, int source_line, const Place& at) 
 
 class LogScanner {
  public:
-  LogScanner(Gaussian& g, detail::LineReader& in) : g_(g), in_(in) {}
+  LogScanner(Gaussian& g, detail::LineReader& in) : g_(g), in_(in), lines_(in.lines()) {}
   // A block left part way (a fault, or an exception from a conversion) has
   // undefined places: the record keeps no matrix of its size.
   ~LogScanner() {
@@ -92,7 +86,7 @@ class LogScanner {
   LogScanner& operator=(const LogScanner&) = delete;
 
   void run() {
-    while (!ended_ || !replay_.empty()) {
+    while (!ended_) {
       next_line(line_);
       clib::trim(line_);
       test_markers();
@@ -117,40 +111,35 @@ class LogScanner {
 
   // The next line of the file as read; past the end an empty line.
   bool next_line(std::string& line) {
-    if (!replay_.empty()) {
-      line = std::move(replay_.front().first);
-      line_number_ = replay_.front().second;
-      replay_.pop_front();
-      return true;
-    }
-    if (in_.next(line)) {
-      line_number_ = in_.line_number();
-      return true;
-    }
+    if (in_.next(line)) return true;
     line.clear();
     ended_ = true;
     return false;
   }
 
-  // A fault at the current line. Rows gathered before it are converted
+  // The next line of a block; the end of the file is a layout fault.
+  void block_line(std::string_view* text, const char* block) {
+    if (in_.next(text)) return;
+    ended_ = true;
+    fail(std::string("the file ends inside the ") + block);
+  }
+
+  // A fault at the line read last. Rows named before it are converted
   // first: a fault among them comes earlier in the file.
   [[noreturn]] void fail(const std::string& what) {
-    const int line = line_number_;
-    flush_rows();
+    const int line = in_.line_number();
+    convert_rows();
     fail_at(line, what);
   }
 
   [[noreturn]] void fail_at(int line, const std::string& what) {
-    rows_.clear();
     in_.report_at(line, what);
-    throw LayoutError{};
+    throw detail::ReportedFault{};
   }
 
-  Place here() const { return Place{in_.path(), line_number_}; }
+  Place here() const { return Place{in_.path(), in_.line_number()}; }
 
-  void say(const std::string& text) const {
-    if (g_._verbose) std::cout << text << '\n';
-  }
+  void say(const std::string& text) const { in_.voice().progress(text); }
 
   void split(const std::string& text) { clib::split_to_words(text, " \t", &words_); }
 
@@ -249,8 +238,9 @@ class LogScanner {
   }
 
   // The MO block: per group of columns an index line of MO numbers, an
-  // energy line and n coefficient lines "a c(a, i) ...". The coefficient
-  // lines are gathered and converted in batches (see flush_rows).
+  // energy line and n coefficient lines "a c(a, i) ...". The index and
+  // energy lines are read as the groups come; the coefficient lines of all
+  // groups are converted together at the end.
   void mo_block() {
     say("Reading the Alpha MOs...");
     const int n = g_._basis_set_size;
@@ -260,7 +250,7 @@ class LogScanner {
     const std::int64_t lines = static_cast<std::int64_t>(n) * ((n - 1) / 5 + 1);
     check_block_size(n, kMoBlock, values ? std::max(lines, static_cast<std::int64_t>(n) * n) : lines);
     g_._mo_energies.resize(1, n);
-    begin_rows(values ? &g_._mo_coefficients : nullptr, n, kMoBlock);
+    begin_rows(values ? &g_._mo_coefficients : nullptr, n, kMoBlock, false);
     const int groups = (n - 1) / 5 + 1;
     std::string_view text;
     for (int group = 0; group < groups; ++group) {
@@ -288,30 +278,18 @@ class LogScanner {
         fail(std::to_string(k) + " energies for the " + std::to_string(columns_.size()) +
              " columns of the MO block");
 
-      int row = 0;
-      if (!values && replay_.empty()) {
-        // Coefficient lines not wanted: passed over in one go, but for the
-        // last one, which the scan goes on with.
-        const std::int64_t wanted = group == groups - 1 ? n - 1 : n;
-        flush_rows();  // the skip may move the buffer
-        row = static_cast<int>(in_.skip(wanted));
-        if (row > 0) line_number_ = in_.line_number();
-        if (row < wanted) {
-          ended_ = true;
-          fail(std::string("the file ends inside the ") + kMoBlock);
-        }
-      }
-      for (; row < n; ++row) {
-        const bool buffered = block_line(&text, kMoBlock);
-        text = detail::trimmed(text);
-        if (row == n - 1 && group == groups - 1) {
-          // The line the scan goes on with, as it was converted.
-          line_.assign(text.data(), text.size());
-          line_ = detail::with_e_exponents(std::move(line_));
-        }
-        if (values) add_row(text, row + 1, false, buffered);
+      // The coefficient lines; not wanted, they are only counted.
+      const std::size_t first = in_.position();
+      const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(n), in_.lines_ahead());
+      if (values) rows_.add(first, rows, 1);
+      in_.take(rows);
+      if (rows < static_cast<std::size_t>(n)) {
+        ended_ = true;
+        fail(std::string("the file ends inside the ") + kMoBlock);
       }
     }
+    // The scan goes on with the last coefficient line, as it was converted.
+    line_ = detail::with_e_exponents(std::string(detail::trimmed(lines_[in_.position() - 1])));
     end_rows();
     g_._number_of_levels = static_cast<std::uint64_t>(g_._mo_energies.get_cols());
     g_._has_mo_energies = true;
@@ -322,64 +300,23 @@ class LogScanner {
 
   // Lower triangle with the diagonal, in groups of columns; a row is a line
   // holding a D (the exponent), so a group ends at the next index line.
+  // The groups of a well-formed printout are found from their index lines
+  // alone and their rows converted in one pass; a printout that is not so
+  // is walked row by row, which names its first fault.
   void overlap() {
     say("Reading the overlap matrix...");
     const int n = g_._basis_set_size;
     check_block_size(n, kOverlap, static_cast<std::int64_t>(n) * (n + 1) / 2);
     const bool values = g_._log_values.overlap;
-    begin_rows(values ? &g_._ao_overlap : nullptr, n, kOverlap);
-    guess_failed_ = false;
+    begin_rows(values ? &g_._ao_overlap : nullptr, n, kOverlap, true);
     std::string_view text;
     block_line(&text, kOverlap);
     line_.assign(text.data(), text.size());
     clib::trim(line_);
     const int groups = (n - 1) / 5 + 1;
-    for (int group = 0; group < groups; ++group) {
-      if (ended_) fail("the file ends inside the overlap printout");
-      read_columns("AO numbers", "AO number", n);
-      // A group lists the rows from its first column down to n; one left
-      // out would leave its place 0.
-      const int first_row = columns_.empty() ? 1 : columns_.front();
-      const int taken = well_formed_groups(n, groups - group);
-      if (taken > 0) {
-        group += taken - 1;
-        continue;
-      }
-      int rows = 0;
-      for (;;) {
-        bool buffered = false;
-        if (!next_row_line(&text, &buffered)) {
-          line_.clear();
-          break;
-        }
-        // The line that ends a group stays as read: it is the next index
-        // line, or the line the scan goes on with.
-        if (text.find('D') == std::string_view::npos) {
-          line_.assign(text.data(), text.size());
-          break;
-        }
-        const std::string_view row = detail::trimmed(text);
-        // A line that merely holds a D (text after the printout) ends it.
-        detail::WordScanner first(row);
-        std::string_view word;
-        int r = 0;
-        if (!first.next(&word) || !clib::leading_int(word, &r)) {
-          line_.assign(text.data(), text.size());
-          break;
-        }
-        check_index(r, "row number", n);
-        if (r != first_row + rows)
-          fail("row " + std::to_string(r) + " where row " + std::to_string(first_row + rows) +
-               " of the overlap group belongs");
-        if (values) add_row(row, r, true, buffered);
-        if (++rows == n + 1) {
-          line_.assign(text.data(), text.size());
-          break;
-        }
-      }
-      if (rows != n - first_row + 1)
-        fail("the overlap group from column " + std::to_string(first_row) + " holds " + std::to_string(rows) +
-             " rows, expected " + std::to_string(n - first_row + 1));
+    if (!well_formed_overlap(n, groups)) {
+      begin_rows(values ? &g_._ao_overlap : nullptr, n, kOverlap, true);
+      overlap_walk(n, groups, values);
     }
     end_rows();
     if (values) {
@@ -390,8 +327,83 @@ class LogScanner {
     say("@ Line: " + line_);
   }
 
-  // Whether a line ends an overlap group as the walk above finds: it holds
-  // no D, or does not start with a number.
+  // The groups from the current index line on, each its rows from its first
+  // column down to n and the line that ends it; the line that ends the last
+  // group becomes the current line. False, with nothing taken, when a group
+  // does not lie so, its columns are not increasing (and beyond those of
+  // the group before), or a row is not well formed.
+  bool well_formed_overlap(int n, int groups) {
+    if (!plain_columns(line_, n, &columns_)) return false;
+    std::size_t at = in_.position();
+    for (int group = 0;; ++group) {
+      rows_.new_group(columns_);
+      const int first_row = columns_.front();
+      const std::size_t rows = static_cast<std::size_t>(n - first_row + 1);
+      const std::size_t end = at + rows;
+      if (end >= lines_.size() || !ends_overlap_group(lines_[end])) return false;
+      rows_.add(at, rows, first_row);
+      at = end + 1;
+      if (group == groups - 1) break;
+      const int last_column = columns_.back();
+      if (!plain_columns(lines_[end], n, &columns_) || columns_.front() <= last_column) return false;
+    }
+    int line = 0;
+    std::string what;
+    if (!rows_.convert(lines_, 'D', &line, &what)) return false;
+    const std::string_view last = lines_[at - 1];
+    line_.assign(last.data(), last.size());
+    in_.seek(at);
+    return true;
+  }
+
+  // The printout row by row from the current index line. The line that
+  // ends a group stays as read: it is the next index line, or the line the
+  // scan goes on with.
+  void overlap_walk(int n, int groups, bool values) {
+    std::string_view text;
+    for (int group = 0; group < groups; ++group) {
+      if (ended_) fail("the file ends inside the overlap printout");
+      read_columns("AO numbers", "AO number", n);
+      // A group lists the rows from its first column down to n; one left
+      // out would leave its place 0.
+      const int first_row = columns_.empty() ? 1 : columns_.front();
+      int rows = 0;
+      for (;;) {
+        if (!in_.next(&text)) {
+          ended_ = true;
+          line_.clear();
+          break;
+        }
+        if (text.find('D') == std::string_view::npos) {
+          line_.assign(text.data(), text.size());
+          break;
+        }
+        // A line that merely holds a D (text after the printout) ends it.
+        detail::WordScanner first(detail::trimmed(text));
+        std::string_view word;
+        int r = 0;
+        if (!first.next(&word) || !clib::leading_int(word, &r)) {
+          line_.assign(text.data(), text.size());
+          break;
+        }
+        check_index(r, "row number", n);
+        if (r != first_row + rows)
+          fail("row " + std::to_string(r) + " where row " + std::to_string(first_row + rows) +
+               " of the overlap group belongs");
+        if (values) rows_.add(in_.position() - 1, 1, r);
+        if (++rows == n + 1) {
+          line_.assign(text.data(), text.size());
+          break;
+        }
+      }
+      if (rows != n - first_row + 1)
+        fail("the overlap group from column " + std::to_string(first_row) + " holds " + std::to_string(rows) +
+             " rows, expected " + std::to_string(n - first_row + 1));
+    }
+  }
+
+  // Whether a line ends an overlap group as the walk finds: it holds no D,
+  // or does not start with a number.
   static bool ends_overlap_group(std::string_view text) {
     if (text.find('D') == std::string_view::npos) return true;
     detail::WordScanner first(detail::trimmed(text));
@@ -400,8 +412,8 @@ class LogScanner {
     return !first.next(&word) || !clib::leading_int(word, &r);
   }
 
-  // The column numbers of an index line when they are what a later group
-  // of a well-formed printout lists: increasing, each in 1..n.
+  // The column numbers of an index line when they are what a well-formed
+  // printout lists: increasing, each in 1..n.
   static bool plain_columns(std::string_view text, int n, std::vector<int>* columns) {
     columns->clear();
     detail::WordScanner words(detail::trimmed(text));
@@ -414,149 +426,53 @@ class LogScanner {
     return !columns->empty();
   }
 
-  // The overlap groups from the current one (its columns just read) that
-  // lie whole in the reader's buffer, each with the line that ends it, are
-  // checked and converted together on the guess that they are well formed;
-  // the number of groups so taken, the line that ends the last one the
-  // current line. 0 when the guess fails (or no group lies whole in the
-  // buffer): nothing has been taken, and the walk reads the rows one by
-  // one as if this had never been tried, so that a damaged file gets the
-  // message it always got.
-  int well_formed_groups(int n, int groups_left) {
-    if (guess_failed_ || !replay_.empty() || ended_ || columns_.empty()) return 0;
-    const detail::Lines lines = in_.lines().window(in_.position(), in_.lines_ahead());
-    planned_columns_.resize(1);
-    planned_columns_[0] = columns_;
-    spans_.clear();
-    std::size_t at = 0;
-    for (int first_row = columns_.front();;) {
-      const std::size_t rows = static_cast<std::size_t>(n - first_row + 1);
-      if (at + rows >= lines.size() || !ends_overlap_group(lines[at + rows])) break;
-      spans_.push_back(detail::ColumnRows::Span{at, rows, first_row, &planned_columns_[spans_.size()]});
-      at += rows + 1;
-      if (static_cast<int>(spans_.size()) == groups_left) break;
-      // Groups converted together write distinct columns.
-      const std::vector<int>& before = planned_columns_.back();
-      const int last_column = *std::max_element(before.begin(), before.end());
-      planned_columns_.emplace_back();
-      if (!plain_columns(lines[at - 1], n, &planned_columns_.back()) ||
-          planned_columns_.back().front() <= last_column)
-        break;
-      first_row = planned_columns_.back().front();
-    }
-    if (spans_.empty()) return 0;
-    flush_rows();  // rows queued before come first in the file
-    if (!rows_.convert_well_formed(lines, spans_, 'D')) {
-      // The walk fails at the row that broke the guess, or before it.
-      guess_failed_ = true;
-      return 0;
-    }
-    for (std::size_t s = 1; s < spans_.size(); ++s) rows_.new_group(planned_columns_[s]);
-    columns_ = planned_columns_[spans_.size() - 1];
-    const std::string_view last = lines[at - 1];
-    line_.assign(last.data(), last.size());
-    in_.take(at);
-    line_number_ = in_.line_number();
-    return static_cast<int>(spans_.size());
-  }
-
-  // ---- gathered rows of the two large blocks
-  //
-  // Coefficient and overlap rows are gathered while they lie in the
-  // reader's buffer and converted together (qm_column_rows.h). The buffer
-  // is refilled only after the gathered rows are converted.
+  // ---- the rows of the two large blocks, converted together (qm_column_rows.h)
 
   // `target`, when the values are kept, is sized n x n uninitialised: the
   // rows and end_rows write every place.
-  void begin_rows(clib::Matrix* target, int n, const char* block) {
-    if (target != nullptr) {
+  void begin_rows(clib::Matrix* target, int n, const char* block, bool lower_triangle) {
+    if (target != nullptr && unfinished_ != target) {
       detail::uninitialised_square(*target, n);
       unfinished_ = target;
     }
-    rows_.begin(target != nullptr ? target->get_elem_ptr() : nullptr, n, block, block == kOverlap);
+    rows_.begin(target != nullptr ? target->get_elem_ptr() : nullptr, n, block, lower_triangle);
   }
 
-  // The next line of a block in `text`; `buffered` tells whether it lies in
-  // the reader's buffer (else in held_, which the next call reuses). Rows
-  // gathered so far are converted before anything is read from the file.
-  bool next_row_line(std::string_view* text, bool* buffered) {
-    if (replay_.empty() && !ended_ && in_.next(text)) {
-      line_number_ = in_.line_number();
-      *buffered = true;
-      return true;
-    }
-    flush_rows();
-    *buffered = false;
-    if (!replay_.empty()) {
-      held_ = std::move(replay_.front().first);
-      line_number_ = replay_.front().second;
-      replay_.pop_front();
-      *text = held_;
-      return true;
-    }
-    if (!ended_ && in_.next(text)) {
-      line_number_ = in_.line_number();
-      *buffered = true;
-      return true;
-    }
-    ended_ = true;
-    return false;
-  }
-
-  // As next_row_line; the end of the file is a layout fault.
-  bool block_line(std::string_view* text, const char* block) {
-    bool buffered = false;
-    if (!next_row_line(text, &buffered)) fail(std::string("the file ends inside the ") + block);
-    return buffered;
-  }
-
-  // Queues a trimmed row of the current group, whose first word is the row
-  // number `row` (known to be when `row_checked`).
-  void add_row(std::string_view text, int row, bool row_checked, bool buffered) {
-    if (rows_.empty()) rows_.reserve(in_.lines_ahead() + 1);
-    rows_.add(text, line_number_, row, row_checked);
-    if (!buffered) flush_rows();  // held_ is reused by the next line
-  }
-
-  // The block's rows are all read: the last converted, the places they left
-  // zeroed.
+  // The block's rows are all named: converted, the places they left zeroed.
   void end_rows() {
-    flush_rows();
+    convert_rows();
     if (unfinished_ != nullptr) rows_.zero_unwritten();
     unfinished_ = nullptr;
   }
 
-  // Converts the gathered rows into the target matrix; the first faulty row
-  // in file order is reported.
-  void flush_rows() {
-    if (rows_.empty()) return;
+  // Converts the rows named so far; the first faulty one in file order is
+  // reported.
+  void convert_rows() {
     int line = 0;
     std::string what;
-    if (!rows_.convert(&line, &what)) fail_at(line, what);
+    if (!rows_.convert(lines_, 0, &line, &what)) fail_at(line, what);
   }
 
   // The archive entry: lines up to the first empty one, joined, cut into
   // sections at "\\"; section 4 is the geometry, section 5 the key=value
   // results. A line with a backslash that starts no such entry (a Windows
-  // path, say) is an ordinary line, and so are the lines read after it: they
-  // are scanned again.
+  // path, say) is an ordinary line, and so are the lines read after it: the
+  // scan goes back to them.
   void archive() {
     const std::string start = line_;
-    const int start_number = line_number_;
+    const std::size_t after_start = in_.position();
     std::string text = line_;
-    std::vector<std::pair<std::string, int>> read;
     while (!line_.empty()) {
       if (!next_line(line_)) break;
-      read.emplace_back(line_, line_number_);
       clib::trim(line_);
       text += line_;
     }
     std::list<std::string> sections;
     clib::split_to_words(text, "\\\\", &sections);
     if (sections.size() < 5) {
-      replay_.insert(replay_.begin(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
+      in_.seek(after_start);
+      ended_ = in_.lines_ahead() == 0 && ended_;
       line_ = start;
-      line_number_ = start_number;
       return;
     }
     auto section = sections.begin();
@@ -579,12 +495,12 @@ class LogScanner {
     }
     const auto hf = values.find("HF");
     if (hf == values.end()) {
-      std::cout << std::endl;
+      in_.voice().fault("");
       throw std::runtime_error("ERROR No energy in archive");
     }
     g_._qm_energy = word_as_real(hf->second, "the archive energy") * g_._hartree_to_ev;
     g_._has_qm_energy = true;
-    if (g_._verbose) std::cout << "  QM energy: " << g_._qm_energy << " eV" << '\n';
+    say("  QM energy: " + in_default_format(g_._qm_energy) + " eV");
     say("Getting QM energy OK");
   }
 
@@ -631,7 +547,7 @@ class LogScanner {
     if (words_.size() < 2) return;
     g_._self_energy = single_double(words_[1], __LINE__, here()) * g_._hartree_to_ev;
     g_._has_self_energy = true;
-    if (g_._verbose) std::cout << "  Self energy: " << g_._self_energy << " eV" << '\n';
+    say("  Self energy: " + in_default_format(g_._self_energy) + " eV");
   }
 
   void atom_count() {
@@ -671,25 +587,24 @@ class LogScanner {
     g_._has_atomic_weights = true;
   }
 
+  // An energy as the standard stream writes a double by default.
+  static std::string in_default_format(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+  }
+
   Gaussian& g_;
   detail::LineReader& in_;
+  const detail::Lines lines_;  // all lines of the log
   bool ended_ = false;
-  int line_number_ = 0;
-  // Lines read ahead that are to be scanned again, with their numbers.
-  std::deque<std::pair<std::string, int>> replay_;
   std::string line_;
   std::vector<std::string> words_;
   std::vector<int> columns_;
 
-  // The rows of the block being read, gathered for conversion.
+  // The rows of the block being read, named for conversion.
   detail::ColumnRows rows_;
   clib::Matrix* unfinished_ = nullptr;
-  std::string held_;  // a replayed line handed out as a block line
-  // The overlap groups taken together: their columns (a deque: the spans
-  // point into it) and their rows.
-  std::deque<std::vector<int>> planned_columns_;
-  std::vector<detail::ColumnRows::Span> spans_;
-  bool guess_failed_ = false;
 };
 
 enum class LogEnd { kUnreadable, kIncomplete, kComplete };
@@ -740,21 +655,23 @@ LogEnd check_log_end(const std::string& name) {
 namespace {
 
 // Both the completeness test and the parse itself may find the log unreadable.
-bool report_unopened_log(const std::string& name) {
-  std::cout << std::endl << "Failed to open GAUSSIAN log file: " << name << detail::unopened_reason(name) << std::endl;
+bool report_unopened_log(const detail::Voice& voice, const std::string& name) {
+  voice.fault("");
+  voice.fault("Failed to open GAUSSIAN log file: " + name + detail::unopened_reason(name));
   return false;
 }
 
 }  // namespace
 
 bool Gaussian::CheckLogFile(const std::string& name) {
+  const detail::Voice voice(name, detail::Progress::kWhenVerbose, _verbose);
   switch (check_log_end(name)) {
     case LogEnd::kUnreadable:
-      return report_unopened_log(name);
+      return report_unopened_log(voice, name);
     case LogEnd::kIncomplete:
       // Said whatever `_verbose` says: a cut log is the commonest reason
       // why a run cannot go on, and the caller's message names no reason.
-      std::cout << "GAUSSIAN: " << _log_file_name << " is incomplete" << std::endl;
+      voice.fault("GAUSSIAN: " + _log_file_name + " is incomplete");
       return false;
     case LogEnd::kComplete:
       break;
@@ -764,18 +681,18 @@ bool Gaussian::CheckLogFile(const std::string& name) {
 
 bool Gaussian::ParseLogFile(const std::string& name) {
   begin_log_file(name);
-  if (_verbose) std::cout << "Parsing Gaussian log file " << _log_file_name << "..." << std::endl;
+  const detail::Voice voice(_log_file_name, detail::Progress::kWhenVerbose, _verbose);
+  voice.progress_flushed("Parsing Gaussian log file " + _log_file_name + "...");
   if (!CheckLogFile(_log_file_name)) return false;
 
-  detail::LineReader in(_log_file_name);
-  if (!in.is_open()) return report_unopened_log(name);
+  detail::LineReader in(voice);
+  if (!in.is_open()) return report_unopened_log(voice, name);
   try {
     LogScanner(*this, in).run();
-  } catch (const LayoutError&) {
-    std::cout.flush();
+  } catch (const detail::ReportedFault&) {
     return false;
   }
-  if (_verbose) std::cout << "Done Parsing Gaussian log file OK" << '\n' << std::endl;
+  voice.progress_flushed("Done Parsing Gaussian log file OK\n");
   return true;
 }
 
