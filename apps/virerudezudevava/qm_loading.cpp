@@ -10,7 +10,6 @@
 #include "qm/qm_invalid_number.h"
 #include "qm/qm_orca.h"
 #include "qm/qm_qchem.h"
-#include "qm/qm_spare_vectors.h"
 #include "run_failure.h"
 #include "run_settings.h"
 
@@ -142,7 +141,6 @@ QMData load_qm_data(const std::string& file, const std::string& orbital_file, in
     if (row.engine != engine) continue;
     QMData data;
     row.read(row, data, file, orbital_file, part, role, verbose);
-    qm::release_spares();  // the readers' tables, kept from the log for the orbital file
     return data;
   }
   throw RunFailure(__LINE__, "Unknown compute engine\n");

@@ -1,7 +1,7 @@
-// The storage of the matrices for the readers' large tables (line offsets,
-// gathered rows): blocks of a megabyte or more lie on huge pages where the
-// system offers them and are kept for the next reader, so a table of
-// hundreds of thousands of entries costs a few page faults, not thousands.
+// The storage of the matrices for the readers' line tables: blocks of a
+// megabyte or more lie on huge pages where the system offers them and are
+// handed on to the matrices once freed, so a table of millions of entries
+// costs a few page faults, not thousands.
 #pragma once
 
 #include <cstddef>

@@ -664,7 +664,7 @@ bool report_unopened_log(const detail::Voice& voice, const std::string& name) {
 }  // namespace
 
 bool Gaussian::CheckLogFile(const std::string& name) {
-  const detail::Voice voice(name, detail::Progress::kWhenVerbose, _verbose);
+  const detail::Voice voice = this->voice(name);
   switch (check_log_end(name)) {
     case LogEnd::kUnreadable:
       return report_unopened_log(voice, name);
@@ -681,7 +681,7 @@ bool Gaussian::CheckLogFile(const std::string& name) {
 
 bool Gaussian::ParseLogFile(const std::string& name) {
   begin_log_file(name);
-  const detail::Voice voice(_log_file_name, detail::Progress::kWhenVerbose, _verbose);
+  const detail::Voice voice = this->voice(_log_file_name);
   voice.progress_flushed("Parsing Gaussian log file " + _log_file_name + "...");
   if (!CheckLogFile(_log_file_name)) return false;
 

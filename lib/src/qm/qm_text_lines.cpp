@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <new>
 
 #include "clib/clib_utils.h"
@@ -20,9 +19,6 @@
 #include "qm/qm_parallel_parts.h"
 
 namespace qm::detail {
-
-void say(const std::string& text) { std::cout << text << std::endl; }
-void say_err(const std::string& text) { std::cerr << text << std::endl; }
 
 namespace {
 

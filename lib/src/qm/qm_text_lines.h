@@ -19,10 +19,6 @@
 
 namespace qm::detail {
 
-// One message line on standard output (or standard error), flushed.
-void say(const std::string& text);
-void say_err(const std::string& text);
-
 // Frees a reader's text: a block of the matrices' storage or an array.
 struct ReleaseText {
   bool block = false;
