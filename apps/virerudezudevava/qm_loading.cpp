@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <exception>
+#include <string>
 #include <type_traits>
 
 #include "clib/tvutil_strings.h"
@@ -143,6 +144,7 @@ QMData load_qm_data(const std::string& file, const std::string& orbital_file, in
     row.read(row, data, file, orbital_file, part, role, verbose);
     return data;
   }
+  // The options name one of the engines above; this guards a new one left out of the table.
   throw RunFailure(__LINE__, "Unknown compute engine\n");
 }
 
