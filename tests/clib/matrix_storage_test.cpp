@@ -171,6 +171,30 @@ TEST(MatrixStorage, SmallBlocksTakePiecesOfALargerReleasedOneThatJoinAgain) {
   EXPECT_EQ(count_nonzero(m.get_elem_ptr(), m.total_elem()), 0);
 }
 
+// A block takes only its own length of a larger released one: a reader's
+// text that took the whole of the previous, longer text held that surplus
+// while the matrix after it needed a mapping of its own. The rest stays for
+// the next block, right behind the first.
+TEST(MatrixStorage, ABlockTakesOnlyItsLengthOfALargerReleasedOne) {
+  if (!clib::huge_pages_offered()) GTEST_SKIP() << "no transparent huge pages: blocks come from malloc";
+  const std::size_t mb = std::size_t{1} << 20;
+  auto* whole = static_cast<unsigned char*>(clib::allocate_block(48 * mb, 16));
+  ASSERT_NE(whole, nullptr);
+  std::memset(whole, 0x33, 48 * mb);
+  clib::release_block(whole);
+
+  auto* text = static_cast<unsigned char*>(clib::allocate_block(30 * mb, 16));
+  bool zero_filled = true;
+  auto* matrix = static_cast<unsigned char*>(clib::allocate_block(18 * mb, 16, &zero_filled));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(matrix, nullptr);
+  EXPECT_EQ(text, whole);
+  EXPECT_EQ(matrix, whole + 30 * mb) << "the second block did not take the rest";
+  EXPECT_FALSE(zero_filled);
+  clib::release_block(text);
+  clib::release_block(matrix);
+}
+
 #if defined(CLIB_ADDRESS_SANITIZER)
 // The sanitizer build hands every block to the sanitizer's malloc, so that a
 // write just past the end of a block is reported whatever its size (on a

@@ -127,15 +127,6 @@ class MappingList {
       if (items_[i].start == start) return take(i, out);
     return false;
   }
-  // Removes the smallest mapping of `length` to twice `length` bytes.
-  bool take_fitting(std::size_t length, Mapping* out) {
-    std::size_t best = count_;
-    for (std::size_t i = 0; i < count_; ++i) {
-      const std::size_t l = items_[i].length;
-      if (l >= length && l / 2 <= length && (best == count_ || l < items_[best].length)) best = i;
-    }
-    return best < count_ && take(best, out);
-  }
   // Removes the smallest mapping of at least `length` bytes.
   bool take_smallest_from(std::size_t length, Mapping* out) {
     std::size_t best = count_;
@@ -189,7 +180,7 @@ class MappedBlocks {
         std::max<std::size_t>(1, (bytes + kHugePage - 1) / kHugePage) * kHugePage;
     Mapping m{};
     std::lock_guard<std::mutex> guard(lock_);
-    *fresh = !idle_.take_fitting(length, &m) && !take_piece(length, &m);
+    *fresh = !take_piece(length, &m);
     if (*fresh) {
       const std::size_t bound = std::max(peak_, live_.bytes() + length);
       while (live_.bytes() + idle_.bytes() + length > bound && idle_.take_any(&m))
@@ -205,10 +196,13 @@ class MappedBlocks {
     return m.start;
   }
 
-  // The first `length` bytes of a larger idle mapping, the rest staying
-  // idle: its pages are in place, while a new mapping's must be faulted in
-  // and zeroed, which on a virtual machine can cost a millisecond a
-  // megabyte. Mappings span whole huge pages, and so do both pieces.
+  // The first `length` bytes of the smallest idle mapping that holds them,
+  // the rest staying idle: its pages are in place, while a new mapping's
+  // must be faulted in and zeroed, which on a virtual machine can cost a
+  // millisecond a megabyte. Mappings span whole huge pages, and so do both
+  // pieces. A block takes no more than its length: a checkpoint's text
+  // given the whole mapping of the log's text before it held 11 MB more at
+  // the run's peak (n = 1000), beside the matrix read next.
   bool take_piece(std::size_t length, Mapping* out) {
     Mapping larger{};
     if (!idle_.take_smallest_from(length, &larger)) return false;
