@@ -52,7 +52,14 @@ void find_feeds(const char* data, std::size_t from, std::size_t to, BlockVector<
     std::uint64_t mask = std::uint64_t{feeds_in(i)} | std::uint64_t{feeds_in(i + 16)} << 16 |
                          std::uint64_t{feeds_in(i + 32)} << 32 | std::uint64_t{feeds_in(i + 48)} << 48;
     if (mask == 0) continue;
-    if (count + kStep > starts->size()) starts->resize(std::max(2 * starts->size(), count + 4096));
+    if (count + kStep > starts->size()) {
+      // Room grows with the capacity, not the entries: the table is cut
+      // back to its entries after each piece, and growing from there moved
+      // the whole table at every piece (seconds for a file of millions of
+      // lines read on one thread, as a batch entry reads).
+      if (count + kStep > starts->capacity()) starts->reserve(std::max(2 * starts->capacity(), count + 4096));
+      starts->resize(starts->capacity());
+    }
     std::size_t* out = starts->data() + count;
     do {
       *out++ = i + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
