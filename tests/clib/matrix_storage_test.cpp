@@ -176,6 +176,9 @@ TEST(MatrixStorage, SmallBlocksTakePiecesOfALargerReleasedOneThatJoinAgain) {
 // while the matrix after it needed a mapping of its own. The rest stays for
 // the next block, right behind the first.
 TEST(MatrixStorage, ABlockTakesOnlyItsLengthOfALargerReleasedOne) {
+#if defined(CLIB_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the sanitizer build takes every block from malloc";
+#endif
   if (!clib::huge_pages_offered()) GTEST_SKIP() << "no transparent huge pages: blocks come from malloc";
   const std::size_t mb = std::size_t{1} << 20;
   auto* whole = static_cast<unsigned char*>(clib::allocate_block(48 * mb, 16));
