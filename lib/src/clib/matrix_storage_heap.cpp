@@ -23,6 +23,7 @@
 
 namespace clib {
 
+#if !defined(CLIB_ADDRESS_SANITIZER)
 namespace {
 
 constexpr std::size_t kHeapStep = std::size_t{24} << 20;
@@ -35,6 +36,7 @@ constexpr std::size_t kBlockHeader = 16;
 void* volatile heap_filler = nullptr;
 
 }  // namespace
+#endif
 
 void set_up_heap_for_huge_pages() {
 #if !defined(CLIB_ADDRESS_SANITIZER)
