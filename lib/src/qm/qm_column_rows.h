@@ -34,8 +34,6 @@ class ColumnRows {
   // its number. Rows are added in file order.
   void add(std::size_t first, std::size_t count, int first_row);
 
-  bool empty() const { return rows_.empty(); }
-
   // Converts the rows added, of the file's `lines`, and forgets them. False
   // when one lacks the layout of its group, with the first such row in file
   // order: its line number and the reason. With a `marker`, a row that

@@ -278,7 +278,7 @@ class LogScanner {
         fail(std::to_string(k) + " energies for the " + std::to_string(columns_.size()) +
              " columns of the MO block");
 
-      // The coefficient lines; not wanted, they are only counted.
+      // The coefficient lines: named for conversion when wanted, else only counted.
       const std::size_t first = in_.position();
       const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(n), in_.lines_ahead());
       if (values) rows_.add(first, rows, 1);
@@ -471,7 +471,7 @@ class LogScanner {
     clib::split_to_words(text, "\\\\", &sections);
     if (sections.size() < 5) {
       in_.seek(after_start);
-      ended_ = in_.lines_ahead() == 0 && ended_;
+      if (in_.lines_ahead() > 0) ended_ = false;
       line_ = start;
       return;
     }
