@@ -1,12 +1,18 @@
 #include "clib/replaced_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -99,6 +105,105 @@ TEST(ReplacedFile, WhatAPlainCreateWouldRefuseIsRefusedAtOpen) {
     EXPECT_FALSE(out.commit()) << target;
   }
   EXPECT_EQ(entries_in(tmp.path()), 1);
+}
+
+// However the process ends (short of SIGKILL), the temporary of a result
+// not yet committed goes with it and the earlier result stays.
+TEST(ReplacedFile, NoTemporaryOutlivesTheProcess) {
+  struct Ending {
+    const char* name;
+    std::function<void()> end;
+    int status;  // exit status, or -signal
+  };
+  const Ending endings[] = {
+      {"exit() from deep in a library", [] { std::exit(3); }, 3},
+      {"a scheduler's SIGTERM", [] { ::raise(SIGTERM); }, -SIGTERM},
+      {"a CPU-time limit", [] { ::raise(SIGXCPU); }, -SIGXCPU},
+      {"abort()", [] { std::abort(); }, -SIGABRT},
+  };
+  for (const Ending& ending : endings) {
+    tavro_test::TempDir tmp;
+    const std::string target = tmp.file("VH.dat");
+    write_file(target, "earlier\n");
+    const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+      static clib::ReplacedFile kept(tmp.file("VL.dat"));  // destroyed at exit(), not by a signal
+      clib::ReplacedFile out(target);
+      if (!out.open() || !kept.open()) std::exit(99);
+      std::fputs("half", out.file());
+      std::fflush(out.file());
+      ending.end();
+    });
+    if (ending.status >= 0) {
+      EXPECT_TRUE(run.exited && run.status == ending.status) << ending.name;
+    } else {
+      EXPECT_EQ(run.signal, -ending.status) << ending.name;
+    }
+    EXPECT_EQ(read_file(target), "earlier\n") << ending.name;
+    EXPECT_EQ(entries_in(tmp.path()), 1) << ending.name;
+  }
+}
+
+// The process's umask is never changed, so threads creating results at once
+// all get the mode a plain create gives; no temporary is inherited by a
+// program started meanwhile.
+TEST(ReplacedFile, ThreadsCreatingResultsAtOnce) {
+  tavro_test::TempDir tmp;
+  const mode_t mask = ::umask(022);
+  constexpr int kThreads = 8;
+  std::vector<int> close_on_exec(kThreads, 0);
+  std::vector<std::thread> team;
+  for (int t = 0; t < kThreads; ++t)
+    team.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        clib::ReplacedFile out(tmp.file("r" + std::to_string(t)));
+        if (!out.open()) return;
+        close_on_exec[t] += (::fcntl(out.descriptor(), F_GETFD) & FD_CLOEXEC) != 0;
+        std::fprintf(out.file(), "%d %d\n", t, round);
+        if (!out.commit()) return;
+      }
+    });
+  for (auto& thread : team) thread.join();
+  EXPECT_EQ(::umask(mask), 022);
+  for (int t = 0; t < kThreads; ++t) {
+    const std::string name = tmp.file("r" + std::to_string(t));
+    EXPECT_EQ(read_file(name), std::to_string(t) + " 19\n");
+    EXPECT_EQ(close_on_exec[t], 20);
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+  }
+  EXPECT_EQ(entries_in(tmp.path()), kThreads);
+}
+
+TEST(ReplacedFile, AllOrNoneOfMany) {
+  tavro_test::TempDir tmp;
+  ASSERT_EQ(::mkdir(tmp.file("sub").c_str(), 0755), 0);
+  const std::vector<std::string> names = {tmp.file("a"), tmp.file("sub/b"), tmp.file("c")};
+  for (const auto& n : names) write_file(n, "old\n");
+  {
+    clib::ReplacedFile a(names[0]), b(names[1]), c(names[2]);
+    for (auto* f : {&a, &b, &c}) {
+      ASSERT_TRUE(f->open());
+      std::fputs("new\n", f->file());
+    }
+    c.discard();
+    const clib::ReplacedFile* failed = nullptr;
+    EXPECT_FALSE(clib::commit_all({&a, &b, &c}, &failed));
+    EXPECT_EQ(failed, &c);
+  }
+  for (const auto& n : names) EXPECT_EQ(read_file(n), "old\n");
+  EXPECT_EQ(entries_in(tmp.path()), 3);
+  EXPECT_EQ(entries_in(tmp.file("sub")), 1);
+
+  clib::ReplacedFile a(names[0]), b(names[1]), c(names[2]);
+  for (auto* f : {&a, &b, &c}) {
+    ASSERT_TRUE(f->open());
+    std::fputs("new\n", f->file());
+    ASSERT_TRUE(f->close());
+  }
+  EXPECT_TRUE(clib::publish_all({&a, &b, &c}));
+  for (const auto& n : names) EXPECT_EQ(read_file(n), "new\n");
+  EXPECT_EQ(entries_in(tmp.file("sub")), 1);
 }
 
 }  // namespace

@@ -1,22 +1,29 @@
-// Result files that replace their earlier version only when complete.
+// Result files that replace their earlier version only when complete, and
+// durably.
 //
 // A result is written to a temporary file in the folder of its final name
-// (".<name>.XXXXXX", created new, never through a link) and renamed over the
-// final name when every byte is out: a run that fails half-way, or a disk
-// that fills, leaves the earlier result as it was and never a partial file.
-// The temporary file gets the permissions a plain create would give
-// (0666 less the umask). Not thread-safe per object; distinct objects may be
-// used from distinct threads.
+// (".<name>.XXXXXX", created new with O_EXCL and O_NOFOLLOW, so never through
+// a link, and close-on-exec) and renamed over the final name when every byte
+// is out and on the disk: closing flushes and fsyncs it, and the folder is
+// fsynced after the renames. A run that fails half-way, a disk that fills, or
+// a node that crashes leaves either the earlier result or the complete new
+// one, never a partial or empty file. The temporary file gets the
+// permissions a plain create would give (0666 less the umask, which is never
+// touched).
+//
+// While a temporary file exists its name is kept in a process-wide table:
+// the process removes what is listed there when it ends through exit()
+// (a stop deep in a library included) or a terminating signal it has left
+// at its default, so no temporary outlives a run but one killed with
+// SIGKILL. Not thread-safe per object; distinct objects may be used from
+// distinct threads.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace clib {
-
-// Creates the temporary file beside `target`; returns its descriptor (or -1
-// with errno set) and its path in `temp_path`.
-int create_temp_beside(const std::string& target, std::string& temp_path);
 
 class ReplacedFile {
  public:
@@ -29,29 +36,40 @@ class ReplacedFile {
   // when the target is a folder or a file the process may not write.
   bool open();
   std::FILE* file() const { return file_; }
+  // The temporary file's descriptor while open, else -1.
+  int descriptor() const;
   const std::string& target() const { return target_; }
 
-  // Flushes and closes the temporary file; false (errno set, the temporary
-  // removed) when a write or the close failed. The target is not touched.
+  // Flushes, fsyncs and closes the temporary file; false (errno set, the
+  // temporary removed) when a write, the sync or the close failed. The
+  // target is not touched.
   bool close();
   // Renames the closed temporary file over the target; false (errno set, the
-  // temporary removed) when that fails.
+  // temporary removed) when that fails. The folder is not synced: see
+  // publish_all.
   bool publish();
-  // close() then publish().
-  bool commit() { return close() && publish(); }
+  // close(), publish(), then the target's folder synced.
+  bool commit();
   // Removes the temporary file; the target stays as it was.
   void discard();
 
  private:
   std::string target_;
-  std::string temp_;
+  std::string temp_;  // registered for removal at exit while not empty
   std::FILE* file_ = nullptr;
 };
 
-// Closes both files, then renames both into place: when either cannot be
-// completed, neither target is touched (short of a failure of the second
-// rename itself). On failure, `failed` (when given) is set to the one that
-// could not be completed.
+// Closes every file, then renames them all into place and syncs each of
+// their folders once: when any file cannot be completed, no target is
+// touched (short of a failure of a rename itself) and every temporary is
+// removed. On failure, `failed` (when given) is set to the one at fault.
+bool commit_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed = nullptr);
+// The renames and folder syncs of commit_all, for files already closed.
+bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed = nullptr);
 bool commit_both(ReplacedFile& first, ReplacedFile& second, const ReplacedFile** failed = nullptr);
+
+// Fsyncs the folder that holds `path`, so that a rename into it is on the
+// disk; a file system that cannot sync folders counts as done.
+bool sync_folder_of(const std::string& path);
 
 }  // namespace clib
