@@ -24,6 +24,7 @@ struct Frontier {
   int homo = 0;  // 1-based MO numbers after adjustment
   int lumo = 0;
   std::optional<clib::Matrix> coefficients;
+  std::string coefficients_file;
 };
 
 // The adjusted index in the width of long long, so that an adjustment near
@@ -55,7 +56,8 @@ Frontier load_monomer(int monomer, const std::string& file, const std::string& e
                                              monomer, data.size_file.c_str()));
   }
   return Frontier{data.n, checked_index(homo, "HOMO", monomer, data.size_file, data.n),
-                  checked_index(lumo, "LUMO", monomer, data.size_file, data.n), std::move(data.coefficients)};
+                  checked_index(lumo, "LUMO", monomer, data.size_file, data.n), std::move(data.coefficients),
+                  data.coefficients_file};
 }
 
 // Column `mo` (1-based) of a monomer's coefficients into `out`, from `offset`.
@@ -158,16 +160,17 @@ void calc_J(std::string dimer, std::string monomer1, std::string monomer2, int h
   std::vector<double*> s_rows = row_table(d.overlap->get_elem_ptr(), n);
   const ProjectionSums sums = projection_sums(n, a_H.data(), a_L.data(), b_H.data(), b_L.data(),
                                               f_rows.data(), s_rows.data());
-  check_orbital_norm(sums.norm[0], "HOMO of monomer 1", monomer1, dimer);
-  check_orbital_norm(sums.norm[1], "LUMO of monomer 1", monomer1, dimer);
-  check_orbital_norm(sums.norm[2], "HOMO of monomer 2", monomer2, dimer);
-  check_orbital_norm(sums.norm[3], "LUMO of monomer 2", monomer2, dimer);
-  check_pair_overlap(sums.pair_overlap[0], "HOMO", dimer);
-  check_pair_overlap(sums.pair_overlap[1], "LUMO", dimer);
+  const ProjectionFiles files{d.overlap_file, d.coefficients_file, {m1.coefficients_file, m2.coefficients_file}};
+  check_orbital_norm(sums.norm[0], "HOMO of monomer 1", 0, files);
+  check_orbital_norm(sums.norm[1], "LUMO of monomer 1", 0, files);
+  check_orbital_norm(sums.norm[2], "HOMO of monomer 2", 1, files);
+  check_orbital_norm(sums.norm[3], "LUMO of monomer 2", 1, files);
+  check_pair_overlap(sums.pair_overlap[0], "HOMO", files);
+  check_pair_overlap(sums.pair_overlap[1], "LUMO", files);
   double jh = effective_coupling(sums.hole, verbose);
   double jl = effective_coupling(sums.electron, verbose);
-  check_coupling(jh, "HOMO", dimer);
-  check_coupling(jl, "LUMO", dimer);
+  check_coupling(jh, "HOMO", files);
+  check_coupling(jl, "LUMO", files);
 
   // Equal monomers: the sign follows the AO-by-AO agreement of the two
   // orbitals' phases rather than the phase each monomer run happened to pick.

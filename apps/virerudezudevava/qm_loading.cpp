@@ -100,7 +100,10 @@ void take_items(qm::QMBase& reader, From from, const EngineFiles& row, Part part
     if (part == Part::kMonomer) data.homo = reader.getHOMO();
   }
   if (part == Part::kDimer) {
-    if (row.overlap == from) data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
+    if (row.overlap == from) {
+      data.overlap.emplace(take_square(reader.getAOOverlap(), data.n, "AO overlap", role, file));
+      data.overlap_file = file;
+    }
     if (row.energies == from) data.energies = take_energies(reader.getMOEnergies(), data.n, role, file);
   }
   if (from == From::kOrbitals) {

@@ -16,9 +16,9 @@ struct QMData {
   std::vector<double> energies;              // n orbital energies, hartree (dimer)
   std::optional<clib::Matrix> coefficients;  // n x n, row = AO, column = MO
   std::optional<clib::Matrix> overlap;       // n x n AO overlap (dimer)
-  // The files that gave n and the HOMO, and the coefficients: what a later
-  // refusal of those values names.
-  std::string size_file, coefficients_file;
+  // The files that gave n and the HOMO, the coefficients and the overlap:
+  // what a later refusal of those values names.
+  std::string size_file, coefficients_file, overlap_file;
 };
 
 enum class Part { kDimer, kMonomer };

@@ -131,15 +131,15 @@ TEST(VvProjectionFailure, MessagesBeforeAnyResult) {
          qm_layouts::write_gaussian_log(c.names.dimer, ones);
          (void)d;
        },
-       "The HOMO orbitals of the two monomers overlap by S_ab = 1 in the AO overlap of the dimer "
-       "%D/dimer.log; |S_ab| must be below 1\n"},
+       "The HOMO orbitals of the two monomers (%D/mon1.fchk, %D/mon2.fchk) overlap by S_ab = 1 in the AO "
+       "overlap of the dimer (%D/dimer.log); |S_ab| must be below 1\n"},
       {"monomer orbitals twice their size",
        [&](const TempDir& d, Call&) {
          qm_layouts::Calculation doubled = model.monomer2;
          for (double& v : doubled.coefficients) v *= 2.0;
          qm_layouts::write_fchk(d.file("mon2.fchk"), doubled, false, 17);
        },
-       "The HOMO of monomer 2 (%D/mon2.log) has the norm 4 in the AO overlap of the dimer %D/dimer.log, "
+       "The HOMO of monomer 2 (%D/mon2.fchk) has the norm 4 in the AO overlap of the dimer (%D/dimer.log), "
        "not 1 within 0.01: the overlap or the orbital is damaged, or they do not belong together\n"},
       // Adjustments near the limits of int: no overflow, a refusal.
       {"HOMO adjustment near INT_MAX", [](const TempDir&, Call& c) { c.h1 = 2147483647; },
@@ -221,6 +221,45 @@ TEST(VvProjectionFailure, QChemRefusalsNameTheCheckpoint) {
               "Matrix is numerically singular!\nin the MO coefficients of the dimer " + dir.file("dimer.fchk") + "\n");
   }
   testing::internal::GetCapturedStderr();
+}
+
+// The norm and pair checks name the files the overlap and the orbitals
+// came from, which differ by engine: the Gaussian and ORCA overlap is in the
+// output, the Q-Chem one in the checkpoint.
+TEST(VvProjectionFailure, ChecksNameTheFilesOfTheOverlapAndTheOrbitals) {
+  struct EngineCase {
+    Layout layout;
+    int engine;
+    const char* extension;
+    const char* overlap_file;
+    const char* orbital_file;
+  };
+  const EngineCase engines[] = {{Layout::kGaussian, vv::kGaussian, ".fchk", "dimer.log", "mon2.fchk"},
+                                {Layout::kOrca, vv::kOrca, ".mkl", "dimer.out", "mon2.mkl"},
+                                {Layout::kQChem, vv::kQChem, ".fchk", "dimer.fchk", "mon2.fchk"}};
+  auto model = vv_fixture::make_site_dimer(kSites, kHomo);
+  for (double& v : model.monomer2.coefficients) v *= 2.0;
+  for (const EngineCase& e : engines) {
+    TempDir dir;
+    const auto names = vv_fixture::write_triple(dir.path(), model, e.layout);
+    double hole = NAN, electron = NAN;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::string message;
+    try {
+      vv::calc_J(names.dimer, names.monomer1, names.monomer2, 0, 0, 0, 0, e.engine, &hole, &electron, e.extension,
+                 false);
+    } catch (const vv::RunFailure& f) {
+      message = f.message();
+    }
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(message, "The HOMO of monomer 2 (" + dir.file(e.orbital_file) + ") has the norm 4 in the AO overlap "
+                       "of the dimer (" + dir.file(e.overlap_file) + "), not 1 within 0.01: the overlap or the "
+                       "orbital is damaged, or they do not belong together\n")
+        << e.overlap_file;
+    EXPECT_TRUE(std::isnan(hole) && std::isnan(electron));
+  }
 }
 
 // With two bad files the one read first is reported, and the later one
