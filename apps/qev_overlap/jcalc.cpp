@@ -4,11 +4,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "clib/tvutil_files.h"
 #include "framework/globals.h"
+#include "framework/xml_feed.h"
 #include "molecule/units.h"
 #include "text_format.h"
 #include "type_description.h"
@@ -89,11 +91,17 @@ JCalc::~JCalc() {
 }
 
 void JCalc::Initialize(const std::string& file) {
-  // A pipe would block the XML reader and a device need never end.
-  if (fileExist(file.c_str()) && !regular_file(file.c_str()))
-    throw std::runtime_error("description file " + file + " is not a regular file");
+  // A pipe would block the XML reader and a device need never end; the
+  // test and the read are one open.
+  std::string text;
+  bool not_regular = false;
+  if (!read_regular_file(file.c_str(), text, not_regular)) {
+    if (not_regular) throw std::runtime_error("description file " + file + " is not a regular file");
+    throw_xml_open_error(file);
+  }
   _file = file;
-  load_property_from_xml(_options, file);
+  std::istringstream stream(std::move(text));
+  load_property_from_xml(_options, stream, file);
   Property* molecules = nullptr;
   try {
     molecules = &_options.get("molecules");

@@ -61,6 +61,33 @@ TEST(ExistenceTests, FilesDirectoriesAndMissingPaths) {
   EXPECT_EQ(dir_exists((f + "/below").c_str()), 0);  // a leading part is not a directory
 }
 
+// One open decides and reads: a regular file whole (a link to one
+// followed); a FIFO without a writer, a device and a folder refused without
+// waiting or reading; a missing file with the system's reason.
+TEST(ReadRegularFile, ReadsOnlyRegularFiles) {
+  tavro_test::TempDir tmp;
+  const std::string text(200000, 'q');
+  write_file(tmp.file("big"), text);
+  ASSERT_EQ(::symlink(tmp.file("big").c_str(), tmp.file("link").c_str()), 0);
+  ASSERT_EQ(::mkfifo(tmp.file("fifo").c_str(), 0600), 0);
+  std::string got;
+  bool not_regular = true;
+  for (const char* name : {"big", "link"}) {
+    EXPECT_TRUE(read_regular_file(tmp.file(name).c_str(), got, not_regular)) << name;
+    EXPECT_FALSE(not_regular) << name;
+    EXPECT_EQ(got, text) << name;
+  }
+  for (const std::string& path : {tmp.file("fifo"), std::string("/dev/zero"), tmp.path()}) {
+    EXPECT_FALSE(read_regular_file(path.c_str(), got, not_regular)) << path;
+    EXPECT_TRUE(not_regular) << path;
+    EXPECT_TRUE(got.empty()) << path;
+  }
+  errno = 0;
+  EXPECT_FALSE(read_regular_file(tmp.file("missing").c_str(), got, not_regular));
+  EXPECT_FALSE(not_regular);
+  EXPECT_EQ(errno, ENOENT);
+}
+
 TEST(CreateDirectory, CreatesOnceAndRefusesAFileInTheWay) {
   tavro_test::TempDir tmp;
   const std::string d = tmp.file("made");

@@ -24,6 +24,13 @@ bool regular_file(const char* path);
 struct stat;
 int open_regular_for_reading(const char* path, struct stat& st, bool& not_regular);
 
+// Reads a regular file whole, opened as open_regular_for_reading opens it:
+// true with its bytes in `text`; false with errno set when it cannot be
+// opened or read, or with `not_regular` set for anything but a regular file.
+// One open serves both the test and the read, so nothing can be put at the
+// name in between.
+bool read_regular_file(const char* path, std::string& text, bool& not_regular);
+
 // 1 when a path is given and the file can be opened for reading, else 0.
 int file_exists(const char* path);
 

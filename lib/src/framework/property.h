@@ -113,3 +113,6 @@ void Property::setAttribute<std::string>(const std::string& key, const std::stri
 // of `target`. Returns true; throws on failure (IOFailure, an
 // std::ios_base::failure, when the file cannot be read or is malformed).
 bool load_property_from_xml(Property& target, std::string filename);
+// The same for a file's text already in `stream` (`filename` names it in
+// messages).
+bool load_property_from_xml(Property& target, std::istream& stream, const std::string& filename);

@@ -31,7 +31,10 @@ void character_data(void* parser, const XML_Char* text, int length) {
 bool load_property_from_xml(Property& target, std::string filename) {
   std::ifstream stream(filename.c_str());
   if (!stream.is_open()) throw_xml_open_error(filename);
+  return load_property_from_xml(target, stream, filename);
+}
 
+bool load_property_from_xml(Property& target, std::istream& stream, const std::string& filename) {
   XmlParserPtr parser = create_xml_parser();
 
   NodeStack nodes;

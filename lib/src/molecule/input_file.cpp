@@ -8,15 +8,14 @@
 
 namespace molecule_detail {
 
-std::ifstream open_regular(const std::string& file, const std::string& cannot_open, const std::string& kind) {
-  if (!regular_file(file.c_str())) {
-    // fileExist leaves the reason of a failed status query in errno.
-    if (!fileExist(file.c_str())) throw std::runtime_error(cannot_open + ": " + std::strerror(errno));
-    throw std::runtime_error(kind + " " + file + " is not a regular file");
+std::istringstream open_regular(const std::string& file, const std::string& cannot_open, const std::string& kind) {
+  std::string text;
+  bool not_regular = false;
+  if (!read_regular_file(file.c_str(), text, not_regular)) {
+    if (not_regular) throw std::runtime_error(kind + " " + file + " is not a regular file");
+    throw std::runtime_error(cannot_open + ": " + std::strerror(errno));
   }
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(cannot_open + ": " + std::strerror(errno));
-  return in;
+  return std::istringstream(std::move(text));
 }
 
 }  // namespace molecule_detail

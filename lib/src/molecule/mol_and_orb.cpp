@@ -23,7 +23,7 @@ basis_set& linked(basis_set* bs) {
 
 int mol_and_orb::init(const char* file) {
   const basis_set& table = linked(bs);
-  std::ifstream in = molecule_detail::open_regular(file, std::string("Failed to open file ") + file, "xyz file");
+  std::istringstream in = molecule_detail::open_regular(file, std::string("Failed to open file ") + file, "xyz file");
   const std::string where = std::string(file) + ", line ";
   std::string line;
   std::getline(in, line);
@@ -95,9 +95,9 @@ void read_charges(multipoles& list, const char* file, const char* kind, unsigned
       std::string("number of atoms and entries in ") + kind + " charges file does not match";
   // A file that cannot be opened would give no charges and the count error
   // alone; a pipe or a device need never end.
-  molecule_detail::open_regular(file, mismatch + ": charge file " + file + " is missing or unreadable",
-                                std::string(kind) + " charge file");
-  list.read_charge_eps(file);
+  std::istringstream in = molecule_detail::open_regular(
+      file, mismatch + ": charge file " + file + " is missing or unreadable", std::string(kind) + " charge file");
+  list.read_charges(in, file);
   if (list.mpls.size() != atoms)
     throw std::runtime_error(mismatch + ": " + file + " holds " + std::to_string(list.mpls.size()) +
                              " charges for " + std::to_string(atoms) + " atoms");

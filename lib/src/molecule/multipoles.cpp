@@ -1,7 +1,6 @@
 #include "molecule/multipoles.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -11,9 +10,16 @@
 
 int multipoles::read_charge_eps(const char* file) {
   // A pipe would block and a device need never end.
-  if (fileExist(file) && !regular_file(file))
+  std::string text;
+  bool not_regular = false;
+  if (!read_regular_file(file, text, not_regular) && not_regular)
     throw std::runtime_error(std::string("charge file ") + file + " is not a regular file");
-  std::ifstream in(file);
+  std::istringstream in(std::move(text));
+  read_charges(in, file);
+  return 0;
+}
+
+void multipoles::read_charges(std::istream& in, const char* file) {
   std::string line, word;
   unsigned long count = 0;
   for (unsigned long number = 1; std::getline(in, line); ++number) {
@@ -27,7 +33,6 @@ int multipoles::read_charge_eps(const char* file) {
       mpls.push_back(charge);
     }
   }
-  return 0;
 }
 
 void multipoles::cp_mpls(const multipoles& other) {

@@ -1,6 +1,7 @@
 // Per-atom charges of one molecule, in file order (elementary charges).
 #pragma once
 
+#include <istream>
 #include <vector>
 
 class multipoles {
@@ -12,6 +13,8 @@ class multipoles {
   // third word that is not a number are a std::runtime_error naming the
   // file. Returns 0.
   int read_charge_eps(const char* file);
+  // The same for a file already read into `in` (`file` names it).
+  void read_charges(std::istream& in, const char* file);
   void cp_mpls(const multipoles& other);
 
   std::vector<double> mpls;

@@ -3,7 +3,7 @@
 // coefficient lines), and coefficient blocks after the word "vectors".
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -39,7 +39,7 @@ class punch_reader {
 
  private:
   const char* _file;
-  std::ifstream _in;
+  std::istringstream _in;
   std::string _line;
   int _number = 0;
 };
@@ -162,7 +162,7 @@ int Orb::read_orb_gamess(const char* file) {
     std::cout << "Error file" << file << "  containg the orbitals non existant " << std::endl;
     return 1;
   }
-  std::ifstream in = molecule_detail::open_regular(file, std::string("Error file") + file, "orbital file");
+  std::istringstream in = molecule_detail::open_regular(file, std::string("Error file") + file, "orbital file");
   std::string word;
   std::vector<double> block;
   while (in >> word) {
