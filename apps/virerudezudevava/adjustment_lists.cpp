@@ -1,8 +1,8 @@
 #include "adjustment_lists.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "clib/number_rules.h"
 #include "clib/tvutil_files.h"
@@ -23,12 +23,17 @@ namespace {
 
 std::vector<int> read_adjustment_list(const std::string& path, const char* kind, bool verbose) {
   std::vector<int> values;
-  if (!fileExist(path.c_str())) return values;
-  // A pipe would block the run, a device feed it without end.
-  if (!regular_file(path.c_str()))
-    throw RunFailure(__LINE__, format_string("Adjustment file %s is not a regular file\n", path.c_str()));
-  std::ifstream in(path);
-  if (!in) return values;
+  // A pipe would block the run, a device feed it without end: only a
+  // regular file is read, tested and read through one open. A list that
+  // cannot be opened is an absent one.
+  std::string text;
+  bool not_regular = false;
+  if (!read_regular_file(path.c_str(), text, not_regular)) {
+    if (not_regular)
+      throw RunFailure(__LINE__, format_string("Adjustment file %s is not a regular file\n", path.c_str()));
+    return values;
+  }
+  std::istringstream in(std::move(text));
 
   if (verbose) std::cout << "Reading " << kind << " adjustment file " << path << "...\n ";
   std::string line;

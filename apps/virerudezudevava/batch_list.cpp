@@ -1,7 +1,7 @@
 #include "batch_list.h"
 
-#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "adjustment_lists.h"
 #include "clib/number_rules.h"
@@ -16,9 +16,16 @@ namespace {
 
 class ListReader {
  public:
-  explicit ListReader(const std::string& path) : path_(path), in_(path) {}
+  // A pipe would block the run, a device feed it without end: only a
+  // regular file is read, tested and read through one open.
+  explicit ListReader(const std::string& path) : path_(path) {
+    std::string text;
+    opened_ = read_regular_file(path.c_str(), text, not_regular_);
+    in_.str(std::move(text));
+  }
 
-  bool is_open() const { return static_cast<bool>(in_); }
+  bool is_open() const { return opened_; }
+  bool not_regular() const { return not_regular_; }
   int line_number() const { return line_number_; }
 
   // The next line; a file that ends early is refused, since every line the
@@ -35,7 +42,8 @@ class ListReader {
 
  private:
   const std::string& path_;
-  std::ifstream in_;
+  std::istringstream in_;
+  bool opened_ = false, not_regular_ = false;
   int line_number_ = 0;
 };
 
@@ -102,10 +110,9 @@ BatchEntry parse_entry(std::string text, const std::string& path, int line,
 
 BatchList read_batch_list(const std::string& path, const std::vector<int>& homo_list,
                           const std::vector<int>& lumo_list, bool verbose) {
-  // A pipe would block the run, a device feed it without end.
-  if (fileExist(path.c_str()) && !regular_file(path.c_str()))
-    throw RunFailure(__LINE__, format_string("Batch input file %s is not a regular file\n", path.c_str()));
   ListReader reader(path);
+  if (reader.not_regular())
+    throw RunFailure(__LINE__, format_string("Batch input file %s is not a regular file\n", path.c_str()));
   if (!reader.is_open()) {
     throw RunFailure(__LINE__, format_string("Failed to open batch input file %s\n", path.c_str()));
   }

@@ -2,8 +2,10 @@
 // fixed set of marker texts. A block reader consumes the lines of its block
 // and leaves the line that ended it as the current line, so the markers
 // tested after it in the same pass see that line.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
 #include <list>
 #include <map>
 #include <sstream>
@@ -619,19 +621,21 @@ inline bool is_end_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || 
 // it holds the whole last line.
 LogEnd check_log_end(const std::string& name) {
   // A pipe or device has no end to look at (and might block the open).
-  if (!regular_file(name.c_str())) return LogEnd::kUnreadable;
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return LogEnd::kUnreadable;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return LogEnd::kUnreadable;
-  std::streamoff chunk = 64 * 1024;
+  struct stat st {};
+  bool not_regular = false;
+  const int fd = open_regular_for_reading(name.c_str(), st, not_regular);
+  if (fd < 0) return LogEnd::kUnreadable;
+  const struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  const off_t size = st.st_size;
+  off_t chunk = 64 * 1024;
   std::string tail;
   for (;;) {
-    const std::streamoff start = size > chunk ? size - chunk : 0;
+    const off_t start = size > chunk ? size - chunk : 0;
     tail.resize(static_cast<std::size_t>(size - start));
-    in.seekg(start);
-    if (!in.read(&tail[0], static_cast<std::streamsize>(tail.size()))) return LogEnd::kUnreadable;
+    if (::pread(fd, &tail[0], tail.size(), start) != static_cast<ssize_t>(tail.size())) return LogEnd::kUnreadable;
 
     std::ptrdiff_t i = static_cast<std::ptrdiff_t>(tail.size()) - 2;
     while (i >= 0 && is_end_blank(tail[static_cast<std::size_t>(i)])) --i;
