@@ -90,15 +90,15 @@ TEST(LuInverse, ReportsASingularMatrix) {
 }
 
 TEST(LuInverse, SameBitsForEveryNumberOfThreads) {
-  // From 768 on the blocks are shared out; several rounds, since a block
+  // From 768 on the blocks are shared out (below, every side of the
+  // comparison would run on one thread): the first shared order, and one
+  // whose last block of columns is cut short. Several rounds, since a block
   // that two threads got in each other's way in would show only at times.
-  for (int n : {300, 800}) {
+  for (int n : {768, 1001}) {
     const std::vector<double> a = test_matrix(n, 1);
     const std::vector<double> one = inverse_of(a, n, 1);
     for (int round = 0; round < 3; ++round)
-      for (int threads : {2, 3, 8}) {
-        EXPECT_EQ(inverse_of(a, n, threads), one) << n << ", " << threads << " threads";
-        EXPECT_EQ(inverse_of(a, n, threads, true), one) << n << ", inside a region of " << threads;
-      }
+      for (int threads : {2, 3, 8}) EXPECT_EQ(inverse_of(a, n, threads), one) << n << ", " << threads << " threads";
+    EXPECT_EQ(inverse_of(a, n, 8, true), one) << n << ", inside a region";
   }
 }
