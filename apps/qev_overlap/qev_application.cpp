@@ -2,13 +2,9 @@
 
 #include <omp.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-#include "clib/core_count.h"
 #include "framework/globals.h"
 #include "jcalc.h"
 #include "molecule/pdb_file.h"
@@ -19,15 +15,6 @@
 namespace po = boost::program_options;
 
 namespace {
-
-// The team: the threads OMP_NUM_THREADS asks for, else the cores that are
-// idle now (more would only wait for one another).
-int team_size() {
-  const int most = omp_get_max_threads();
-  const char* set = std::getenv("OMP_NUM_THREADS");
-  if (set != nullptr && *set != '\0') return most;
-  return std::max(1, std::min(most, clib::idle_cores()));
-}
 
 // The option library's own error for an option without a value, with the
 // option it was.
@@ -67,7 +54,7 @@ void QEVApplication::Run() {
   PositionFile file_b(_pos2);
   pdb_file pdb(pdb_output_name(_postfix, _pdb));
 
-  const PairCouplings couplings = run_pairs(jcalc, file_a, file_b, pdb, globals::verbose, team_size());
+  const PairCouplings couplings = run_pairs(jcalc, file_a, file_b, pdb, globals::verbose, omp_get_max_threads());
   pdb.close();
 
   write_result_files(hole_result_name(_postfix), couplings.first, electron_result_name(_postfix), couplings.last);

@@ -10,8 +10,9 @@
 // incomplete record, an output file that cannot be written, and the
 // calculator's errors. No result file is left after a failure. Position
 // files of different lengths end at the shorter one, with one warning line
-// on standard error. The pairs are computed on the idle cores
-// (OMP_NUM_THREADS sets the count); the output does not depend on it.
+// on standard error. The pairs are computed on OpenMP's default team (the
+// cores the process may run on, or OMP_NUM_THREADS); the output does not
+// depend on it.
 #pragma once
 
 #include <ostream>

@@ -2,12 +2,22 @@
 // byte: results, PDB records, verbose output and warnings, and for a failure
 // in a late record the same message, status and PDB records before it. The
 // fixtures hold enough records to span several of the program's chunks.
+// Its team is the cores it was given, however busy the rest of the node.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qev_fixtures.h"
@@ -198,6 +208,76 @@ TEST_F(ThreadCounts, FailuresInALateRecord) {
                                            "ends inside the record", 0),
             0u)
       << cut.result.err;
+}
+
+// Threads of a running process.
+int thread_count(pid_t pid) {
+  DIR* d = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+  if (!d) return -1;
+  int n = 0;
+  while (const dirent* e = readdir(d)) n += e->d_name[0] != '.';
+  closedir(d);
+  return n;
+}
+
+// Given two cores while a busy thread holds each core of the node, the run
+// has a team of two: the cores of its affinity mask, not those the node's
+// load leaves. The PDB file is a FIFO left unread, so the run waits inside
+// its parallel loop while its threads are counted.
+TEST_F(ThreadCounts, TeamOfTheAffinityMaskOnABusyNode) {
+  cpu_set_t allowed, two;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "fewer than two cores to run on";
+  CPU_ZERO(&two);
+  for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
+    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &two);
+  write_file(dir.file("A.pos"), a_text);
+  write_file(dir.file("B.pos"), b_text);
+  const std::string pdb = dir.file("mol1_dipole.pdb");
+  ASSERT_EQ(mkfifo(pdb.c_str(), 0600), 0);
+  const int fifo = open(pdb.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fifo, 0);
+
+  const ScopedEnv unset("OMP_NUM_THREADS", nullptr);
+  const std::string exe = QEV_EXE, cwd = dir.path();
+  const char* argv[] = {"qev_overlap", "--mols", "types.xml", "--pos1", "A.pos", "--pos2", "B.pos",
+                        "--postfix", "1", nullptr};
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> busy;
+  for (long k = 0; k < sysconf(_SC_NPROCESSORS_ONLN); ++k)
+    busy.emplace_back([&stop] {
+      while (!stop.load(std::memory_order_relaxed)) {
+      }
+    });
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    if (sched_setaffinity(0, sizeof two, &two) != 0 || chdir(cwd.c_str()) != 0 || null < 0) _exit(126);
+    dup2(null, 1);
+    dup2(null, 2);
+    execv(exe.c_str(), const_cast<char* const*>(argv));
+    _exit(127);
+  }
+  // The first PDB bytes come from within the parallel loop.
+  pollfd wait_for{fifo, POLLIN, 0};
+  int threads = -1, status = 0;
+  bool ended = false;
+  for (int k = 0; k < 1200 && threads < 0 && !ended; ++k) {
+    if (poll(&wait_for, 1, 100) > 0)
+      threads = thread_count(pid);
+    else
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+  }
+  stop = true;
+  for (std::thread& t : busy) t.join();
+  fcntl(fifo, F_SETFL, fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
+  char buffer[1 << 16];
+  while (read(fifo, buffer, sizeof buffer) > 0) {
+  }
+  close(fifo);
+  if (!ended) waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(threads, 2);
 }
 
 }  // namespace

@@ -1,14 +1,11 @@
 #include "fock/overlap_tables.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <new>
 #include <vector>
 
-#include "clib/core_count.h"
 #include "clib/matrix.h"
 #include "fock/slater_formulas.h"
 
@@ -102,8 +99,7 @@ void build_overlap_block(int block) {
 void build_overlap_tables() {
   std::lock_guard<std::mutex> lock(build_mutex());
   grid_points();
-  const int threads = std::max(1, std::min(omp_get_max_threads(), clib::idle_cores()));
-#pragma omp parallel for schedule(dynamic) num_threads(threads)
+#pragma omp parallel for schedule(dynamic)
   for (int block = 0; block < kTableBlocks; ++block) {
     if (!overlap_block_built[block].load(std::memory_order_relaxed))
       fill_entries(block * kTableBlock, (block + 1) * kTableBlock);

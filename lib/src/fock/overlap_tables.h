@@ -73,7 +73,7 @@ inline void overlap_entry_ready(int P) {
 // Finds the grid points, which every block needs (thread-safe, once).
 void lay_out_overlap_grid();
 
-// Fills every block of the seven tables (on the idle cores); thread-safe.
+// Fills every block of the seven tables (on OpenMP's team); thread-safe.
 void build_overlap_tables();
 
 }  // namespace slater
