@@ -1,16 +1,21 @@
 // Speed of qev_overlap on 1e5 records (QEV_BENCH_RECORDS overrides), for an
 // ethylene pair and a pair of 36-atom molecules with two transfer orbitals
 // each:
-//  - the whole run (a child process on the idle cores) against the time to
+//  - the whole run (a child process on OpenMP's default team) against the time to
 //    write the same PDB and result bytes over the run's own files right
 //    after it, the median of the ratios of several such pairs. Target for the ethylene pair: at most 3
 //    times the writing. Beside it, the run on one thread and the same PDB
 //    bytes written with one open and close per molecule.
+//  - with QEV_BENCH_PREVIOUS naming an earlier build of qev_overlap (bench/run
+//    builds one), this build's run over that build's, pair by pair in turns,
+//    both on this benchmark's team: the earlier build may choose its team
+//    otherwise, and the comparison is of the same work on the same threads.
 //  - where the time of a run goes (in-process, the program's steps for one
 //    pair taken apart and timed on one thread): reading the position files
 //    (finding the records and converting them), placing the molecules (the
 //    units and the working pair), the Fock block with its contraction, and
 //    the output (PDB records and result files).
+#include <omp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +30,6 @@
 
 #include "bench_inputs.h"
 #include "child_process.h"
-#include "clib/core_count.h"
 #include "jcalc.h"
 #include "molecule/pdb_file.h"
 #include "molecule/units.h"
@@ -171,12 +175,37 @@ std::string scratch(const std::string& name) {
   return pattern;
 }
 
-void bench(const qev_bench::Case& c, const std::string& dir, long records, bool with_target) {
+// This build's run time over the earlier build's, in pairs whose order
+// alternates (a neighbour's job that starts or ends then weighs on both
+// orders alike).
+void against_previous(const std::string& previous, const qev_bench::Case& c, const std::string& dir,
+                      const std::vector<std::string>& args, const std::vector<std::string>& outputs) {
+  if (previous.empty()) return;
+  tavro_bench::ChildOptions team;
+  team.threads = omp_get_max_threads();
+  std::vector<double> ratios;
+  for (int k = 0; k < kRuns; ++k) {
+    double seconds[2];
+    for (int turn = 0; turn < 2; ++turn) {
+      const bool earlier = (turn + k) % 2 == 1;
+      for (const std::string& path : outputs) std::remove(path.c_str());  // see bench()
+      const tavro_bench::ChildRun r = tavro_bench::run_child(earlier ? previous : QEV_EXE, dir, args, team);
+      if (r.status != 0) throw std::runtime_error("qev_overlap failed on the " + c.name + " case");
+      seconds[earlier ? 1 : 0] = r.seconds;
+    }
+    ratios.push_back(seconds[0] / seconds[1]);
+  }
+  std::printf("          this build / %s, both on %d threads: %.3f [%.3f-%.3f over %d pairs]\n",
+              previous.c_str(), team.threads, median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()), kRuns);
+}
+
+void bench(const qev_bench::Case& c, const std::string& dir, long records, bool with_target,
+           const std::string& previous) {
   const std::vector<std::string> args = {"--mols", c.description, "--pos1", c.pos1,
                                          "--pos2", c.pos2, "--postfix", "1"};
   const std::vector<std::string> outputs = {dir + "/mol1_dipole.pdb", dir + "/VH1.dat", dir + "/VL1.dat"};
   std::vector<double> runs, serial_runs, writes, ratios;
-  const int idle = clib::idle_cores();
   tavro_bench::ChildOptions one;
   one.one_thread = true;
   std::vector<std::string> texts;
@@ -218,16 +247,12 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
   std::printf("\n          runs %.3f-%.3f s, writes %.3f-%.3f s (median run / fastest write %.2f)",
               *std::min_element(runs.begin(), runs.end()), *std::max_element(runs.begin(), runs.end()), fastest,
               *std::max_element(writes.begin(), writes.end()), run / fastest);
-  const char* set = std::getenv("OMP_NUM_THREADS");
-  if (set && *set)
-    std::printf("; on OMP_NUM_THREADS=%s threads; on one thread: run %.3f s\n", set, median(serial_runs));
-  else
-    std::printf("; on the idle cores (%d when it began); on one thread: run %.3f s\n", idle,
-                median(serial_runs));
+  std::printf("; on %d threads; on one thread: run %.3f s\n", omp_get_max_threads(), median(serial_runs));
   std::vector<double> reopened;
   for (int k = 0; k < 3; ++k) reopened.push_back(write_reopening(dir, texts[0], 2 * records));
   std::printf("          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
               median(reopened));
+  against_previous(previous, c, dir, args, outputs);
 
   if (chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
   const Phases p = time_phases(c);
@@ -244,11 +269,13 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
 int main() {
   const char* env = std::getenv("QEV_BENCH_RECORDS");
   const long records = env && *env ? std::atol(env) : 100000;
+  const char* previous_env = std::getenv("QEV_BENCH_PREVIOUS");
+  const std::string previous = previous_env ? previous_env : "";
   try {
     const std::string eth = scratch("ethylene");
-    bench(qev_bench::write_ethylene_case(eth, records), eth, records, true);
+    bench(qev_bench::write_ethylene_case(eth, records), eth, records, true, previous);
     const std::string big = scratch("36");
-    bench(qev_bench::write_36_atom_case(big, records), big, records, false);
+    bench(qev_bench::write_36_atom_case(big, records), big, records, false, previous);
     std::filesystem::remove_all(eth);
     std::filesystem::remove_all(big);
   } catch (const std::exception& e) {
