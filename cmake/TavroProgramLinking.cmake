@@ -13,23 +13,16 @@
 # reads files from anywhere.
 
 # LAPACK and BLAS for tavro_virerudezudevava's code and its tests: OpenBLAS's
-# OpenMP archive where there is one (TavroDependencies.cmake).
-add_library(tavro_lapack INTERFACE)
-if(TAVRO_OPENMP_OPENBLAS_ARCHIVE)
-  add_library(tavro_openblas_archive STATIC IMPORTED)
-  set_target_properties(tavro_openblas_archive PROPERTIES IMPORTED_LOCATION "${TAVRO_OPENMP_OPENBLAS_ARCHIVE}")
-  set(_tavro_archive_deps OpenMP::OpenMP_CXX m)
-  if(TAVRO_GFORTRAN_LIBRARY)
-    list(PREPEND _tavro_archive_deps "-Wl,--push-state,--as-needed" "${TAVRO_GFORTRAN_LIBRARY}"
-         "-Wl,--pop-state")
-  endif()
-  set_target_properties(tavro_openblas_archive PROPERTIES INTERFACE_LINK_LIBRARIES "${_tavro_archive_deps}")
-  target_link_libraries(tavro_lapack INTERFACE tavro_openblas_archive)
-else()
-  message(WARNING "OpenBLAS's OpenMP archive (libopenblas-openmp-dev) not found: tavro_virerudezudevava "
-                  "links ${LAPACK_LIBRARIES}, whose own threads may compete with the program's")
-  target_link_libraries(tavro_lapack INTERFACE LAPACK::LAPACK)
+# OpenMP archive, which TavroDependencies.cmake insists on.
+add_library(tavro_openblas_archive STATIC IMPORTED)
+set_target_properties(tavro_openblas_archive PROPERTIES IMPORTED_LOCATION "${TAVRO_OPENMP_OPENBLAS_ARCHIVE}")
+set(_tavro_archive_deps OpenMP::OpenMP_CXX m)
+if(TAVRO_GFORTRAN_LIBRARY)
+  list(PREPEND _tavro_archive_deps "-Wl,--push-state,--as-needed" "${TAVRO_GFORTRAN_LIBRARY}" "-Wl,--pop-state")
 endif()
+set_target_properties(tavro_openblas_archive PROPERTIES INTERFACE_LINK_LIBRARIES "${_tavro_archive_deps}")
+add_library(tavro_lapack INTERFACE)
+target_link_libraries(tavro_lapack INTERFACE tavro_openblas_archive)
 
 # tavro_program_linking(<target>): links the executable <target> the way the
 # programs are linked (see above).
