@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What a stop in this process leaves for the next run, as the end of
     // the process would remove it.
     remove_scratch_files();
-    discard_matrix_files();
+    discard_results();
   }
   if (completed && !small) {
     // Too large to integrate here: the run ends without its matrix files.

@@ -67,7 +67,7 @@ int run_to_status(const TwoStateSettings& s) {
     complete = true;
   } catch (const recio::Stopped& stop) {
     if (stop.status != vantor::kFailureStatus && !message_on_report())
-      report_refusal("recio: " + with_result_names(recio::last_error()));
+      report_refusal("recio: " + recio::last_error());
   } catch (const std::bad_alloc&) {
     refuse_unexpected("VANTOR_TWOSTATE: NOT ENOUGH MEMORY");
   } catch (const std::exception& e) {
@@ -77,7 +77,7 @@ int run_to_status(const TwoStateSettings& s) {
   if (complete) return 0;
   // What Vantor's own refusals remove, a stop of the layer leaves.
   discard_result_files();
-  vantor::discard_matrix_files();
+  vantor::discard_results();
   vantor::remove_scratch_files();
   return vantor::kFailureStatus;
 }

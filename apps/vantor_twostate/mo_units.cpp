@@ -1,5 +1,6 @@
 #include "mo_units.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ bool same_file(const std::string& a, const std::string& b) {
 std::string copy_to_temporary(const std::string& file) {
   const char* tmp = std::getenv("TMPDIR");
   std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantor_twostate_XXXXXX";
-  const int fd = ::mkstemp(name.data());
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return "";
   private_copy = name;
   std::FILE* in = std::fopen(file.c_str(), "rb");

@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "clib/replaced_file.h"
 #include "recio/recio.h"
 #include "twostate/units.h"
 #include "vantor/fileio.h"
+#include "vantor/matrix_files.h"
 #include "vantor/moment_integrals.h"
 #include "vantor/overlap_integrals.h"
 #include "vantor/records.h"
@@ -20,10 +22,11 @@
 
 namespace {
 
+// The unit writes through its own duplicate of the file's descriptor, so
+// neither outlives the other's stream, however the process ends.
 struct Result {
   int unit;
-  std::string target;
-  std::string temp;  // "" once renamed into place or removed
+  std::unique_ptr<clib::ReplacedFile> file;  // null once handed to Vantor's end of the run
 };
 
 std::vector<Result> results;
@@ -79,14 +82,10 @@ void open_result(int unit, const std::string& target, const std::vector<NamedFil
     if (!S_ISREG(st.st_mode)) refuse(target, "NOT A REGULAR FILE");
     if (::access(target.c_str(), W_OK) != 0) refuse(target, std::strerror(errno));
   }
-  std::string temp;
-  const int fd = clib::create_temp_beside(target, temp);
-  if (fd < 0) refuse(target, std::strerror(errno));
-  ::close(fd);
-  results.push_back({unit, target, temp});
-  // Fresh: should the new name have been swapped for a link meanwhile, the
-  // unit refuses it rather than write through it.
-  if (recio::try_open(unit, temp, recio::OpenSpec::text(recio::OpenStatus::Fresh)) != recio::Iostat::Ok)
+  results.push_back({unit, std::make_unique<clib::ReplacedFile>(target)});
+  clib::ReplacedFile& file = *results.back().file;
+  if (!file.open()) refuse(target, std::strerror(errno));
+  if (recio::try_open_descriptor(unit, file.descriptor(), target, recio::OpenSpec::text()) != recio::Iostat::Ok)
     refuse(target, recio::last_reason());
 }
 
@@ -110,33 +109,16 @@ void open_result_files(const TwoStateSettings& s) {
 }
 
 void close_result_files() {
-  for (const Result& r : results)
-    if (recio::try_close(r.unit) != recio::Iostat::Ok) cannot_write(r.target, recio::last_reason());
-}
-
-void publish_result_files() {
-  close_result_files();
   for (Result& r : results) {
-    if (std::rename(r.temp.c_str(), r.target.c_str()) != 0) cannot_write(r.target, std::strerror(errno));
-    r.temp.clear();
+    const std::string& target = r.file->target();
+    if (recio::try_close(r.unit) != recio::Iostat::Ok) cannot_write(target, recio::last_reason());
+    if (!r.file->close()) cannot_write(target, std::strerror(errno));
+    vantor::hold_result(std::move(r.file));
   }
   results.clear();
 }
 
 void discard_result_files() {
-  for (const Result& r : results) {
-    if (r.temp.empty()) continue;
-    recio::try_close(r.unit);
-    ::unlink(r.temp.c_str());
-  }
+  for (const Result& r : results) recio::try_close(r.unit);
   results.clear();
-}
-
-std::string with_result_names(std::string text) {
-  for (const Result& r : results) {
-    if (r.temp.empty()) continue;
-    for (std::size_t at = text.find(r.temp); at != std::string::npos; at = text.find(r.temp, at + r.target.size()))
-      text.replace(at, r.temp.size(), r.target);
-  }
-  return text;
 }

@@ -2,11 +2,10 @@
 // and beta two-state overlap tables (units 9 and 10).
 //
 // Each is written to a fresh temporary file in the folder of its final name
-// (clib::create_temp_beside: ".<name>.XXXXXX", created new, never through a
-// link) and renamed over that name only when the run is complete, so a run
-// that is refused or stopped leaves the earlier results as they were and
-// never a partial file. The report "vantor.out" and "soint" are Vantor's and
-// are written as the run goes.
+// (clib::ReplacedFile: ".<name>.XXXXXX", created new, never through a link),
+// its unit connected to the temporary under the final name, so that every
+// message of the I/O layer names the file the user asked for. The report
+// "vantor.out" and "soint" are Vantor's and are written as the run goes.
 //
 // `open_result_files` refuses, before any work, a name that cannot take the
 // result: a folder or device in its place, a file the user may not write, a
@@ -15,22 +14,17 @@
 // files, another result), which the rename would destroy. Every refusal is
 // " ERROR TRYING TO OPEN THE FILE <name>: <reason>".
 //
-// `close_result_files` closes the three units (what is still buffered is
-// written then); `publish_result_files` closes what is open and renames the
-// files into place. A write or rename that fails stops the run with " ERROR
-// TRYING TO WRITE IN THE FILE <name>: <reason>". `discard_result_files`
-// closes the units and removes what is left of the temporary files (any
-// number of times).
-// `with_result_names` puts the final names for the temporary ones into a
-// message of the I/O layer.
+// `close_result_files` completes the three files (what is still buffered is
+// written, then each is synced to the disk) and hands them to Vantor's end
+// of the run, which puts them in place together with its matrix files once
+// "soint" and the report are closed too (vantor/matrix_files.h). A write
+// that fails stops the run with " ERROR TRYING TO WRITE IN THE FILE <name>:
+// <reason>". `discard_result_files` closes the units and removes what is
+// left of the temporary files (any number of times).
 #pragma once
-
-#include <string>
 
 #include "command_line.h"
 
 void open_result_files(const TwoStateSettings& s);
 void close_result_files();
-void publish_result_files();
 void discard_result_files();
-std::string with_result_names(std::string text);

@@ -37,9 +37,9 @@ void run_two_state(const TwoStateSettings& s) {
   twostate::errors();
   twostate::bldsoc();
 
-  // Written out while the report can still take a failure, put in place
-  // only once Vantor's own files are.
+  // Complete and on the disk while the report can still take a failure;
+  // Vantor's end of the run puts them in place with its own results, once
+  // "soint" and the report are closed as well.
   close_result_files();
   end_run();
-  publish_result_files();
 }

@@ -2,9 +2,10 @@
 // multipole-moment step, with the command line's settings put into the
 // state records where Vantor's own run leaves their start values (the
 // charge before the electron count, the multiplicities before the report
-// shows them), then the two-state checks and entry, Vantor's closing date
-// line and the closing of all files, and last the result files put in
-// place.
+// shows them), then the two-state checks and entry, the result files
+// completed, Vantor's closing date line and the closing of all files, and
+// last every result of the run (Vantor's matrix files and the two-state
+// files) put in place at once.
 //
 // The MO files and the result files are connected as soon as the keyword
 // record has said how the MO files are read: a file that cannot serve is

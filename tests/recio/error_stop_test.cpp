@@ -92,6 +92,23 @@ TEST(ErrorStop, OrderlyStopFlushesAndKeepsFiles) {
   EXPECT_EQ(tavro_test::read_file(dir.file("ioso.scr")).size(), 8u);
 }
 
+// A unit that cannot take its last bytes changes neither the stop's status
+// nor what the program said: its one line stands alone on standard error.
+TEST(ErrorStop, OrderlyStopKeepsItsStatusWhenAUnitCannotBeFlushed) {
+  tavro_test::TempDir dir;
+  const auto r = tavro_test::run_in_child(
+      [] {
+        recio::open(6, "/dev/full");
+        recio::write_record(6, "lost");
+        std::fprintf(stderr, "THE PROGRAM'S OWN MESSAGE\n");
+        recio::stop(1);
+      },
+      dir.path());
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "THE PROGRAM'S OWN MESSAGE\n");
+}
+
 }  // namespace
 
 // Asked for, both stops throw their status after doing what they do before

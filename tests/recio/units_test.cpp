@@ -1,6 +1,9 @@
 // Units: open statuses, close with keep or delete, default files, the
-// standard output unit, sequential records with backspace and rewind.
+// standard output unit, sequential records with backspace and rewind, and
+// units over a descriptor their caller owns.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -37,6 +40,47 @@ TEST(Units, OpenStatusesAndCloseKeepOrDelete) {
   recio::close(20, recio::CloseStatus::Delete);
   EXPECT_FALSE(file_exists(f));
   EXPECT_EQ(recio::try_close(20), Iostat::Ok);  // closing a free unit does nothing
+}
+
+// A unit over the descriptor of a file its caller made (a result written
+// under a temporary name): every message names the file as the caller says,
+// closing never removes the file, and the caller's descriptor stays open.
+TEST(Units, OverACallersDescriptorUnderTheNameItGives) {
+  tavro_test::TempDir dir;
+  const std::string temp = dir.file(".result.txt.tmp");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(recio::try_open_descriptor(25, fd, "result.txt", OpenSpec::text()), Iostat::Ok);
+  EXPECT_EQ(recio::inquire(25)->file, "result.txt");
+  EXPECT_FALSE(recio::inquire(25)->readable);  // a write-only descriptor
+  recio::write_record(25, "one");
+  std::string line;
+  EXPECT_EQ(recio::try_read_line(25, line), Iostat::Error);
+  EXPECT_EQ(recio::last_error(), "unit 25 (file 'result.txt'), record 1: file not open for reading");
+  // The file is the descriptor's, not what stands at the name.
+  EXPECT_EQ(recio::try_open(26, temp, OpenSpec::text()), Iostat::Error);
+  EXPECT_NE(recio::last_error().find("already connected to unit 25"), std::string::npos);
+  EXPECT_EQ(recio::try_close(25, recio::CloseStatus::Delete), Iostat::Ok);
+  EXPECT_EQ(read_file(temp), "one\n");
+  EXPECT_EQ(::write(fd, "two\n", 4), 4);  // still the caller's
+  EXPECT_EQ(::close(fd), 0);
+  EXPECT_EQ(read_file(temp), "one\ntwo\n");
+  EXPECT_FALSE(file_exists(dir.file("result.txt")));
+
+  EXPECT_EQ(recio::try_open_descriptor(25, -1, "x", OpenSpec::text()), Iostat::Error);
+  EXPECT_FALSE(recio::is_connected(25));
+}
+
+// A write that fails is named by the caller's name too, mid-run or at the
+// last flush.
+TEST(Units, AFailedWriteOverADescriptorNamesTheCallersName) {
+  const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(recio::try_open_descriptor(25, fd, "listing.lst", OpenSpec::text()), Iostat::Ok);
+  recio::write_record(25, "buffered");
+  EXPECT_EQ(recio::try_close(25), Iostat::Error);
+  EXPECT_EQ(recio::last_error(), "unit 25 (file 'listing.lst'): write failed: No space left on device");
+  ::close(fd);
 }
 
 TEST(Units, OneFileOnOneUnitAndLayerChosenNumbers) {

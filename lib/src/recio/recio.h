@@ -160,6 +160,17 @@ int open_new_unit(const std::string& file, const OpenSpec& spec = {});
 // A unit number that is not connected, chosen by the layer (negative).
 int new_unit();
 
+// Connects a unit to a duplicate of the open descriptor `fd`, of a file the
+// caller made and owns (a result written beside its final name, say): the
+// caller keeps `fd`, and `name` stands for the file in every message and
+// inquiry, so that a failure names the file the user knows. Closing the
+// unit flushes and closes only its duplicate and never removes the file
+// (CloseStatus::Delete closes as Keep does); the owner syncs, renames or
+// removes it. The unit stands at the start of the file, as after an open;
+// the open status of `spec` is not used, and a write-only descriptor gives
+// a unit that cannot be read.
+Iostat try_open_descriptor(int unit, int fd, const std::string& name, const OpenSpec& spec = {});
+
 // Closing a unit that is not connected does nothing.
 Iostat try_close(int unit, CloseStatus status = CloseStatus::Keep);
 void close(int unit, CloseStatus status = CloseStatus::Keep);
@@ -227,7 +238,9 @@ const std::string& last_error();
 const std::string& last_reason();
 
 // Flushes every unit and ends the process with the given status (a program's
-// own orderly stop; files stay as they are).
+// own orderly stop; files stay as they are). A unit that cannot take its
+// last bytes changes neither the status nor the program's message: the
+// program chose both, and it has nowhere better to say so.
 [[noreturn]] void stop(int status);
 
 // The layer's error stop: one line "recio: unit <n> (file '<name>'): <what>"

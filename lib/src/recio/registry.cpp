@@ -83,12 +83,20 @@ bool stops_throw = false;
   std::exit(status);
 }
 
-[[noreturn]] void die(const std::string& text) {
+// Every unit flushed as far as it goes: a stop has its status already.
+void flush_what_can_be() {
   for (auto& entry : registry().units) {
     std::string ignored;
     entry.second->flush(ignored);
   }
+}
+
+[[noreturn]] void die(const std::string& text) {
+  flush_what_can_be();
   std::fflush(stdout);
+  // A catcher of the thrown stop (or an exit handler) finds the line as the
+  // text of the last failure, whichever operation stopped.
+  if (&text != &error_text()) error_text() = text;
   std::fprintf(stderr, "recio: %s\n", text.c_str());
   std::fflush(stderr);
   end_process(kErrorStopStatus);
@@ -98,15 +106,21 @@ void or_stop(Iostat st) {
   if (st != Iostat::Ok) die(error_text());
 }
 
+// A file connected to another unit than `unit`, by identity.
+Iostat refuse_if_connected_elsewhere(int unit, const std::string& file, const struct stat& st) {
+  for (auto& [n, u] : registry().units) {
+    if (n != unit && u->same_file(st.st_dev, st.st_ino))
+      return fail(describe(unit, file, false), "file already connected to unit " + std::to_string(n));
+  }
+  return Iostat::Ok;
+}
+
 Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec) {
   struct stat st;
   const bool exists = !file.empty() && ::stat(file.c_str(), &st) == 0;
   Unit* current = find(unit);
   if (exists) {
-    for (auto& [n, u] : registry().units) {
-      if (n != unit && u->same_file(st.st_dev, st.st_ino))
-        return fail(describe(unit, file, false), "file already connected to unit " + std::to_string(n));
-    }
+    if (Iostat s = refuse_if_connected_elsewhere(unit, file, st); s != Iostat::Ok) return s;
     if (current && current->same_file(st.st_dev, st.st_ino)) {
       const OpenSpec& c = current->spec();
       if (c.access == spec.access && c.form == spec.form && c.recl == spec.recl) return Iostat::Ok;
@@ -193,6 +207,18 @@ Iostat reposition(int unit, Iostat (Unit::*op)(std::string&)) {
 Iostat try_open(int unit, const std::string& file, const OpenSpec& spec) { return open_unit(unit, file, spec); }
 
 void open(int unit, const std::string& file, const OpenSpec& spec) { or_stop(try_open(unit, file, spec)); }
+
+Iostat try_open_descriptor(int unit, int fd, const std::string& name, const OpenSpec& spec) {
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) return fail(describe(unit, name, false), "no open descriptor given");
+  if (Iostat s = refuse_if_connected_elsewhere(unit, name, st); s != Iostat::Ok) return s;
+  if (Iostat s = try_close(unit); s != Iostat::Ok) return s;
+  std::string message;
+  Unit* u = Unit::adopt(unit, fd, name, spec, message);
+  if (!u) return fail(describe(unit, name, false), message);
+  registry().units[unit] = std::unique_ptr<Unit>(u);
+  return Iostat::Ok;
+}
 
 int new_unit() {
   int n = -10;
@@ -392,7 +418,7 @@ const std::string& last_error() { return error_text(); }
 const std::string& last_reason() { return error_reason(); }
 
 void stop(int status) {
-  flush_all();
+  flush_what_can_be();
   std::fflush(nullptr);
   end_process(status);
 }

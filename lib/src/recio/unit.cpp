@@ -128,6 +128,18 @@ int open_descriptor(const std::string& file, const OpenSpec& spec, bool& read_on
   return fd;
 }
 
+bool spec_is_valid(const OpenSpec& spec, std::string& message) {
+  if (spec.access == Access::Direct && spec.form == Form::Formatted) {
+    message = "direct access is for unformatted records only";
+    return false;
+  }
+  if (spec.access == Access::Direct && spec.recl <= 0) {
+    message = "direct access needs a record length of at least 1 byte";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Unit::Unit(int number, std::string file, const OpenSpec& spec)
@@ -146,17 +158,33 @@ Unit* Unit::open(int number, const std::string& file, const OpenSpec& spec, std:
     message = "no file name given";
     return nullptr;
   }
-  if (spec.access == Access::Direct && spec.form == Form::Formatted) {
-    message = "direct access is for unformatted records only";
-    return nullptr;
-  }
-  if (spec.access == Access::Direct && spec.recl <= 0) {
-    message = "direct access needs a record length of at least 1 byte";
-    return nullptr;
-  }
+  if (!spec_is_valid(spec, message)) return nullptr;
   bool read_only = false;
   const int fd = open_descriptor(file, spec, read_only, message);
   if (fd < 0) return nullptr;
+  return on_descriptor(number, file, spec, fd, read_only, false, message);
+}
+
+Unit* Unit::adopt(int number, int fd, const std::string& name, const OpenSpec& spec, std::string& message) {
+  if (name.empty()) {
+    message = "no file name given";
+    return nullptr;
+  }
+  if (!spec_is_valid(spec, message)) return nullptr;
+  const int flags = fd < 0 ? -1 : ::fcntl(fd, F_GETFL);
+  const int copy = flags < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) {
+    message = errno_text("cannot take the descriptor", errno);
+    return nullptr;
+  }
+  const int mode = flags & O_ACCMODE;
+  Unit* u = on_descriptor(number, name, spec, copy, mode == O_RDONLY, mode == O_WRONLY, message);
+  if (u) u->owner_keeps_file_ = true;
+  return u;
+}
+
+Unit* Unit::on_descriptor(int number, const std::string& file, const OpenSpec& spec, int fd, bool read_only,
+                          bool write_only, std::string& message) {
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     message = errno_text("cannot open", errno);
@@ -169,7 +197,7 @@ Unit* Unit::open(int number, const std::string& file, const OpenSpec& spec, std:
     return nullptr;
   }
   Unit* u = new Unit(number, file, spec);
-  u->readable_ = true;
+  u->readable_ = !write_only;
   u->writable_ = !read_only;
   u->has_id_ = true;
   u->dev_ = st.st_dev;
@@ -184,7 +212,8 @@ Unit* Unit::open(int number, const std::string& file, const OpenSpec& spec, std:
     }
     return u;
   }
-  u->fp_ = ::fdopen(fd, read_only ? "r" : "r+");
+  // "w" on a descriptor does not truncate: fdopen only states the access.
+  u->fp_ = ::fdopen(fd, read_only ? "r" : write_only ? "w" : "r+");
   if (!u->fp_) {
     message = errno_text("cannot open", errno);
     ::close(fd);
@@ -527,7 +556,7 @@ Iostat Unit::close(bool remove, std::string& message) {
     ::close(fd_);
     fd_ = -1;
   }
-  if (remove && !is_std_ && !file_.empty()) {
+  if (remove && !is_std_ && !owner_keeps_file_ && !file_.empty()) {
     if (::unlink(file_.c_str()) != 0) {
       message = errno_text("cannot delete the file", errno);
       st = Iostat::Error;

@@ -17,6 +17,9 @@ class Unit {
  public:
   // Opens the file; on failure returns nullptr with the reason in message.
   static Unit* open(int number, const std::string& file, const OpenSpec& spec, std::string& message);
+  // A connection to a duplicate of `fd`, shown as `name`, that never
+  // removes its file (recio.h: try_open_descriptor).
+  static Unit* adopt(int number, int fd, const std::string& name, const OpenSpec& spec, std::string& message);
   // The process's standard output as a unit.
   static Unit* standard_output(int number);
 
@@ -51,6 +54,9 @@ class Unit {
 
  private:
   Unit(int number, std::string file, const OpenSpec& spec);
+  // The connection over an open descriptor, which it takes (closes on failure).
+  static Unit* on_descriptor(int number, const std::string& file, const OpenSpec& spec, int fd, bool read_only,
+                             bool write_only, std::string& message);
 
   bool check_sequential(Form form, bool writing, std::string& message) const;
   bool seek(off_t pos, std::string& message);
@@ -73,6 +79,7 @@ class Unit {
   dev_t dev_ = 0;
   ino_t ino_ = 0;
   bool regular_ = false;
+  bool owner_keeps_file_ = false;  // adopted: the file is its owner's to remove
 
   // Sequential connections.
   std::FILE* fp_ = nullptr;

@@ -30,13 +30,19 @@ void open_input(int unit, const char* name) {
     fail(std::string(" ERROR TRYING TO OPEN THE FILE ") + name + ": " + recio::last_reason());
 }
 
+// A unit whose last bytes do not reach its file is a failed write.
+void close_or_fail(int unit) {
+  const auto info = recio::inquire(unit);
+  if (info && recio::try_close(unit, recio::CloseStatus::Keep) != recio::Iostat::Ok) fail_write_on(unit, info->file);
+}
+
 }  // namespace
 
 void fileio(std::string_view option) {
   const std::string_view opt = without_trailing_blanks(option);
   if (opt == "OPEN PERMANENT FILES") {
     // The report first, so that a missing input file is reported there.
-    discard_matrix_files();  // what an earlier run in this process left unfinished
+    discard_results();  // what an earlier run in this process left unfinished
     open_output(kReportUnit, kReportFile);
     open_output(kSointUnit, kSointFile);
     open_input(kInputUnit, kInputFile);
@@ -46,8 +52,12 @@ void fileio(std::string_view option) {
     cfileio.fname(12) = "iomom.scr";
     cfileio.fname(13) = "iopm.scr";
   } else if (opt == "CLOSE ALL FILES") {
-    publish_matrix_files();  // while the report can still take a failure
-    for (int unit = 1; unit <= 10; ++unit) recio::close(unit, recio::CloseStatus::Keep);
+    // Every output complete before any result takes its name; the report
+    // last, so that it takes the message of another that fails.
+    for (int unit = 1; unit <= 10; ++unit)
+      if (unit != kReportUnit) close_or_fail(unit);
+    close_or_fail(kReportUnit);
+    publish_results();
     remove_scratch_files();
   } else {
     report(recio::fit(" UNKNOWN OPTION " + std::string(option), 80));

@@ -6,8 +6,11 @@
 //     FIFO, device or folder is never read: the run stops with a message
 //     naming it).
 //   "OPEN MOS PERMANENT FILES": stores the scratch names in cfileio.fname.
-//   "CLOSE ALL FILES": puts the completed matrix files in place, closes
-//     units 1-10 keeping their files, and deletes the scratch files.
+//   "CLOSE ALL FILES": closes units 1-10 keeping their files, the report
+//     last; then, only when every one of them took its last bytes, puts the
+//     run's completed results in place (matrix_files.h); then deletes the
+//     scratch files. A unit that fails to close stops the run (status 1)
+//     naming its file, with every earlier result as it was.
 // Any other option writes "UNKNOWN OPTION <option>" on the report and the
 // run goes on. Options compare exactly, trailing blanks ignored.
 #pragma once

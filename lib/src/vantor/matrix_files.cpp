@@ -63,20 +63,14 @@ void integer_field(char* out, long long value, int w) {
   std::memcpy(out + (std::size_t(w) - len), buf, len);
 }
 
-void fail_file_write(int unit, const std::string& name) {
-  const std::string reason = recio::last_reason();
-  recio::try_close(unit, recio::CloseStatus::Delete);
-  fail(" ERROR TRYING TO WRITE IN THE FILE " + name + ": " + reason);
-}
-
 void write_line_or_fail(int unit, const std::string& name, std::string_view text) {
-  if (recio::try_write_record(unit, text) != recio::Iostat::Ok) fail_file_write(unit, name);
+  if (recio::try_write_record(unit, text) != recio::Iostat::Ok) fail_write_on(unit, name);
 }
 
 namespace {
 
-// Completed matrix files waiting for the end of the run, one per name.
-std::vector<std::unique_ptr<clib::ReplacedFile>>& completed() {
+// Completed results waiting for the end of the run, one per name.
+std::vector<std::unique_ptr<clib::ReplacedFile>>& held() {
   static std::vector<std::unique_ptr<clib::ReplacedFile>> files;
   return files;
 }
@@ -117,24 +111,32 @@ void MatrixFile::close() {
   // failed write as well.
   const std::string name = file_->target();
   if (!file_->close()) fail(" ERROR TRYING TO WRITE IN THE FILE " + name + ": " + cause(errno));
-  auto& files = completed();
-  for (auto& f : files)
-    if (f->target() == name) {
-      f = std::move(file_);  // the earlier one of this run is discarded
-      return;
-    }
-  files.push_back(std::move(file_));
+  hold_result(std::move(file_));
 }
 
-void publish_matrix_files() {
-  auto& files = completed();
-  for (auto& f : files) {
-    const std::string name = f->target();
-    if (!f->publish()) fail(" ERROR TRYING TO WRITE IN THE FILE " + name + ": " + cause(errno));
+void hold_result(std::unique_ptr<clib::ReplacedFile> file) {
+  auto& files = held();
+  for (auto& f : files)
+    if (f->target() == file->target()) {
+      f = std::move(file);  // the earlier one of this run is discarded
+      return;
+    }
+  files.push_back(std::move(file));
+}
+
+void publish_results() {
+  auto& files = held();
+  std::vector<clib::ReplacedFile*> all;
+  for (auto& f : files) all.push_back(f.get());
+  const clib::ReplacedFile* failed = nullptr;
+  if (!clib::publish_all(all, &failed)) {
+    const int err = errno;
+    const clib::ReplacedFile* named = failed != nullptr ? failed : files.front().get();
+    fail(" ERROR TRYING TO WRITE IN THE FILE " + named->target() + ": " + cause(err));
   }
   files.clear();
 }
 
-void discard_matrix_files() { completed().clear(); }
+void discard_results() { held().clear(); }
 
 }  // namespace vantor

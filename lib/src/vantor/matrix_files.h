@@ -7,15 +7,19 @@
 // when only that makes the number fit), without allocating; w <= 40.
 //
 // `MatrixFile` writes a matrix file beside its name (a temporary file in the
-// same folder) and completes it on `close`; the completed files replace the
-// earlier files of their names together when the run closes its files
-// (`publish_matrix_files`, from fileio "CLOSE ALL FILES"). A run that stops
-// before that leaves every earlier matrix file as it was and no partial
-// one: `discard_matrix_files` removes what is not yet in place, on every
-// failure stop and at the start of a run. A file that cannot be created or
-// written stops the run through `fail` with a message naming it ("ERROR
-// TRYING TO OPEN THE FILE <name>", "ERROR TRYING TO WRITE IN THE FILE
-// <name>", then the cause).
+// same folder) and completes it on `close` (flushed and synced to the
+// disk); the completed files are the run's results, held until the run has
+// closed every other file without a failure and then put in place together
+// (`publish_results`, from fileio "CLOSE ALL FILES"). A program built on the
+// run hands its own completed results to the same list (`hold_result`), so
+// that one publication covers them all. A run that stops before that leaves
+// every earlier result as it was and no partial one: `discard_results`
+// removes what is not yet in place, on every failure stop and at the start
+// of a run (and the temporary of a file still being written is removed when
+// the process ends, whichever way). A file that cannot be created or written
+// stops the run through `fail` with a message naming it ("ERROR TRYING TO
+// OPEN THE FILE <name>", "ERROR TRYING TO WRITE IN THE FILE <name>", then
+// the cause).
 //
 // "soint" is written as the run goes, on its unit (`write_line_or_fail`).
 #pragma once
@@ -35,10 +39,6 @@ void fixed_field(char* out, double value, int w, int d);
 // it does not fit).
 void integer_field(char* out, long long value, int w);
 
-// Stops the run for a file that cannot be written (deleting the unit's
-// file first when `unit` is connected).
-[[noreturn]] void fail_file_write(int unit, const std::string& name);
-
 class MatrixFile {
  public:
   explicit MatrixFile(std::string name);
@@ -48,7 +48,7 @@ class MatrixFile {
   void line(std::string_view text);
   // Values one per line in F19.9.
   void values_f19_9(const double* v, std::size_t n);
-  // Completes the file; it takes its name when the run ends.
+  // Completes the file and holds it; it takes its name when the run ends.
   void close();
 
  private:
@@ -56,11 +56,14 @@ class MatrixFile {
   std::unique_ptr<clib::ReplacedFile> file_;
 };
 
-// Renames every completed matrix file over its name (stops the run naming
-// a file that cannot be put in place).
-void publish_matrix_files();
-// Removes the matrix files that are not yet in place.
-void discard_matrix_files();
+// Holds a closed result until the run ends, in place of a held one of the
+// same name (which is removed).
+void hold_result(std::unique_ptr<clib::ReplacedFile> file);
+// Renames every held result over its name, then syncs their folders; stops
+// the run naming a file that cannot be put in place.
+void publish_results();
+// Removes the held results; their names keep the earlier files.
+void discard_results();
 
 // Writes one record on an already connected unit, or stops naming `name`.
 void write_line_or_fail(int unit, const std::string& name, std::string_view text);

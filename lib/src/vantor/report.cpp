@@ -9,12 +9,11 @@
 namespace vantor {
 
 void report(std::string_view line) {
-  if (recio::is_connected(kReportUnit)) recio::write_record(kReportUnit, line);
+  const auto unit = recio::inquire(kReportUnit);
+  if (unit && recio::try_write_record(kReportUnit, line) != recio::Iostat::Ok) fail_write_on(kReportUnit, unit->file);
 }
 
-void report_free(std::string_view text) {
-  if (recio::is_connected(kReportUnit)) recio::write_free(kReportUnit, text);
-}
+void report_free(std::string_view text) { report(" " + std::string(text)); }
 
 std::string failure_line(std::initializer_list<std::string_view> lines) {
   std::string joined;
@@ -33,13 +32,16 @@ namespace {
 static_assert(kEndOfFileStatus == recio::kErrorStopStatus);
 
 [[noreturn]] void stop_with(std::initializer_list<std::string_view> lines, int status) {
-  for (std::string_view l : lines) report(l);
-  recio::flush_all();
+  // A report that cannot take the message changes neither it nor the
+  // status: the message stands on standard error.
+  if (recio::is_connected(kReportUnit))
+    for (std::string_view l : lines)
+      if (recio::try_write_record(kReportUnit, l) != recio::Iostat::Ok) break;
   const std::string line = failure_line(lines);
   if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
   remove_scratch_files();
-  discard_matrix_files();
+  discard_results();
   recio::stop(status);
 }
 
@@ -61,5 +63,11 @@ void fail_end_of_file(std::string_view file, long records, std::string_view caus
 void fail(const std::string& line) { fail({std::string_view(line)}); }
 
 void fail_free(std::string_view text) { fail(" " + std::string(text)); }
+
+void fail_write_on(int unit, const std::string& file) {
+  const std::string reason = recio::last_reason();
+  recio::try_close(unit);
+  fail(" ERROR TRYING TO WRITE IN THE FILE " + file + ": " + reason);
+}
 
 }  // namespace vantor

@@ -6,14 +6,15 @@
 // `report` writes one record on the report as given (callers put the blank
 // of column 1 themselves); `report_free` writes a free-format record (one
 // blank, then the text). Neither writes anything while the report is not
-// open, so an early failure never creates a stray default file.
+// open, so an early failure never creates a stray default file. A report
+// that cannot take a record is a failed write (`fail_write_on`).
 //
 // `fail` is the one exit for every failure the program detects: its lines
-// go to the report exactly as given, the non-empty ones (trimmed, joined
-// by one blank) as one line on standard error (none when all are blank),
-// the scratch files of the run are removed and its matrix files that are
-// not yet in place too, every unit is flushed, and the process ends with
-// status 1.
+// go to the report exactly as given (as far as it takes them), the
+// non-empty ones (trimmed, joined by one blank) as one line on standard
+// error (none when all are blank), the scratch files of the run are removed
+// and its results that are not yet in place too, every unit is flushed as
+// far as it goes, and the process ends with status 1.
 #pragma once
 
 #include <initializer_list>
@@ -38,6 +39,13 @@ inline constexpr int kEndOfFileStatus = 2;
 [[noreturn]] void fail(const std::string& line);
 // `fail` with one free-format record: a blank, then the text.
 [[noreturn]] void fail_free(std::string_view text);
+
+// `fail` for a unit whose file did not take what was written to it (the
+// last reason of the I/O layer): " ERROR TRYING TO WRITE IN THE FILE
+// <file>: <cause>". The unit is closed first, keeping what reached the
+// file, so that a report that fails takes nothing more and the message
+// stands on standard error alone.
+[[noreturn]] void fail_write_on(int unit, const std::string& file);
 
 // Where in an input file a refusal lies, added after the message: " OF
 // <file>" after a text that names the line already, " (LINE <n> OF
