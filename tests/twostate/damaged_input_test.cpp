@@ -3,17 +3,20 @@
 // message can), and leaves the folder as it was: the results of an earlier
 // run byte for byte, every input untouched, no temporary file beside the
 // results and no private copy in the temporary directory. Only Vantor's
-// report and "soint", written as the run goes, may change.
+// report and "soint", written as the run goes, may change. The same holds
+// for an output that cannot be written, mid-run or at its last flush.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "run_capture.h"
 #include "scoped_env.h"
 #include "temp_dir.h"
@@ -217,6 +220,81 @@ TEST(VantorTwostateDamagedInput, EachRefusalHasStatusOneNamesTheFileAndLosesNoth
     }
     expect_as_before(before, f.dir.path());
     EXPECT_TRUE(names_in(tmp.path()).empty());
+  }
+}
+
+// Every result of the run, Vantor's matrix file among them, takes its name
+// only once "soint", the report, the listing and the tables are closed
+// without a failure: a write that fails on any of them, mid-run or at its
+// last flush, ends with status 1 and a message naming the final file on
+// standard error and the report (never the temporary written beside it),
+// the earlier results byte for byte, and no file of the run left.
+TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheFinalFile) {
+  // Two names of the MO file: its private copy would meet the limits first.
+  const std::vector<std::string> args = {"--mult1", "1", "--mult2", "1", data("water_rhf_sph.fchk"), "state.fchk"};
+  const auto prepare = [](const Folder& f, const std::string& keywords) {
+    f.write("vantor.inp", water_input(keywords));
+    f.write("vantor_basis", tavro_test::read_file(data("basis_cc-pvdz")));
+    f.write("state.fchk", tavro_test::read_file(data("water_rhf_sph.fchk")));
+  };
+  const std::string keywords = "ANG RKS SPH GAU ONE";
+  std::map<std::string, std::string> earlier;
+  {
+    Folder good;
+    prepare(good, keywords);
+    const tavro_test::RunResult r = run_program(good, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : {"vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl", "vantor_overlap.dat"})
+      earlier[name] = tavro_test::read_file(good.file(name));
+  }
+  const rlim_t listing = earlier["vantor_mos.lst"].size();
+  ASSERT_GT(listing, earlier["vantor_overlap.dat"].size());  // the listing is the first to reach the limits below
+  const auto link = [](const char* name, const char* to) {
+    return [name, to](const Folder& f) { ASSERT_EQ(::symlink(to, f.file(name).c_str()), 0); };
+  };
+  struct Case {
+    const char* name;
+    std::string keywords;
+    std::function<void(const Folder&)> damage;
+    rlim_t limit;                    // on the size of every file written; 0 for none
+    std::vector<std::string> named;  // in the message on stderr and on the report
+    bool on_report;                  // false for the report itself
+  };
+  const std::vector<Case> cases = {
+      {"soint full", keywords, link("soint", "/dev/full"), 0,
+       {"ERROR TRYING TO WRITE IN THE FILE soint: write failed: No space left on device"}, true},
+      {"report full", keywords, link("vantor.out", "/dev/full"), 0,
+       {"ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: No space left on device"}, false},
+      {"listing beyond the size limit mid-run", keywords, link("soint", "/dev/null"), listing / 2,
+       {"recio: unit 7 (file 'vantor_mos.lst'), record ", ": write failed: File too large"}, true},
+      {"listing one byte beyond the limit, at its last flush", keywords, link("soint", "/dev/null"), listing - 1,
+       {"ERROR TRYING TO WRITE IN THE FILE vantor_mos.lst: write failed: File too large"}, true},
+      // The moment step's scratch file, with the results of both parts open.
+      {"scratch refused with the results open", keywords + " DIP", link("iomom.scr", "elsewhere"), 0,
+       {"ERROR TRYING TO OPEN THE FILE iomom.scr  (Unit   12): a symbolic link is in the way"}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Folder f;
+    prepare(f, k.keywords);
+    for (const auto& [name, text] : earlier) f.write(name, text);
+    k.damage(f);
+    const std::map<std::string, std::string> before = folder_state(f.dir.path());
+
+    const tavro_test::RunResult r =
+        k.limit == 0 ? run_program(f, args)
+                     : vantor_test::run_with_file_size_limit(TWOSTATE_PROGRAM, args, f.dir.path(), k.limit);
+    ASSERT_TRUE(r.exited) << "signal " << r.signal;
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    const std::string report = k.on_report ? tavro_test::read_file(f.file("vantor.out")) : r.err;
+    for (const std::string& n : k.named) {
+      EXPECT_NE(r.err.find(n), std::string::npos) << n << " not in: " << r.err;
+      EXPECT_NE(report.find(n), std::string::npos) << n << " not on the report";
+    }
+    EXPECT_EQ(r.err.find(".vantor_"), std::string::npos) << r.err;
+    EXPECT_EQ(report.find(".vantor_"), std::string::npos);
+    expect_as_before(before, f.dir.path());
   }
 }
 
