@@ -28,6 +28,13 @@ RunResult run_in_child(const std::function<void()>& fn, const std::string& cwd =
 RunResult run_program(const std::string& program, const std::vector<std::string>& args,
                       const std::string& cwd = "", const std::string& input = "");
 
+// The same with the child's file sizes limited to `file_size_limit` bytes
+// (RLIMIT_FSIZE, with SIGXFSZ ignored): a write beyond it fails with EFBIG,
+// as on a full disk, file by file. The output is captured through pipes, so
+// the limit does not touch it. No standard input.
+RunResult run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
+                                      const std::string& cwd, long file_size_limit);
+
 // Reads a whole file; empty when it cannot be opened.
 std::string read_file(const std::string& path);
 // Writes (truncates) a file; throws std::runtime_error on failure.

@@ -1,0 +1,213 @@
+// Each program, after a good run, failing at each stage of a second run:
+// its input refused, its scratch or a result name refused, a write failing
+// mid-run, and the last flush failing. Every row runs the real program in a
+// child process, so that its own way out (a return, exit() from deep in a
+// library) is the one taken, and checks the status, the message, that
+// every result of the good run is byte for byte as it was, and that the
+// failed run left no file of its own (no temporary beside a result).
+//
+// A disk that fills is a limit on the size of the files the child writes
+// (RLIMIT_FSIZE, SIGXFSZ ignored): its writes beyond it fail with EFBIG.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "run_capture.h"
+#include "temp_dir.h"
+
+namespace {
+
+using tavro_test::read_file;
+using tavro_test::RunResult;
+using tavro_test::TempDir;
+using tavro_test::write_file;
+
+const std::string kSource = TAVRO_SOURCE_DIR;
+
+void copy_in(const TempDir& dir, const std::string& from, const std::vector<std::string>& names) {
+  for (const std::string& name : names) write_file(dir.file(name), read_file(from + "/" + name));
+}
+
+void link_at(const TempDir& dir, const std::string& name, const std::string& target) {
+  ::unlink(dir.file(name).c_str());
+  ASSERT_EQ(::symlink(target.c_str(), dir.file(name).c_str()), 0) << name;
+}
+
+// Every entry of the folder, hidden ones included (those are what a run
+// that failed would leave: ".<result>.XXXXXX").
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+  return names;
+}
+
+struct Program {
+  const char* name;
+  std::string exe;
+  std::function<void(const TempDir&)> inputs;  // the good run's inputs
+  std::vector<std::string> args;
+  std::vector<std::string> results;  // replaced only by a complete run
+};
+
+struct Stage {
+  const Program* program;
+  const char* stage;
+  std::function<void(const TempDir&)> spoil;  // after the good run
+  int status;
+  std::string message;  // on standard error or standard output
+  long file_size_limit = 0;  // 0: none
+  std::vector<std::string> args = {};  // empty: the program's own
+};
+
+const Program kTavroSingle{
+    "tavro_virerudezudevava -inp", TAVRO_EXE,
+    [](const TempDir& d) {
+      copy_in(d, kSource + "/examples/ethylene",
+              {"dimer.log", "dimer.fchk", "mon1.log", "mon1.fchk", "mon2.log", "mon2.fchk"});
+    },
+    {"-inp", "dimer.log", "mon1.log", "mon2.log"},
+    {"VH-one.inf", "VL-one.inf"}};
+
+const Program kTavroBatch{
+    "tavro_virerudezudevava -batch", TAVRO_EXE,
+    [](const TempDir& d) {
+      copy_in(d, kSource + "/examples/ethylene",
+              {"dimer.log", "dimer.fchk", "mon1.log", "mon1.fchk", "mon2.log", "mon2.fchk"});
+      write_file(d.file("list.txt"), "1\n2\ndimer.log mon1.log mon2.log 1 1\ndimer.log mon1.log mon2.log 1 1\n");
+    },
+    {"-batch", "list.txt"},
+    {"VH.dat", "VL.dat"}};
+
+const Program kQev{"qev_overlap", QEV_EXE,
+                   [](const TempDir& d) {
+                     copy_in(d, kSource + "/examples/qev_overlap",
+                             {"types.xml", "ethylene.xyz", "ethylene.orb", "A.pos", "B.pos"});
+                   },
+                   {"--mols", "types.xml", "--pos1", "A.pos", "--pos2", "B.pos", "--postfix", "1"},
+                   {"VH1.dat", "VL1.dat"}};
+
+const Program kVantor{"Vantor", VANTOR_EXE,
+                      [](const TempDir& d) {
+                        write_file(d.file("vantor.inp"), "BOHR DIP\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n");
+                        write_file(d.file("vantor_basis"), "H 0\nS 1 1.0\n 0.5 1.0\n****\n");
+                      },
+                      {},
+                      {"vantor_overlap.dat", "vantor_dipole.dat"}};
+
+const Program kTwostate{
+    "vantor_twostate", TWOSTATE_EXE,
+    [](const TempDir& d) {
+      write_file(d.file("vantor.inp"),
+                 "ANG RKS SPH GAU DIP\nO 0.0 0.0 0.1173 1.0\nH 0.0 0.7572 -0.4692 1.0\n"
+                 "H 0.0 -0.7572 -0.4692 1.0\nEND\n");
+      copy_in(d, kSource + "/tests/data/twostate", {"water_rhf_sph.fchk"});
+      write_file(d.file("vantor_basis"), read_file(kSource + "/tests/data/twostate/basis_cc-pvdz"));
+    },
+    {"--mult1", "1", "--mult2", "1", "water_rhf_sph.fchk", "water_rhf_sph.fchk"},
+    {"vantor_overlap.dat", "vantor_dipole.dat", "vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl"}};
+
+void no_spoil(const TempDir&) {}
+
+TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
+  const Stage stages[] = {
+      // tavro_virerudezudevava: results are written only after the last
+      // entry; a result that cannot be completed is refused with its name.
+      {&kTavroSingle, "input refused", [](const TempDir& d) { write_file(d.file("mon2.log"), "cut\n"); }, 1,
+       "Failed to read the monomer 2 output file mon2.log"},
+      {&kTavroSingle, "a folder at a result name",
+       [](const TempDir& d) {
+         ::unlink(d.file("VL-one.inf").c_str());
+         ASSERT_EQ(::mkdir(d.file("VL-one.inf").c_str(), 0755), 0);
+       },
+       255, "Failed to open batch output file VL-one.inf"},
+      {&kTavroSingle, "the last flush failing", no_spoil, 255, "Failed to write batch output file VH-one.inf", 1},
+      {&kTavroBatch, "an entry refused", [](const TempDir& d) { write_file(d.file("mon1.fchk"), "cut\n"); }, 1,
+       "mon1.fchk"},
+      {&kTavroBatch, "the last flush failing", no_spoil, 1, "Failed to write batch output file VH.dat", 1},
+      // qev_overlap: the PDB file is written as the run goes, the results
+      // after it is closed.
+      {&kQev, "input refused",
+       [](const TempDir& d) { write_file(d.file("B.pos"), "nothing 0 0 0 1 0 0 0 1 0 0 0 1\n"); }, 255,
+       "Cannot find segment type with name: nothing (position file B.pos, record 1, line 1)"},
+      {&kQev, "the PDB file failing mid-run", no_spoil, 255, "Failed to write PDB file mol1_dipole.pdb", 1},
+      {&kQev, "the last flush failing", [](const TempDir& d) { link_at(d, "mol1_dipole.pdb", "/dev/null"); }, 255,
+       "cannot write result file VH1.dat: File too large", 1},
+      // Vantor: 1 for every failed write, its matrix files put in place only
+      // after the report and soint are complete.
+      {&kVantor, "input refused",
+       [](const TempDir& d) { write_file(d.file("vantor.inp"), "BOHR DIP\nH 0 0 x 1.0\nEND\n"); }, 1,
+       "ERROR READING INPUT LINE     2 OF vantor.inp: bad real 'x' for item 4"},
+      {&kVantor, "scratch refused", [](const TempDir& d) { link_at(d, "iomom.scr", "elsewhere"); }, 1,
+       "ERROR TRYING TO OPEN THE FILE iomom.scr"},
+      {&kVantor, "the report failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE vantor.out", 1024},
+      {&kVantor, "the last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
+       "ERROR TRYING TO WRITE IN THE FILE soint"},
+      // vantor_twostate: Vantor's files and its own are put in place
+      // together, at the very end.
+      {&kTwostate, "input refused",
+       [](const TempDir& d) { write_file(d.file("water_rhf_sph.fchk"), "cut\n"); }, 1, "water_rhf_sph.fchk"},
+      {&kTwostate, "scratch refused", [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, 1,
+       "ERROR TRYING TO OPEN THE FILE ioso.scr"},
+      {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 64 * 1024},
+      {&kTwostate, "the last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
+       "ERROR TRYING TO WRITE IN THE FILE soint"},
+      // Without DIP the listing is the largest file the run writes; soint
+      // goes where no limit applies.
+      {&kTwostate, "the listing failing",
+       [](const TempDir& d) {
+         const std::string input = read_file(d.file("vantor.inp"));
+         write_file(d.file("vantor.inp"), input.substr(0, input.find(" DIP")) + input.substr(input.find('\n')));
+         link_at(d, "soint", "/dev/null");
+       },
+       1, "vantor_mos.lst", 24 * 1024},
+  };
+  for (const Stage& s : stages) {
+    const Program& p = *s.program;
+    SCOPED_TRACE(std::string(p.name) + ": " + s.stage);
+    TempDir dir;
+    p.inputs(dir);
+    const RunResult good = tavro_test::run_program(p.exe, p.args, dir.path());
+    ASSERT_TRUE(good.exited && good.status == 0) << good.out << good.err;
+    // Marked, so that a failed run that put its own results in place shows
+    // even where it computed the same numbers.
+    for (const std::string& r : p.results) {
+      ASSERT_FALSE(read_file(dir.file(r)).empty()) << r;
+      write_file(dir.file(r), "the earlier " + r + "\n");
+    }
+    s.spoil(dir);
+    // What the failed run must leave as it finds it (the spoiling may have
+    // put something else at a result's name).
+    std::map<std::string, std::string> earlier;
+    for (const std::string& r : p.results) earlier[r] = read_file(dir.file(r));
+    const std::vector<std::string> before = entries(dir.path());
+
+    const std::vector<std::string>& args = s.args.empty() ? p.args : s.args;
+    const RunResult failed = s.file_size_limit > 0
+                                 ? tavro_test::run_program_with_file_limit(p.exe, args, dir.path(), s.file_size_limit)
+                                 : tavro_test::run_program(p.exe, args, dir.path());
+    ASSERT_TRUE(failed.exited) << "signal " << failed.signal;
+    EXPECT_EQ(failed.status, s.status) << failed.out << failed.err;
+    EXPECT_NE((failed.out + failed.err).find(s.message), std::string::npos) << failed.out << failed.err;
+    for (const std::string& r : p.results) {
+      EXPECT_EQ(read_file(dir.file(r)), earlier[r]) << r << " changed";
+      // The message names the result, never the temporary beside it.
+      EXPECT_EQ(failed.err.find("." + r + "."), std::string::npos) << failed.err;
+    }
+    for (const std::string& name : entries(dir.path())) {
+      bool known = false;
+      for (const std::string& b : before) known = known || b == name;
+      // What every run writes as it goes (the report, soint, the PDB file)
+      // may appear; nothing else, and no hidden file at all.
+      const bool output = name == "vantor.out" || name == "soint" || name == "mol1_dipole.pdb";
+      EXPECT_TRUE(known || output) << name << " left behind";
+    }
+  }
+}
+
+}  // namespace
