@@ -36,6 +36,9 @@
 //    (1.10); with the earlier build's parse probe
 //    (TAVRO_BENCH_PREVIOUS_PARSE_PROBE or --previous-probe=PATH) also the
 //    dimer's parse at n = 1000 to 3000, paired, for the reader's judgement.
+//  - durable results against the last build that did not sync them
+//    (TAVRO_BENCH_UNSYNCED or --unsynced=PATH; bench/run builds 02dac44): a
+//    batch of 64 entries and a single run at n = 200 (target 1.05).
 // The OpenBLAS kernel in use is printed: OPENBLAS_CORETYPE in the
 // environment can make OpenBLAS (program and floor alike) run an older one.
 // bench/run sets OMP_WAIT_POLICY=PASSIVE unless it is set, as the README
@@ -159,6 +162,8 @@ const std::vector<std::string> kSingleArgs = {"-inp", "dimer.log", "mon1.log", "
 // was given.
 std::string g_previous;
 std::string g_previous_probe;
+// The last build that wrote its results without syncing them.
+std::string g_unsynced;
 
 tavro_bench::ChildRun run_program(const std::string& exe, const std::string& dir,
                                   const std::vector<std::string>& args,
@@ -488,16 +493,63 @@ void parse_against_previous_probe() {
 
 // The time or memory of this build over the earlier one's, the two run one
 // right after the other, the order swapped from pair to pair.
-double paired_ratio(int p, const std::function<double(const std::string&)>& measure) {
+double paired_ratio(int p, const std::string& previous, const std::function<double(const std::string&)>& measure) {
   double now = 0, before = 0;
   if (p % 2) {
-    before = measure(g_previous);
+    before = measure(previous);
     now = measure(TAVRO_EXE);
   } else {
     now = measure(TAVRO_EXE);
-    before = measure(g_previous);
+    before = measure(previous);
   }
   return now / before;
+}
+
+double paired_ratio(int p, const std::function<double(const std::string&)>& measure) {
+  return paired_ratio(p, g_previous, measure);
+}
+
+// What writing the results durably costs (each result fsynced before its
+// rename, the folder after): a batch of 64 small entries, where the run is
+// shortest beside its two result files, and a single run, on all cores,
+// against the last build that did not sync (bench/run builds 02dac44).
+// The scratch folder lies on the local disk of TMPDIR (or /tmp).
+void durable_results_against_unsynced() {
+  std::printf("\nDurable results: this build / the unsynced build %s\n", g_unsynced.c_str());
+  if (g_unsynced.empty() || access(g_unsynced.c_str(), X_OK) != 0) {
+    std::printf("  not measured: no unsynced build (TAVRO_BENCH_UNSYNCED or --unsynced=PATH)\n");
+    return;
+  }
+  constexpr int kSmallN = 200, kEntries = 64;
+  const tavro_bench::TripleFiles& t = triple(kSmallN);
+  const std::vector<std::string> args = batch_args(t.dir, kEntries);
+  tavro_bench::ChildOptions all;
+  all.threads = all_cores();
+  struct Job {
+    std::string figure;
+    std::vector<std::string> args;
+    bool has_target;  // the single run is shown for judgement: a few ms of syncs on a run of tens
+  };
+  const Job jobs[] = {{"batch of 64 at n = 200 / unsynced build", args, true},
+                      {"single run at n = 200 / unsynced build", kSingleArgs, false}};
+  for (const Job& job : jobs) {
+    run_program(t.dir, job.args, all);
+    run_program(g_unsynced, t.dir, job.args, all);
+    Spread ratio, now;
+    for (int p = 0; p < 31; ++p)
+      ratio.add(paired_ratio(p, g_unsynced, [&](const std::string& exe) {
+        const double s = run_program(exe, t.dir, job.args, all).seconds;
+        if (exe == TAVRO_EXE) now.add(s);
+        return s;
+      }));
+    char note[64];
+    std::snprintf(note, sizeof note, "(this build %.1f ms)", 1e3 * now.median());
+    if (job.has_target) {
+      report(job.figure, ratio, true, 1.05, note);
+    } else {
+      report_figure(job.figure, ratio, note);
+    }
+  }
 }
 
 void against_previous_build() {
@@ -552,15 +604,18 @@ void against_previous_build() {
 
 int main(int argc, char** argv) {
   // Optional: the names of the parts to run (single, parse, threads, spin,
-  // batch, memory, previous); all by default; --previous=PATH names the
-  // earlier build, --previous-probe=PATH its parse probe. Options of other benchmarks are ignored.
+  // batch, memory, previous, durable); all by default; --previous=PATH names
+  // the earlier build, --previous-probe=PATH its parse probe, --unsynced=PATH
+  // the build the durable results are compared with. Options of other benchmarks are ignored.
   std::vector<std::string> parts;
   if (const char* previous = std::getenv("TAVRO_BENCH_PREVIOUS")) g_previous = previous;
   if (const char* probe = std::getenv("TAVRO_BENCH_PREVIOUS_PARSE_PROBE")) g_previous_probe = probe;
+  if (const char* unsynced = std::getenv("TAVRO_BENCH_UNSYNCED")) g_unsynced = unsynced;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--previous=", 0) == 0) g_previous = arg.substr(11);
     if (arg.rfind("--previous-probe=", 0) == 0) g_previous_probe = arg.substr(17);
+    if (arg.rfind("--unsynced=", 0) == 0) g_unsynced = arg.substr(11);
     if (arg[0] != '-') parts.push_back(arg);
   }
   auto wanted = [&](const char* part) {
@@ -580,6 +635,7 @@ int main(int argc, char** argv) {
     if (wanted("batch")) batch_speedup_and_memory();
     if (wanted("memory")) single_peak_memory();
     if (wanted("previous")) against_previous_build();
+    if (wanted("durable")) durable_results_against_unsynced();
   } catch (const std::exception& e) {
     std::printf("benchmark stopped: %s\n", e.what());
   }
