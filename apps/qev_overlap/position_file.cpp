@@ -118,17 +118,10 @@ PositionFile::PositionFile(const std::string& path) : _path(path) {
     }
   }
   if (!_mapped) {  // an empty file, or no mapping to be had
-    char buffer[1 << 16];
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got == 0) break;
-      if (got < 0) {
-        if (errno == EINTR) continue;
-        const std::string message = cannot("read", path);
-        ::close(fd);
-        throw std::runtime_error(message);
-      }
-      _copy.append(buffer, static_cast<std::size_t>(got));
+    if (!read_rest(fd, _copy)) {
+      const std::string message = cannot("read", path);
+      ::close(fd);
+      throw std::runtime_error(message);
     }
     _data = _copy.data();
     _size = _copy.size();

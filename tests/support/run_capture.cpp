@@ -34,8 +34,8 @@ std::string slurp_and_remove(const std::string& path) {
   return text;
 }
 
-RunResult wait_child(pid_t pid, const std::string& out_path, const std::string& err_path) {
-  RunResult r;
+// Waits for the child and fills in how it ended.
+void reap(pid_t pid, RunResult& r) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0) {
   }
@@ -45,6 +45,11 @@ RunResult wait_child(pid_t pid, const std::string& out_path, const std::string& 
   } else if (WIFSIGNALED(wstatus)) {
     r.signal = WTERMSIG(wstatus);
   }
+}
+
+RunResult wait_child(pid_t pid, const std::string& out_path, const std::string& err_path) {
+  RunResult r;
+  reap(pid, r);
   r.out = slurp_and_remove(out_path);
   r.err = slurp_and_remove(err_path);
   return r;
@@ -170,15 +175,7 @@ RunResult run_program_with_file_limit(const std::string& program, const std::vec
       }
     }
   }
-  int wstatus = 0;
-  while (waitpid(pid, &wstatus, 0) < 0) {
-  }
-  if (WIFEXITED(wstatus)) {
-    r.exited = true;
-    r.status = WEXITSTATUS(wstatus);
-  } else if (WIFSIGNALED(wstatus)) {
-    r.signal = WTERMSIG(wstatus);
-  }
+  reap(pid, r);
   return r;
 }
 

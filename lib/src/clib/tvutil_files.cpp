@@ -54,28 +54,33 @@ int open_regular_for_reading(const char* path, struct stat& st, bool& not_regula
   return fd;
 }
 
+bool read_rest(int fd, std::string& text) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) return true;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 bool read_regular_file(const char* path, std::string& text, bool& not_regular) {
   struct stat st {};
   text.clear();
   const int fd = open_regular_for_reading(path, st, not_regular);
   if (fd < 0) return false;
   if (st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      text.clear();
-      errno = err;
-      return false;
-    }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  const bool read = read_rest(fd, text);
+  const int err = errno;
   ::close(fd);
-  return true;
+  if (!read) {
+    text.clear();
+    errno = err;
+  }
+  return read;
 }
 
 bool fileExist(const char* path) {

@@ -24,6 +24,10 @@ bool regular_file(const char* path);
 struct stat;
 int open_regular_for_reading(const char* path, struct stat& st, bool& not_regular);
 
+// Appends what is left to read of the descriptor to `text`; false (errno
+// set) when a read fails.
+bool read_rest(int fd, std::string& text);
+
 // Reads a regular file whole, opened as open_regular_for_reading opens it:
 // true with its bytes in `text`; false with errno set when it cannot be
 // opened or read, or with `not_regular` set for anything but a regular file.
