@@ -62,6 +62,14 @@ void redirect_child(int out_fd, int err_fd, int in_fd, const std::string& cwd) {
   if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
 }
 
+// The argument vector execv takes, pointing into `words`.
+std::vector<char*> argv_of(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
 }  // namespace
 
 RunResult run_in_child(const std::function<void()>& fn, const std::string& cwd) {
@@ -107,12 +115,9 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
       throw std::runtime_error("cannot write child input");
     lseek(in_fd, 0, SEEK_SET);
   }
-  std::vector<std::string> argv_store;
-  argv_store.push_back(program);
-  argv_store.insert(argv_store.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_store) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> argv_store = args;
+  argv_store.insert(argv_store.begin(), program);
+  const std::vector<char*> argv = argv_of(argv_store);
 
   std::fflush(nullptr);
   pid_t pid = fork();
@@ -134,12 +139,9 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 
 RunResult run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
                                       const std::string& cwd, long file_size_limit) {
-  std::vector<std::string> argv_store;
-  argv_store.push_back(program);
-  argv_store.insert(argv_store.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_store) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> argv_store = args;
+  argv_store.insert(argv_store.begin(), program);
+  const std::vector<char*> argv = argv_of(argv_store);
   int out_pipe[2], err_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
 
