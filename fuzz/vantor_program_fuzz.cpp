@@ -12,17 +12,32 @@
 // and a temporary or scratch file left behind either way. A FIFO the
 // program opened would hold the run past the fuzzer's timeout.
 //
+// Here the stops are thrown, so that the fuzzer sees the paths to them. A
+// user's run ends through exit() from deep in the program, where no
+// destructor of the steps runs: an input that stops here after its input
+// was read (and one in sixteen of those refused while being read) is run
+// once more in the same folder by the program itself, in a child process,
+// which must end with the same status and leave the folder as the checks
+// above require (a sanitizer's report in the child is a finding too).
+//
 // First byte: bits 0-1 what stands at a scratch name (nothing, a stale
 // file that is also reachable as "kept", a link to "precious", a FIFO);
 // bits 2-3 which name (ioso.scr, iomom.scr, iopm.scr, all three); bits 4-5
 // an input that is no file (none, vantor.inp a FIFO, vantor_basis a link to
 // /dev/zero, vantor.inp a folder); bit 6 a folder at vantor_dipole.dat;
 // bit 7 a link to "precious" at vantor_overlap.dat.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "vantor/fileio.h"
 #include "vantor/ioscr.h"
@@ -134,6 +149,56 @@ void check_folder(unsigned layout, bool completed, bool wrote_dipole) {
     tavro_fuzz::finding("a run without moments changed the dipole file");
 }
 
+// The program's own status in a child: a sanitizer's exit is told from
+// the program's statuses, and its report (on standard error, kept in memory
+// outside the folder) comes with the finding.
+constexpr int kSanitizerStatus = 86;
+
+int program_status_in_child() {
+  const int err = ::memfd_create("vantor-stderr", MFD_CLOEXEC);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 && std::strncmp(*e, "UBSAN_OPTIONS=", 14) != 0) env.push_back(*e);
+  for (const char* var : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* was = std::getenv(var);
+    env.push_back(std::string(var) + "=" + (was ? was : "") + ":exitcode=" + std::to_string(kSanitizerStatus));
+  }
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  // Spawned, not forked: the fuzzer's process is large, and a copy of its
+  // page tables per input would cost more than the run.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (err >= 0) posix_spawn_file_actions_adddup2(&actions, err, 2);
+  char* const argv[] = {const_cast<char*>(VANTOR_PROGRAM), nullptr};
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, VANTOR_PROGRAM, &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) tavro_fuzz::finding(std::string("cannot run the program: ") + std::strerror(spawned));
+  int ws = 0;
+  while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+  }
+  const int status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+  if (status != 0 && status != 1 && status != recio::kErrorStopStatus) {
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; err >= 0 && (n = ::pread(err, buf, sizeof buf, off_t(text.size()))) > 0;) text.append(buf, n);
+    tavro_fuzz::finding("the program ended with status " + std::to_string(status) + ":\n" + text);
+  }
+  if (err >= 0) ::close(err);
+  return status;
+}
+
+// Fifteen of sixteen inputs, by their bytes (the same input, the same answer).
+bool sampled_out(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t k = 0; k < size; ++k) h = (h ^ data[k]) * 16777619u;
+  return (h & 15u) != 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -150,19 +215,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const void* nul = std::memchr(text, '\0', rest);
   const std::size_t input_size = nul ? std::size_t(static_cast<const char*>(nul) - text) : rest;
 
-  clear_folder();
-  write_text(std::string(text, input_size), kInputFile);
-  write_text(nul ? std::string(text + input_size + 1, rest - input_size - 1) : tavro_fuzz::kEveryElementBasis,
-             kBasisFile);
-  write_text(kPreciousText, kPrecious);
-  write_text(kEarlierOverlap, kOverlapFile);
-  write_text(kEarlierDipole, kDipoleFile);
-  place_hazards(layout);
+  const auto prepare_folder = [&] {
+    clear_folder();
+    write_text(std::string(text, input_size), kInputFile);
+    write_text(nul ? std::string(text + input_size + 1, rest - input_size - 1) : tavro_fuzz::kEveryElementBasis,
+               kBasisFile);
+    write_text(kPreciousText, kPrecious);
+    write_text(kEarlierOverlap, kOverlapFile);
+    write_text(kEarlierDipole, kDipoleFile);
+    place_hazards(layout);
+  };
+  prepare_folder();
 
-  bool small = false;
+  bool read = false, small = false;
+  int status = 0;
   bool completed = tavro_fuzz::vantor_steps([&] {
     start_run();
     read_input();
+    read = true;
     small = imoleculed.nao <= kMaxAos;
     if (!small) return;
     derive_basis_tables();
@@ -170,8 +240,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     normalise_basis();
     one_electron_integrals();
     end_run();
-  });
-  if (!completed) {
+  }, &status);
+  const bool stopped = !completed;
+  if (stopped) {
     // What a stop in this process leaves for the next run, as the end of
     // the process would remove it.
     remove_scratch_files();
@@ -183,5 +254,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     completed = false;
   }
   check_folder(layout, completed, imoleculed.mord > 0);
+  // Most inputs are refused while they are read, before any result or
+  // scratch file is open; one in 16 of those is enough for that path.
+  if (!stopped || (!read && sampled_out(data, size))) return 0;
+
+  prepare_folder();
+  const int real = program_status_in_child();
+  if (real != status)
+    tavro_fuzz::finding("the program ended with status " + std::to_string(real) + ", its steps here with " +
+                        std::to_string(status));
+  check_folder(layout, false, imoleculed.mord > 0);
   return 0;
 }

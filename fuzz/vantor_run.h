@@ -64,15 +64,18 @@ inline void vantor_setup() {
 
 // Runs steps of the program: true when they returned, false when the run
 // stopped as the program stops on a refusal (its own failure, status 1, or
-// the I/O layer's error stop, status 2). Every unit is closed after a stop.
+// the I/O layer's error stop, status 2), with the stop's status in
+// `status` when given. Every unit is closed after a stop.
 template <class Steps>
-bool vantor_steps(Steps steps) {
+bool vantor_steps(Steps steps, int* status = nullptr) {
   try {
     steps();
+    if (status) *status = 0;
     return true;
   } catch (const recio::Stopped& s) {
     if (s.status != 1 && s.status != recio::kErrorStopStatus)
       finding("a stop with status " + std::to_string(s.status));
+    if (status) *status = s.status;
     recio::close_all();
     return false;
   }
