@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "clib/leftover_removal.h"
 #include "recio/recio.h"
 #include "twostate/units.h"
 #include "vantor/records.h"
@@ -33,6 +34,7 @@ std::string copy_to_temporary(const std::string& file) {
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return "";
   private_copy = name;
+  clib::remember_leftover(private_copy.c_str());  // removed however the process ends
   std::FILE* in = std::fopen(file.c_str(), "rb");
   std::FILE* out = ::fdopen(fd, "wb");
   bool ok = in && out;
@@ -81,6 +83,9 @@ void release_mo_files() {
     recio::try_close(unit);
     twostate::show_unit_as(unit, "");
   }
-  if (!private_copy.empty()) std::remove(private_copy.c_str());
+  if (!private_copy.empty()) {
+    std::remove(private_copy.c_str());
+    clib::forget_leftover(private_copy.c_str());
+  }
   private_copy.clear();
 }

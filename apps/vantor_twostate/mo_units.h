@@ -9,7 +9,8 @@
 // One file cannot stand on two units: when both states are given the same
 // file, unit 5 gets a private copy of it in the temporary directory, which
 // messages name as the file it copies; `release_mo_files` closes both units
-// and removes the copy, however the run ended.
+// and removes the copy, however the run ended (and the end of the process
+// removes it too, by exit() or a terminating signal).
 #pragma once
 
 #include "command_line.h"

@@ -255,10 +255,11 @@ inline constexpr int kErrorStopStatus = 2;
 
 // What `stop` and the error stop throw, in place of ending the process,
 // once `throw_on_stop(true)` was called: a fuzz target or a test that runs
-// a program's steps in its own process catches it and goes on. The units
-// are flushed and the error stop's line is written first, as before an
-// exit; the units stay connected (the catcher closes them). Programs never
-// call `throw_on_stop`, so for them a stop always ends the process.
+// a program's steps in its own process catches it and goes on, and a
+// program that gives every stop one edge (vantor_twostate's exit status)
+// catches it there. The units are flushed and the error stop's line is
+// written first, as before an exit; the units stay connected (the catcher
+// closes them). For every other program a stop ends the process.
 struct Stopped {
   int status;
 };

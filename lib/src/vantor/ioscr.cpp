@@ -1,10 +1,10 @@
 #include "vantor/ioscr.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "clib/leftover_removal.h"
 #include "recio/format.h"
 #include "recio/recio.h"
 #include "vantor/records.h"
@@ -23,8 +23,6 @@ struct ScratchFile {
 ScratchFile scratch[kScratchLastUnit - kScratchFirstUnit + 1];
 
 ScratchFile& scratch_of(int unit) { return scratch[unit - kScratchFirstUnit]; }
-
-void remove_at_exit() { remove_scratch_files(); }
 
 int unit_of(std::string_view key) {
   const auto e = key.find_last_not_of(' ');
@@ -48,10 +46,6 @@ std::string file_message(std::string_view head, const std::string& name, std::st
 
 void create(int unit, const std::string& name, const std::string& path, int n) {
   ScratchFile& f = scratch_of(unit);
-  static bool handler = false;
-  if (!handler) {
-    handler = std::atexit(remove_at_exit) == 0;
-  }
   const long long recl = 8LL * n;
   if (recl > 2147483647LL || path.empty())
     fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit));
@@ -62,6 +56,9 @@ void create(int unit, const std::string& name, const std::string& path, int n) {
   f.created = true;
   f.path = path;
   f.written.clear();
+  // The I/O layer's own stops end the process with exit(), and a scheduler
+  // ends an overrunning job with a signal: the file goes then too.
+  clib::remember_leftover(f.path.c_str());
 }
 
 }  // namespace
@@ -119,6 +116,7 @@ void remove_scratch_files() {
     if (!f.created) continue;
     recio::try_close(unit, recio::CloseStatus::Delete);
     std::remove(f.path.c_str());  // in case the close could not delete it
+    clib::forget_leftover(f.path.c_str());
     f.created = false;
     f.written.clear();
   }

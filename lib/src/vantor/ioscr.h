@@ -13,9 +13,11 @@
 // Each file is created new by this run's first WRITE under its key (an
 // older regular file of that name is removed, never read; a symbolic link,
 // FIFO or folder at the name stops the run, left as it is and never written
-// through), and only records this run has written can be read. `remove_scratch_files` deletes every scratch
-// file this run created; it runs at the normal end of the files, on every
-// failure stop and, through an exit handler, on the I/O layer's own stops.
+// through), and only records this run has written can be read.
+// `remove_scratch_files` deletes every scratch file this run created; it
+// runs at the normal end of the files and on every failure stop, and what
+// it has not removed when the process ends (the I/O layer's own stops, a
+// terminating signal) is removed then (clib/leftover_removal.h).
 #pragma once
 
 #include <string_view>
