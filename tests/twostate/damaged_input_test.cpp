@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "file_size_limit.h"
 #include "run_capture.h"
 #include "scoped_env.h"
 #include "temp_dir.h"
@@ -247,8 +246,8 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
     for (const char* name : {"vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl", "vantor_overlap.dat"})
       earlier[name] = tavro_test::read_file(good.file(name));
   }
-  const rlim_t listing = earlier["vantor_mos.lst"].size();
-  ASSERT_GT(listing, earlier["vantor_overlap.dat"].size());  // the listing is the first to reach the limits below
+  const long listing = earlier["vantor_mos.lst"].size();
+  ASSERT_GT(std::size_t(listing), earlier["vantor_overlap.dat"].size());  // the listing is the first to reach the limits below
   const auto link = [](const char* name, const char* to) {
     return [name, to](const Folder& f) { ASSERT_EQ(::symlink(to, f.file(name).c_str()), 0); };
   };
@@ -256,7 +255,7 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
     const char* name;
     std::string keywords;
     std::function<void(const Folder&)> damage;
-    rlim_t limit;                    // on the size of every file written; 0 for none
+    long limit;                      // on the size of every file written; 0 for none
     std::vector<std::string> named;  // in the message on stderr and on the report
     bool on_report;                  // false for the report itself
   };
@@ -283,7 +282,7 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
 
     const tavro_test::RunResult r =
         k.limit == 0 ? run_program(f, args)
-                     : vantor_test::run_with_file_size_limit(TWOSTATE_PROGRAM, args, f.dir.path(), k.limit);
+                     : tavro_test::run_program_with_file_limit(TWOSTATE_PROGRAM, args, f.dir.path(), k.limit);
     ASSERT_TRUE(r.exited) << "signal " << r.signal;
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "file_size_limit.h"
 #include "vantor_fixture.h"
 
 namespace {
@@ -167,7 +166,7 @@ TEST(VantorDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNoTemporary) {
     const char* input;
     const char* basis;
     std::function<void(const RunDir&)> damage;
-    rlim_t limit;         // on the size of every file the run writes; 0 for none
+    long limit;           // on the size of every file the run writes; 0 for none
     const char* message;  // standard error's line, and the last report line
     bool on_report;       // false for the report itself
   };
@@ -198,7 +197,7 @@ TEST(VantorDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNoTemporary) {
     if (c.damage) c.damage(run);
     auto expected = all_names(run.path());
     const auto r = c.limit == 0 ? run.run()
-                                : vantor_test::run_with_file_size_limit(VANTOR_PROGRAM, {}, run.path(), c.limit);
+                                : tavro_test::run_program_with_file_limit(VANTOR_PROGRAM, {}, run.path(), c.limit);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err, std::string(c.message).substr(1) + "\n");
