@@ -71,14 +71,28 @@ void replace_with_folder(const RunDir& run, const char* name) {
   ASSERT_EQ(::mkdir(run.file(name).c_str(), 0755), 0);
 }
 
-TEST(VantorDamagedInput, RefusedNamingTheFileWithEarlierResultsKept) {
+// Nothing of the run takes a result's name before every output is closed
+// without a failure: a write that fails, mid-run or at a file's last flush
+// (the report's included), ends the run with status 1 naming the file, as a
+// refused input does. The scratch store refused while the dipole file is
+// half written leaves no temporary of it either, though the stop ends the
+// process from deep in the run.
+TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
+  const char* const h2 = "BOHR DIP\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n";
+  const std::string water = vantor_test::data_file("water/vantor.inp");
+  const std::string water_basis = vantor_test::data_file("water/vantor_basis");
+  const auto link = [](const char* name, const char* to) {
+    return [name, to](const RunDir& r) { replace_with_link(r, name, to); };
+  };
   struct Case {
     const char* name;
     const char* input;
     const char* basis;
     std::function<void(const RunDir&)> damage;
     int status;
-    const char* message;  // the last report line, also standard error's line
+    const char* message;    // the last report line, also standard error's line
+    long limit = 0;         // on the size of every file the run writes; 0 for none
+    bool on_report = true;  // false for the report itself
   };
   const Case cases[] = {
       // Files that are no files: a FIFO would hold the run, a device would be
@@ -118,76 +132,21 @@ TEST(VantorDamagedInput, RefusedNamingTheFileWithEarlierResultsKept) {
       {"dipole file cannot be written", kMethane, kBasisCH,
        [](const RunDir& r) { replace_with_folder(r, "vantor_dipole.dat"); }, 1,
        " ERROR TRYING TO OPEN THE FILE vantor_dipole.dat: Is a directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunDir run(c.input, c.basis);
-    write_file(run.file("vantor_overlap.dat"), kEarlierOverlap);
-    write_file(run.file("vantor_dipole.dat"), kEarlierDipole);
-    if (c.damage) c.damage(run);
-    const auto before = all_names(run.path());
-    const auto r = run.run();
-    ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_EQ(last_line(read_file(run.file("vantor.out"))), c.message);
-    EXPECT_EQ(r.err, std::string(c.message).substr(1) + "\n");
-    EXPECT_EQ(read_file(run.file("vantor_overlap.dat")), kEarlierOverlap);
-    struct stat st;
-    if (::stat(run.file("vantor_dipole.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      EXPECT_EQ(read_file(run.file("vantor_dipole.dat")), kEarlierDipole);
-    }
-    // Nothing else is left: no temporary result, no scratch file (the
-    // report and soint are written as the run goes).
-    auto after = all_names(run.path());
-    for (const char* kept : {"vantor.out", "soint"})
-      after.erase(std::remove(after.begin(), after.end(), kept), after.end());
-    auto expected = before;
-    std::sort(after.begin(), after.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(after, expected);
-  }
-}
-
-// Nothing of the run takes a result's name before every output is closed
-// without a failure: a write that fails, mid-run or at a file's last flush
-// (the report's included), ends the run with status 1 naming the file, and
-// the earlier matrix files stay as they were. The scratch store refused
-// while the dipole file is half written leaves no temporary of it either,
-// though the stop ends the process from deep in the run.
-TEST(VantorDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNoTemporary) {
-  const char* const h2 = "BOHR DIP\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n";
-  const std::string water = vantor_test::data_file("water/vantor.inp");
-  const std::string water_basis = vantor_test::data_file("water/vantor_basis");
-  const auto soint_to = [](const char* device) {
-    return [device](const RunDir& r) { ASSERT_EQ(::symlink(device, r.file("soint").c_str()), 0); };
-  };
-  struct Case {
-    const char* name;
-    const char* input;
-    const char* basis;
-    std::function<void(const RunDir&)> damage;
-    long limit;           // on the size of every file the run writes; 0 for none
-    const char* message;  // standard error's line, and the last report line
-    bool on_report;       // false for the report itself
-  };
-  const Case cases[] = {
-      {"soint full at its last flush", h2, kBasisCH, soint_to("/dev/full"), 0,
-       " ERROR TRYING TO WRITE IN THE FILE soint: write failed: No space left on device", true},
-      {"report full at its last flush", h2, kBasisCH,
-       [](const RunDir& r) { ASSERT_EQ(::symlink("/dev/full", r.file("vantor.out").c_str()), 0); }, 0,
-       " ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: No space left on device", false},
-      {"soint beyond the size limit mid-run", water.c_str(), water_basis.c_str(), nullptr, 16384,
-       " ERROR TRYING TO WRITE IN THE FILE soint: write failed: File too large", true},
+      // Outputs that cannot be written.
+      {"soint full at its last flush", h2, kBasisCH, link("soint", "/dev/full"), 1,
+       " ERROR TRYING TO WRITE IN THE FILE soint: write failed: No space left on device"},
+      {"report full at its last flush", h2, kBasisCH, link("vantor.out", "/dev/full"), 1,
+       " ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: No space left on device", 0, false},
+      {"soint beyond the size limit mid-run", water.c_str(), water_basis.c_str(), nullptr, 1,
+       " ERROR TRYING TO WRITE IN THE FILE soint: write failed: File too large", 16384},
       // 16 + 625 x 20 bytes: one byte short fails only at the close.
-      {"overlap file one byte beyond the limit", water.c_str(), water_basis.c_str(), soint_to("/dev/null"), 12515,
-       " ERROR TRYING TO WRITE IN THE FILE vantor_overlap.dat: File too large", true},
-      {"dipole file beyond the limit mid-run", water.c_str(), water_basis.c_str(), soint_to("/dev/null"), 20000,
-       " ERROR TRYING TO WRITE IN THE FILE vantor_dipole.dat: File too large", true},
-      {"scratch refused with the dipole file open", kMethane, kBasisCH,
-       [](const RunDir& r) { ASSERT_EQ(::symlink("target", r.file("iomom.scr").c_str()), 0); }, 0,
+      {"overlap file one byte beyond the limit", water.c_str(), water_basis.c_str(), link("soint", "/dev/null"), 1,
+       " ERROR TRYING TO WRITE IN THE FILE vantor_overlap.dat: File too large", 12515},
+      {"dipole file beyond the limit mid-run", water.c_str(), water_basis.c_str(), link("soint", "/dev/null"), 1,
+       " ERROR TRYING TO WRITE IN THE FILE vantor_dipole.dat: File too large", 20000},
+      {"scratch refused with the dipole file open", kMethane, kBasisCH, link("iomom.scr", "target"), 1,
        " ERROR TRYING TO OPEN THE FILE iomom.scr  (Unit   12): a symbolic link is in the way (a new file is never "
-       "written through it)",
-       true},
+       "written through it)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,16 +158,21 @@ TEST(VantorDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNoTemporary) {
     const auto r = c.limit == 0 ? run.run()
                                 : tavro_test::run_program_with_file_limit(VANTOR_PROGRAM, {}, run.path(), c.limit);
     ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.err, std::string(c.message).substr(1) + "\n");
+    EXPECT_EQ(r.status, c.status) << r.err;
     if (c.on_report) {
       EXPECT_EQ(last_line(read_file(run.file("vantor.out"))), c.message);
     }
+    EXPECT_EQ(r.err, std::string(c.message).substr(1) + "\n");
     EXPECT_EQ(read_file(run.file("vantor_overlap.dat")), kEarlierOverlap);
-    EXPECT_EQ(read_file(run.file("vantor_dipole.dat")), kEarlierDipole);
-    auto after = all_names(run.path());
+    struct stat st;
+    if (::stat(run.file("vantor_dipole.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      EXPECT_EQ(read_file(run.file("vantor_dipole.dat")), kEarlierDipole);
+    }
+    // Nothing else is left: no temporary result, no scratch file (the
+    // report and soint are written as the run goes).
     for (const char* output : {"vantor.out", "soint"})
       if (std::find(expected.begin(), expected.end(), output) == expected.end()) expected.push_back(output);
+    auto after = all_names(run.path());
     std::sort(after.begin(), after.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(after, expected);
