@@ -268,6 +268,13 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
        {"recio: unit 7 (file 'vantor_mos.lst'), record ", ": write failed: File too large"}, true},
       {"listing one byte beyond the limit, at its last flush", keywords, link("soint", "/dev/null"), listing - 1,
        {"ERROR TRYING TO WRITE IN THE FILE vantor_mos.lst: write failed: File too large"}, true},
+      // The program never reads its report back to learn how it ended.
+      {"report a device, the geometry cut short", keywords,
+       [](const Folder& f) {
+         f.write("vantor.inp", "ANG RKS SPH GAU ONE\nO 0.0 0.0 0.1173 1.0\n");
+         ASSERT_EQ(::symlink("/dev/zero", f.file("vantor.out").c_str()), 0);
+       },
+       0, {"END OF FILE vantor.inp AFTER LINE 2: THE GEOMETRY HAS NO END RECORD"}, false},
       // The moment step's scratch file, with the results of both parts open.
       {"scratch refused with the results open", keywords + " DIP", link("iomom.scr", "elsewhere"), 0,
        {"ERROR TRYING TO OPEN THE FILE iomom.scr  (Unit   12): a symbolic link is in the way"}, true},

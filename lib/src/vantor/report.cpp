@@ -31,7 +31,10 @@ namespace {
 
 static_assert(kEndOfFileStatus == recio::kErrorStopStatus);
 
+long reported_stops = 0;
+
 [[noreturn]] void stop_with(std::initializer_list<std::string_view> lines, int status) {
+  ++reported_stops;
   // A report that cannot take the message changes neither it nor the
   // status: the message stands on standard error.
   if (recio::is_connected(kReportUnit))
@@ -48,6 +51,8 @@ static_assert(kEndOfFileStatus == recio::kErrorStopStatus);
 }  // namespace
 
 void fail(std::initializer_list<std::string_view> lines) { stop_with(lines, kFailureStatus); }
+
+long failures_reported() { return reported_stops; }
 
 std::string of_file(std::string_view file) { return " OF " + std::string(file); }
 

@@ -58,6 +58,12 @@ std::string at_line(long n, std::string_view file);
 // ITS START" for none), status kEndOfFileStatus.
 [[noreturn]] void fail_end_of_file(std::string_view file, long records, std::string_view cause);
 
+// How many stops of this process came through `fail` (their message on the
+// report and standard error already): a caller that catches the thrown
+// stops tells them from the I/O layer's own, which wrote only their line on
+// standard error.
+long failures_reported();
+
 // The single stderr line `fail` writes for these report lines.
 std::string failure_line(std::initializer_list<std::string_view> lines);
 
