@@ -11,6 +11,7 @@
 #include <string>
 
 #include "clib/leftover_removal.h"
+#include "clib/tvutil_files.h"
 #include "recio/recio.h"
 #include "twostate/units.h"
 #include "vantor/records.h"
@@ -27,23 +28,23 @@ bool same_file(const std::string& a, const std::string& b) {
 }
 
 // A copy of `file` in the temporary directory; "" (errno set) when it
-// cannot be made.
+// cannot be made. The file is read as every input is (a regular file only).
 std::string copy_to_temporary(const std::string& file) {
+  std::string text;
+  bool not_regular = false;
+  if (!read_regular_file(file.c_str(), text, not_regular)) {
+    if (not_regular) errno = EINVAL;
+    return "";
+  }
   const char* tmp = std::getenv("TMPDIR");
   std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantor_twostate_XXXXXX";
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return "";
   private_copy = name;
   clib::remember_leftover(private_copy.c_str());  // removed however the process ends
-  std::FILE* in = std::fopen(file.c_str(), "rb");
   std::FILE* out = ::fdopen(fd, "wb");
-  bool ok = in && out;
-  char buf[65536];
-  std::size_t n = 0;
-  while (ok && (n = std::fread(buf, 1, sizeof buf, in)) > 0) ok = std::fwrite(buf, 1, n, out) == n;
-  ok = ok && !std::ferror(in);
+  bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
   const int err = errno;
-  if (in) std::fclose(in);
   if (out)
     ok = std::fclose(out) == 0 && ok;
   else

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -6,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clib/tvutil_files.h"
 #include "recio/format.h"
 #include "recio/recio.h"
 #include "twostate/mo_listing.h"
@@ -111,11 +115,18 @@ void demon(MoMatrix& c, const double* occv, std::string_view spin, std::string_v
   // unit stands at; the unit is then moved past the two records read.
   const std::string file = unit_name(unit);
   const long first = recio::records_passed(unit) + 1;
-  File f(std::fopen(unit_file(unit).c_str(), "rb"));
-  if (!f) restart_fault("RSTIO: ERROR READING FROM RESTART FILE", file, first, "cannot be opened");
-  std::fseek(f.get(), 0, SEEK_END);
-  const long size = std::ftell(f.get());
-  std::rewind(f.get());
+  // Opened as every input is (regular files only), in case the name now
+  // leads elsewhere than when the unit was connected.
+  struct stat st {};
+  bool not_regular = false;
+  const int fd = ::open_regular_for_reading(unit_file(unit).c_str(), st, not_regular);
+  File f(fd >= 0 ? ::fdopen(fd, "rb") : nullptr);
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    restart_fault("RSTIO: ERROR READING FROM RESTART FILE", file, first,
+                  not_regular ? "not a regular file" : "cannot be opened");
+  }
+  const long size = long(st.st_size);
   for (long r = 1; r < first; ++r) read_frame(f.get(), size, file, r, nullptr, 0, false, "");
 
   const std::size_t ncoef = std::size_t(nao) * std::size_t(nao);
