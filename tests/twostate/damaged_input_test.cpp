@@ -304,6 +304,43 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
   }
 }
 
+// Where soint and the report are small enough to fail only at their last
+// flush, the two-state results are complete by then, and Vantor's matrix
+// files too: none of them takes its name (H2 with one s shell per atom, two
+// extra electrons, so that each determinant has two occupied orbitals).
+TEST(VantorTwostateDamagedInput, AFailedLastFlushOfSointOrTheReportLeavesEveryEarlierResult) {
+  const std::vector<std::string> args = {"--mult1", "1", "--mult2", "1", "--charge", "-2", "h2.fchk", "h2.fchk"};
+  const auto prepare = [](const Folder& f) {
+    f.write("vantor.inp", "BOHR RKS SPH GAU ONE\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n");
+    f.write("vantor_basis", "H 0\nS 1 1.0\n 0.5 1.0\n****\n");
+    f.write("h2.fchk", "h2\nSP        RHF\n" + twostate_test::fchk_block("Alpha MO coefficients",
+                                                                      {0.5568, 0.5568, 1.1362, -1.1362}));
+  };
+  const char* const results[] = {"vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl", "vantor_overlap.dat"};
+  std::map<std::string, std::string> earlier;
+  {
+    Folder good;
+    prepare(good);
+    const tavro_test::RunResult r = run_program(good, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* name : results) earlier[name] = tavro_test::read_file(good.file(name));
+  }
+  for (const char* output : {"soint", "vantor.out"}) {
+    SCOPED_TRACE(output);
+    Folder f;
+    prepare(f);
+    for (const auto& [name, text] : earlier) f.write(name, text);
+    ASSERT_EQ(::symlink("/dev/full", f.file(output).c_str()), 0);
+    const std::map<std::string, std::string> before = folder_state(f.dir.path());
+    const tavro_test::RunResult r = run_program(f, args);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("ERROR TRYING TO WRITE IN THE FILE ") + output +
+                         ": write failed: No space left on device\n");
+    expect_as_before(before, f.dir.path());
+  }
+}
+
 // The inputs kept beside the fuzz target of the whole run, replayed through
 // the program as the target reads them (twostate_run_input.h). Each once
 // lost the earlier results or stalled the run; each is now refused with
