@@ -10,11 +10,14 @@
 //    builds one), this build's run over that build's, pair by pair in turns,
 //    both on this benchmark's team: the earlier build may choose its team
 //    otherwise, and the comparison is of the same work on the same threads.
+//    Target 1.05; beside it what syncing the result files' bytes alone
+//    costs on this disk, the least the durable results add.
 //  - where the time of a run goes (in-process, the program's steps for one
 //    pair taken apart and timed on one thread): reading the position files
 //    (finding the records and converting them), placing the molecules (the
 //    units and the working pair), the Fock block with its contraction, and
 //    the output (PDB records and result files).
+#include <fcntl.h>
 #include <omp.h>
 #include <unistd.h>
 
@@ -40,6 +43,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 7;
+// This build against the earlier one: the results are synced now, which
+// costs their bytes' trip to the disk.
+constexpr double kAgainstPrevious = 1.05;
 constexpr double kTarget = 3.0;
 
 double seconds_since(Clock::time_point start) {
@@ -72,6 +78,27 @@ double write_bytes(const std::vector<std::string>& paths, const std::vector<std:
     std::fclose(f);
   }
   return seconds_since(start);
+}
+
+// The least that durable results cost: the two result files' bytes written
+// to new files beside the run's, each synced, then their folder synced (what
+// the program adds to the earlier build's way of writing them).
+double sync_results(const std::string& dir, const std::vector<std::string>& texts) {
+  const Clock::time_point start = Clock::now();
+  for (std::size_t k = 1; k < texts.size(); ++k) {
+    const std::string path = dir + "/synced" + std::to_string(k) + ".dat";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, texts[k].data(), texts[k].size()) != static_cast<ssize_t>(texts[k].size()) ||
+        ::fsync(fd) != 0)
+      throw std::runtime_error("cannot write " + path);
+    ::close(fd);
+  }
+  const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  ::fsync(folder);
+  ::close(folder);
+  const double s = seconds_since(start);
+  for (std::size_t k = 1; k < texts.size(); ++k) std::remove((dir + "/synced" + std::to_string(k) + ".dat").c_str());
+  return s;
 }
 
 // The PDB bytes written molecule by molecule, each with its own fopen (the
@@ -179,12 +206,14 @@ std::string scratch(const std::string& name) {
 // alternates (a neighbour's job that starts or ends then weighs on both
 // orders alike).
 void against_previous(const std::string& previous, const qev_bench::Case& c, const std::string& dir,
-                      const std::vector<std::string>& args, const std::vector<std::string>& outputs) {
+                      const std::vector<std::string>& args, const std::vector<std::string>& outputs,
+                      const std::vector<std::string>& texts) {
   if (previous.empty()) return;
   tavro_bench::ChildOptions team;
   team.threads = omp_get_max_threads();
-  std::vector<double> ratios;
+  std::vector<double> ratios, earlier_runs, syncs;
   for (int k = 0; k < kRuns; ++k) {
+    syncs.push_back(sync_results(dir, texts));
     double seconds[2];
     for (int turn = 0; turn < 2; ++turn) {
       const bool earlier = (turn + k) % 2 == 1;
@@ -194,10 +223,16 @@ void against_previous(const std::string& previous, const qev_bench::Case& c, con
       seconds[earlier ? 1 : 0] = r.seconds;
     }
     ratios.push_back(seconds[0] / seconds[1]);
+    earlier_runs.push_back(seconds[1]);
   }
-  std::printf("          this build / %s, both on %d threads: %.3f [%.3f-%.3f over %d pairs]\n",
-              previous.c_str(), team.threads, median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-              *std::max_element(ratios.begin(), ratios.end()), kRuns);
+  const double ratio = median(ratios);
+  std::printf("          this build / %s, both on %d threads: %.3f [%.3f-%.3f over %d pairs] (target <= %.2f: %s)\n",
+              previous.c_str(), team.threads, ratio, *std::min_element(ratios.begin(), ratios.end()),
+              *std::max_element(ratios.begin(), ratios.end()), kRuns, kAgainstPrevious,
+              ratio <= kAgainstPrevious ? "met" : "MISSED");
+  std::printf("          syncing the result files' %.1f MB alone: %.3f s, %.3f of the earlier build's run\n",
+              static_cast<double>(texts[1].size() + texts[2].size()) / 1e6, median(syncs),
+              median(syncs) / median(earlier_runs));
 }
 
 void bench(const qev_bench::Case& c, const std::string& dir, long records, bool with_target,
@@ -252,7 +287,7 @@ void bench(const qev_bench::Case& c, const std::string& dir, long records, bool 
   for (int k = 0; k < 3; ++k) reopened.push_back(write_reopening(dir, texts[0], 2 * records));
   std::printf("          the PDB bytes written with one fopen/fclose per molecule: %.3f s\n",
               median(reopened));
-  against_previous(previous, c, dir, args, outputs);
+  against_previous(previous, c, dir, args, outputs, texts);
 
   if (chdir(dir.c_str()) != 0) throw std::runtime_error("cannot enter " + dir);
   const Phases p = time_phases(c);
