@@ -81,6 +81,9 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
   const char* const h2 = "BOHR DIP\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n";
   const std::string water = vantor_test::data_file("water/vantor.inp");
   const std::string water_basis = vantor_test::data_file("water/vantor_basis");
+  std::string chain = "BOHR\n";  // a report past its 4 KiB buffer before the integrals
+  for (int i = 0; i < 60; ++i) chain += "H 0 0 " + std::to_string(2 * i) + " 1.0\n";
+  chain += "END\n";
   const auto link = [](const char* name, const char* to) {
     return [name, to](const RunDir& r) { replace_with_link(r, name, to); };
   };
@@ -137,6 +140,8 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
        " ERROR TRYING TO WRITE IN THE FILE soint: write failed: No space left on device"},
       {"report full at its last flush", h2, kBasisCH, link("vantor.out", "/dev/full"), 1,
        " ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: No space left on device", 0, false},
+      {"report beyond the size limit mid-run", chain.c_str(), kBasisCH, link("soint", "/dev/null"), 1,
+       " ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: File too large", 2048, false},
       {"soint beyond the size limit mid-run", water.c_str(), water_basis.c_str(), nullptr, 1,
        " ERROR TRYING TO WRITE IN THE FILE soint: write failed: File too large", 16384},
       // 16 + 625 x 20 bytes: one byte short fails only at the close.
