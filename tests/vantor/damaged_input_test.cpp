@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +184,38 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(after, expected);
   }
+}
+
+// A run that a signal ends (here the kernel's SIGXFSZ at the size limit,
+// as a scheduler's SIGTERM or SIGXCPU would) leaves neither its scratch
+// files nor the temporaries of its matrix files, the held overlap file's
+// among them.
+TEST(VantorDamagedInput, ASignalThatEndsTheRunLeavesNoFileOfItsOwn) {
+  RunDir run(vantor_test::data_file("water/vantor.inp").c_str(), vantor_test::data_file("water/vantor_basis").c_str());
+  write_file(run.file("vantor_overlap.dat"), kEarlierOverlap);
+  write_file(run.file("vantor_dipole.dat"), kEarlierDipole);
+  replace_with_link(run, "soint", "/dev/null");
+  auto expected = all_names(run.path());
+  expected.push_back("vantor.out");
+  // Both scratch files and the overlap file fit; the dipole file does not.
+  const auto r = tavro_test::run_in_child(
+      [] {
+        const struct rlimit limit = {24000, 24000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);  // whatever the test runner does with it
+        char* const argv[] = {const_cast<char*>(VANTOR_PROGRAM), nullptr};
+        ::execv(VANTOR_PROGRAM, argv);
+        _exit(127);
+      },
+      run.path());
+  EXPECT_FALSE(r.exited);
+  EXPECT_EQ(r.signal, SIGXFSZ);
+  EXPECT_EQ(read_file(run.file("vantor_overlap.dat")), kEarlierOverlap);
+  EXPECT_EQ(read_file(run.file("vantor_dipole.dat")), kEarlierDipole);
+  auto after = all_names(run.path());
+  std::sort(after.begin(), after.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(after, expected);
 }
 
 // A complete run puts both matrix files in place, over the earlier ones; a
