@@ -6,6 +6,8 @@
 // report and "soint", written as the run goes, may change. The same holds
 // for an output that cannot be written, mid-run or at its last flush.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -339,6 +341,40 @@ TEST(VantorTwostateDamagedInput, AFailedLastFlushOfSointOrTheReportLeavesEveryEa
                          ": write failed: No space left on device\n");
     expect_as_before(before, f.dir.path());
   }
+}
+
+// A run that a signal ends (the kernel's SIGXFSZ at a size limit, as a
+// scheduler's SIGTERM or SIGXCPU would) with every result open or held
+// leaves none of their temporaries, no scratch file and no private copy.
+TEST(VantorTwostateDamagedInput, ASignalThatEndsTheRunLeavesNoFileOfItsOwn) {
+  Folder f;
+  tavro_test::TempDir tmp;
+  tavro_test::ScopedEnv tmpdir("TMPDIR", tmp.path());
+  f.write("vantor.inp", water_input("ANG UKS SPH GAU ONE"));
+  f.write("vantor_basis", tavro_test::read_file(data("basis_cc-pvdz")));
+  f.write("state.fchk", tavro_test::read_file(data("water_uhf_singlet.fchk")));
+  for (const char* r : kResults) f.write(r, "earlier\n");
+  ASSERT_EQ(::symlink("/dev/null", f.file("soint").c_str()), 0);
+  const std::map<std::string, std::string> before = folder_state(f.dir.path());
+  // The state file (34 KB) given twice: its private copy fits, the listing
+  // of both spins (63 KB) meets the limit with everything open.
+  std::vector<std::string> store = {TWOSTATE_PROGRAM, "--mult1", "1", "--mult2", "1", "state.fchk", "state.fchk"};
+  std::vector<char*> argv;
+  for (std::string& a : store) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const tavro_test::RunResult r = tavro_test::run_in_child(
+      [&] {
+        const struct rlimit limit = {40000, 40000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);  // whatever the test runner does with it
+        ::execv(argv[0], argv.data());
+        _exit(127);
+      },
+      f.dir.path());
+  EXPECT_FALSE(r.exited) << r.err;
+  EXPECT_EQ(r.signal, SIGXFSZ);
+  expect_as_before(before, f.dir.path());
+  EXPECT_TRUE(names_in(tmp.path()).empty());
 }
 
 // The inputs kept beside the fuzz target of the whole run, replayed through
