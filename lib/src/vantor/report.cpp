@@ -9,8 +9,8 @@
 namespace vantor {
 
 void report(std::string_view line) {
-  const auto unit = recio::inquire(kReportUnit);
-  if (unit && recio::try_write_record(kReportUnit, line) != recio::Iostat::Ok) fail_write_on(kReportUnit, unit->file);
+  if (recio::is_connected(kReportUnit) && recio::try_write_record(kReportUnit, line) != recio::Iostat::Ok)
+    fail_write_on(kReportUnit, recio::inquire(kReportUnit)->file);
 }
 
 void report_free(std::string_view text) { report(" " + std::string(text)); }
