@@ -100,6 +100,33 @@ const Program kVantor{"Vantor", VANTOR_EXE,
                       {},
                       {"vantor_overlap.dat", "vantor_dipole.dat"}};
 
+// Twelve atoms: soint (18 KB) outgrows its buffer, so that a full disk
+// stops it mid-run.
+const Program kVantorChain{"Vantor, an H12 chain", VANTOR_EXE,
+                           [](const TempDir& d) {
+                             std::string input = "BOHR DIP\n";
+                             for (int k = 0; k < 12; ++k) input += "H 0 0 " + std::to_string(1.4 * k) + " 1.0\n";
+                             write_file(d.file("vantor.inp"), input + "END\n");
+                             write_file(d.file("vantor_basis"), "H 0\nS 1 1.0\n 0.5 1.0\n****\n");
+                           },
+                           {},
+                           {"vantor_overlap.dat", "vantor_dipole.dat"}};
+
+// H2 with one s shell per atom and two extra electrons (two occupied
+// orbitals per determinant): soint and the report stay in their buffers
+// until the end, so that only their last flush can fail.
+const Program kTwostateH2{
+    "vantor_twostate, H2 anion", TWOSTATE_EXE,
+    [](const TempDir& d) {
+      write_file(d.file("vantor.inp"), "BOHR RKS SPH GAU ONE\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n");
+      write_file(d.file("vantor_basis"), "H 0\nS 1 1.0\n 0.5 1.0\n****\n");
+      write_file(d.file("h2.fchk"), "h2\nSP        RHF\n"
+                                    "Alpha MO coefficients                      R   N=           4\n"
+                                    "  5.56800000E-01  5.56800000E-01  1.13620000E+00 -1.13620000E+00\n");
+    },
+    {"--mult1", "1", "--mult2", "1", "--charge", "-2", "h2.fchk", "h2.fchk"},
+    {"vantor_overlap.dat", "vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl"}};
+
 const Program kTwostate{
     "vantor_twostate", TWOSTATE_EXE,
     [](const TempDir& d) {
@@ -145,8 +172,11 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
        "ERROR READING INPUT LINE     2 OF vantor.inp: bad real 'x' for item 4"},
       {&kVantor, "scratch refused", [](const TempDir& d) { link_at(d, "iomom.scr", "elsewhere"); }, 1,
        "ERROR TRYING TO OPEN THE FILE iomom.scr"},
-      {&kVantor, "the report failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE vantor.out", 1024},
-      {&kVantor, "the last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
+      {&kVantor, "the report's last flush failing", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE vantor.out",
+       1024},
+      {&kVantor, "soint's last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
+       "ERROR TRYING TO WRITE IN THE FILE soint"},
+      {&kVantorChain, "soint failing mid-run", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
        "ERROR TRYING TO WRITE IN THE FILE soint"},
       // vantor_twostate: Vantor's files and its own are put in place
       // together, at the very end.
@@ -155,8 +185,11 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kTwostate, "scratch refused", [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, 1,
        "ERROR TRYING TO OPEN THE FILE ioso.scr"},
       {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 64 * 1024},
-      {&kTwostate, "the last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
+      {&kTwostateH2, "soint's last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
        "ERROR TRYING TO WRITE IN THE FILE soint"},
+      {&kTwostateH2, "the report's last flush failing",
+       [](const TempDir& d) { link_at(d, "vantor.out", "/dev/full"); }, 1,
+       "ERROR TRYING TO WRITE IN THE FILE vantor.out"},
       // Without DIP the listing is the largest file the run writes; soint
       // goes where no limit applies.
       {&kTwostate, "the listing failing",
