@@ -45,10 +45,10 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
-bool sync_folder_of(const std::string& path) {
-  const int fd = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// Fsyncs a folder, so that a rename into it is on the disk; a file system
+// that cannot sync folders counts as done.
+bool sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
   const int err = errno;
@@ -56,6 +56,8 @@ bool sync_folder_of(const std::string& path) {
   errno = err;
   return synced;
 }
+
+}  // namespace
 
 int ReplacedFile::descriptor() const { return file_ != nullptr ? ::fileno(file_) : -1; }
 
@@ -121,7 +123,7 @@ bool ReplacedFile::publish() {
   return true;
 }
 
-bool ReplacedFile::commit() { return close() && publish() && sync_folder_of(target_); }
+bool ReplacedFile::commit() { return close() && publish() && sync_folder(folder_of(target_)); }
 
 void ReplacedFile::discard() {
   if (file_ != nullptr) std::fclose(file_);
@@ -149,7 +151,7 @@ bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** f
     if (!f->publish()) return failed_at(files, f, failed);
   std::set<std::string> folders;
   for (const ReplacedFile* f : files)
-    if (folders.insert(folder_of(f->target())).second && !sync_folder_of(f->target()))
+    if (const std::string folder = folder_of(f->target()); folders.insert(folder).second && !sync_folder(folder))
       return failed_at(files, f, failed);
   return true;
 }

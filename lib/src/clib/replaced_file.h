@@ -68,8 +68,4 @@ bool commit_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** fa
 bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed = nullptr);
 bool commit_both(ReplacedFile& first, ReplacedFile& second, const ReplacedFile** failed = nullptr);
 
-// Fsyncs the folder that holds `path`, so that a rename into it is on the
-// disk; a file system that cannot sync folders counts as done.
-bool sync_folder_of(const std::string& path);
-
 }  // namespace clib
