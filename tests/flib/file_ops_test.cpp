@@ -1,12 +1,19 @@
 // The file module's whole-file operations, in temporary directories.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "flib/file_module.h"
 #include "run_capture.h"
@@ -124,6 +131,89 @@ TEST(FileOps, CopyFailuresLeaveTheTargetAlone) {
   // No temporary file is left behind.
   const auto entries = std::distance(std::filesystem::directory_iterator(dir.path()), {});
   EXPECT_EQ(entries, 1);  // f
+}
+
+// A copy that cannot complete (a full disk, here the size limit) keeps the
+// earlier target and leaves no temporary beside it, whether the write fails
+// or the kernel's signal ends the process half-way.
+TEST(FileOps, CopyCutShortKeepsTheEarlierTarget) {
+  struct Case {
+    bool signal_ignored;  // the write fails with EFBIG; else SIGXFSZ ends the process
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    tavro_test::TempDir dir;
+    write_file(dir.file("src"), std::string(100000, 'n'));
+    write_file(dir.file("dst"), "earlier\n");
+    const auto r = tavro_test::run_in_child([&] {
+      if (c.signal_ignored) ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{4096, 4096};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::exit(4);
+      if (copy(dir.file("src"), dir.file("dst"))) std::exit(3);
+    });
+    if (c.signal_ignored) {
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(r.err, "copy: cannot copy " + dir.file("src") + " to '" + dir.file("dst") + "': File too large\n");
+    } else {
+      EXPECT_EQ(r.signal, SIGXFSZ);
+    }
+    EXPECT_EQ(read_file(dir.file("dst")), "earlier\n") << c.signal_ignored;
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dst", "src"})) << c.signal_ignored;
+  }
+}
+
+// The umask belongs to the whole process: a thread that creates files while
+// another copies must get the mode the umask gives, and so must the copy.
+TEST(FileOps, CopyLeavesTheUmaskAlone) {
+  tavro_test::TempDir dir;
+  write_file(dir.file("src"), "x");
+  const auto r = tavro_test::run_in_child([&] {
+    ::umask(027);
+    std::atomic<bool> copying{true};
+    std::atomic<long> made{0};
+    std::atomic<long> wrong{0};
+    std::thread creator([&] {
+      const std::string name = dir.file("made");
+      while (copying) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || (st.st_mode & 07777) != 0640) ++wrong;
+        if (fd >= 0) ::close(fd);
+        ::unlink(name.c_str());
+        ++made;
+      }
+    });
+    // Enough creations to land in a window of two system calls many times
+    // over (about one in a hundred did, with the umask toggled per copy),
+    // however fast or slow each copy is.
+    for (int k = 0; k < 20 || made < 2000; ++k)
+      if (!copy(dir.file("src"), dir.file("dst"))) break;
+    copying = false;
+    creator.join();
+    struct stat st {};
+    if (::stat(dir.file("dst").c_str(), &st) != 0 || (st.st_mode & 07777) != 0640) std::exit(4);
+    if (wrong > 0) std::exit(3);
+  });
+  EXPECT_EQ(r.status, 0) << r.err;  // 3: a file made meanwhile got another mode; 4: the copy did
+}
+
+// Copies in two threads at once each get their own source's bytes.
+TEST(FileOps, ConcurrentCopiesKeepTheirOwnBytes) {
+  tavro_test::TempDir dir;
+  write_file(dir.file("a"), std::string(1 << 20, 'a'));
+  write_file(dir.file("b"), std::string(1 << 20, 'b'));
+  std::atomic<int> wrong{0};
+  auto copies = [&](const std::string& from, const std::string& to) {
+    const std::string want = read_file(dir.file(from));
+    for (int k = 0; k < 16; ++k)
+      if (!copy(dir.file(from), dir.file(to)) || read_file(dir.file(to)) != want) ++wrong;
+  };
+  std::thread other(copies, "b", "b2");
+  copies("a", "a2");
+  other.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(FileOps, CopyThroughALinkReplacesItsTarget) {

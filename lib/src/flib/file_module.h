@@ -87,10 +87,12 @@ void delete_file(const std::string& file1);
 void copy_old(const std::string& file1, const std::string& file2);
 
 // Byte-for-byte copy. The source is opened first and the copy is written to
-// a temporary file beside the target, which replaces the target only when
-// all went well; so a missing source leaves the target alone and copy(f, f)
-// leaves f as it is. A failure prints one line on standard error and gives
-// false.
+// a temporary file beside the target (clib::ReplacedFile), which replaces
+// the target only when all of it is on the disk; so a missing source, a
+// full disk or a signal half-way leaves the target alone, and copy(f, f)
+// leaves f as it is. The copy gets the mode a plain create gives (0666 less
+// the umask); a target that is a link is replaced through it. A failure
+// prints one line on standard error and gives false.
 bool copy(const std::string& fname1, const std::string& fname2);
 bool cp(const std::string& fname1, const std::string& fname2);
 

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include "clib/replaced_file.h"
 #include "flib/file_module.h"
 #include "recio/recio.h"
 
@@ -25,27 +27,24 @@ void report(const std::string& what, const std::string& file, int err) {
   std::fprintf(stderr, "%s '%s': %s\n", what.c_str(), file.c_str(), std::strerror(err));
 }
 
-bool write_all(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
-}
-
 // Copies everything from in to out; false with errno set on failure.
-bool copy_stream(int in, int out) {
-  static char buf[1 << 16];
+bool copy_stream(int in, std::FILE* out) {
+  std::vector<char> buf(1 << 16);
   for (;;) {
-    const ssize_t n = ::read(in, buf, sizeof buf);
+    const ssize_t n = ::read(in, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) return true;
-    if (!write_all(out, buf, static_cast<std::size_t>(n))) return false;
+    if (std::fwrite(buf.data(), 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) return false;
   }
+}
+
+// A target that is a link is replaced through the link, as writing it would.
+std::string through_link(const std::string& name) {
+  std::error_code ec;
+  if (!fs::is_symlink(name, ec)) return name;
+  const fs::path real = fs::canonical(name, ec);
+  return ec ? name : real.string();
 }
 
 }  // namespace
@@ -119,7 +118,6 @@ void copy_old(const std::string& file1, const std::string& file2) {
 
 bool copy(const std::string& fname1, const std::string& fname2) {
   const std::string src = trim(fname1);
-  std::string dst = trim(fname2);
   const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
   if (in < 0 || ::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -128,38 +126,18 @@ bool copy(const std::string& fname1, const std::string& fname2) {
     report("copy: cannot read", src, err);
     return false;
   }
-  // A target that is a link is replaced through the link, as writing it would.
-  std::error_code ec;
-  if (fs::is_symlink(dst, ec)) {
-    const fs::path real = fs::canonical(dst, ec);
-    if (!ec) dst = real.string();
-  }
-  const fs::path target(dst);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int out = ::mkstemp(temp.data());
-  if (out < 0) {
-    report("copy: cannot write beside", dst, errno);
+  clib::ReplacedFile out(through_link(trim(fname2)));
+  if (!out.open()) {
+    report("copy: cannot write beside", out.target(), errno);
     ::close(in);
     return false;
   }
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(out, 0666 & ~mask);
-  bool ok = copy_stream(in, out);
-  int err = errno;
+  const bool ok = copy_stream(in, out.file()) && out.commit();
+  const int err = errno;
   ::close(in);
-  if (::close(out) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && ::rename(temp.c_str(), dst.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
   if (!ok) {
-    ::unlink(temp.c_str());
-    report("copy: cannot copy " + src + " to", dst, err);
+    out.discard();
+    report("copy: cannot copy " + src + " to", out.target(), err);
   }
   return ok;
 }
