@@ -137,30 +137,28 @@ TEST(FileOps, CopyFailuresLeaveTheTargetAlone) {
 // earlier target and leaves no temporary beside it, whether the write fails
 // or the kernel's signal ends the process half-way.
 TEST(FileOps, CopyCutShortKeepsTheEarlierTarget) {
-  struct Case {
-    bool signal_ignored;  // the write fails with EFBIG; else SIGXFSZ ends the process
-  };
-  for (const Case c : {Case{true}, Case{false}}) {
+  // Ignored, the write fails with EFBIG; at its default, SIGXFSZ ends the process.
+  for (const bool signal_ignored : {true, false}) {
     tavro_test::TempDir dir;
     write_file(dir.file("src"), std::string(100000, 'n'));
     write_file(dir.file("dst"), "earlier\n");
     const auto r = tavro_test::run_in_child([&] {
-      if (c.signal_ignored) ::signal(SIGXFSZ, SIG_IGN);
+      if (signal_ignored) ::signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{4096, 4096};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) std::exit(4);
       if (copy(dir.file("src"), dir.file("dst"))) std::exit(3);
     });
-    if (c.signal_ignored) {
+    if (signal_ignored) {
       EXPECT_EQ(r.status, 0);
       EXPECT_EQ(r.err, "copy: cannot copy " + dir.file("src") + " to '" + dir.file("dst") + "': File too large\n");
     } else {
       EXPECT_EQ(r.signal, SIGXFSZ);
     }
-    EXPECT_EQ(read_file(dir.file("dst")), "earlier\n") << c.signal_ignored;
+    EXPECT_EQ(read_file(dir.file("dst")), "earlier\n") << signal_ignored;
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"dst", "src"})) << c.signal_ignored;
+    EXPECT_EQ(names, (std::vector<std::string>{"dst", "src"})) << signal_ignored;
   }
 }
 
@@ -189,14 +187,14 @@ TEST(FileOps, CopyLeavesTheUmaskAlone) {
     // over (about one in a hundred did, with the umask toggled per copy),
     // however fast or slow each copy is.
     for (int k = 0; k < 20 || made < 2000; ++k)
-      if (!copy(dir.file("src"), dir.file("dst"))) break;
+      if (!copy(dir.file("src"), dir.file("dst"))) std::exit(5);
     copying = false;
     creator.join();
     struct stat st {};
     if (::stat(dir.file("dst").c_str(), &st) != 0 || (st.st_mode & 07777) != 0640) std::exit(4);
     if (wrong > 0) std::exit(3);
   });
-  EXPECT_EQ(r.status, 0) << r.err;  // 3: a file made meanwhile got another mode; 4: the copy did
+  EXPECT_EQ(r.status, 0) << r.err;  // 3: a file made meanwhile got another mode; 4: the copy did; 5: a copy failed
 }
 
 // Copies in two threads at once each get their own source's bytes.
