@@ -10,6 +10,7 @@
 //   --large-threads N  the 300-AO step only with N threads, its CPU time
 //                      over all threads standing for the one-thread time
 #include <libint2.hpp>
+#include <omp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +20,6 @@
 #include <cstring>
 #include <ctime>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "basis_fixture.h"
@@ -27,7 +27,6 @@
 #include "temp_dir.h"
 #include "twostate/socfst.h"
 #include "vantor/fileio.h"
-#include "vantor/integral_frame.h"
 #include "vantor/ioscr.h"
 #include "vantor/records.h"
 
@@ -139,13 +138,13 @@ void write_records() {
 }
 
 double step_seconds(int threads) {
-  vantor::set_integral_threads(threads);
+  omp_set_num_threads(threads);
   const auto t0 = std::chrono::steady_clock::now();
   twostate::socfst0();
   return seconds_since(t0);
 }
 
-void run_case(int layers, bool scaling, int threads_only = 0) {
+void run_case(int layers, bool scaling, int full_team, int threads_only = 0) {
   vantor_test::load_into_records(stacked_benzene(layers));
   vantor::lmolecule.ltwo = true;
   write_records();
@@ -171,9 +170,8 @@ void run_case(int layers, bool scaling, int threads_only = 0) {
   std::printf("  ratio to libint2: %.2f (target <= 10: %s)\n", one / lib, one / lib <= 10 ? "met" : "MISSED");
   if (!scaling) return;
   const double ref[3] = {vantor::rmoleculed.soc2au(1), vantor::rmoleculed.soc2au(2), vantor::rmoleculed.soc2au(3)};
-  const int hw = int(std::max(1u, std::thread::hardware_concurrency()));
   for (int t : {2, 4, 8}) {
-    if (t > hw) break;
+    if (t > full_team) break;
     const double s = step_seconds(t);
     bool same = true;
     for (int r = 0; r < 3; ++r) same = same && vantor::rmoleculed.soc2au(r + 1) == ref[r];
@@ -196,11 +194,13 @@ int main(int argc, char** argv) {
   tavro_test::ScopedChdir cd(dir.path());
   recio::open(3, dir.file("vantor.out"), recio::OpenSpec::text(recio::OpenStatus::Replace));
   vantor::fileio("OPEN MOS PERMANENT FILES");
+  // The team the runtime offers this process, before a step narrows it.
+  const int full_team = omp_get_max_threads();
   if (large_threads > 0) {
-    run_case(3, false, large_threads);
+    run_case(3, false, full_team, large_threads);
   } else {
-    run_case(1, true);
-    if (!quick) run_case(3, true);
+    run_case(1, true, full_team);
+    if (!quick) run_case(3, true, full_team);
   }
   vantor::remove_scratch_files();
   libint2::finalize();

@@ -19,13 +19,13 @@
 #include <vector>
 
 #include <libint2.hpp>
+#include <omp.h>
 
 #include "recio/recio.h"
 #include "vantor/basis_tables.h"
 #include "vantor/boys.h"
 #include "vantor/fileio.h"
 #include "vantor/initialize.h"
-#include "vantor/integral_frame.h"
 #include "vantor/labels.h"
 #include "vantor/math_tables.h"
 #include "vantor/matrix_files.h"
@@ -156,7 +156,7 @@ int main() {
               imoleculed.natom, imoleculed.nshell, imolecule.ngtf, nao);
   std::vector<double> s(nn), h(3 * nn), m(19 * nn);
   const int repeat = 3;
-  const int threads = integral_threads();
+  const int threads = omp_get_max_threads();
 
   libint2::initialize();
   const auto shells = libint_shells();
@@ -177,7 +177,7 @@ int main() {
   const double li_v = seconds([&] { sink += libint_pairs(ev, shells); }, repeat);
 
   for (int t : {1, threads}) {
-    set_integral_threads(t);
+    omp_set_num_threads(t);
     const double t_s = seconds([&] { overlap(s.data(), nao); }, repeat);
     const double t_h = seconds([&] { spin_orbit_matrices(h.data()); }, repeat);
     const double t_m = seconds([&] { moment_matrices(3, m.data()); }, repeat);
@@ -203,7 +203,7 @@ int main() {
     }
     f.close();
   }, repeat);
-  set_integral_threads(1);
+  omp_set_num_threads(1);
   const double t_h1 = seconds([&] { spin_orbit_matrices(h.data()); }, 1);
   const double w_h = seconds([&] {
     recio::rewind(kSointUnit);

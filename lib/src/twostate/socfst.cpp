@@ -1,12 +1,12 @@
 #include "twostate/socfst.h"
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <new>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include <omp.h>
 
 #include "recio/format.h"
 #include "twostate/rr2socin.h"
@@ -72,26 +72,62 @@ std::vector<PairEntry> shell_pair_list() {
   return pairs;
 }
 
-// Work of one thread: its recurrence sets and integral block.
+// Work of one thread: its recurrence sets and integral block, both sized
+// before the team starts, so that no thread allocates.
 struct Worker {
   Soc2Work sets;
   std::vector<double> block;
-  Worker(int lmax, std::vector<double> b) : sets(lmax), block(std::move(b)) {}
+  Worker(int lmax, std::size_t max_cd_pairs, std::vector<double> b) : sets(lmax), block(std::move(b)) {
+    sets.cd_prefactors.reserve(max_cd_pairs);
+  }
 };
 
 struct Inputs {
   std::vector<double> p1, p2, u, w;
 };
 
-// S1 and S2 (x, y, z each) of every first pair, in pair order.
+// S1 and S2 (x, y, z each) of the first pair ab against every second pair.
+void pair_sums(const PairEntry& ab, const std::vector<PairEntry>& pairs, const Inputs& in, Contraction bld,
+               const Soc2Screens& screens, int ncmax, Worker& wk, double acc[6]) {
+  Soc2Quartet q;
+  q.a = ab.a;
+  q.b = ab.b;
+  for (int c = 0; c < 3; ++c) {
+    q.cena[c] = ab.ca[c];
+    q.cenb[c] = ab.cb[c];
+    q.vab[c] = ab.v[c];
+  }
+  q.ab2 = ab.d2;
+  for (const PairEntry& cd : pairs) {
+    q.c = cd.a;
+    q.d = cd.b;
+    for (int c = 0; c < 3; ++c) {
+      q.cenc[c] = cd.ca[c];
+      q.cend[c] = cd.cb[c];
+      q.vcd[c] = cd.v[c];
+    }
+    q.cd2 = cd.d2;
+    soc2_block(q, screens, ncmax, wk.sets, wk.block.data());
+    bld(ab.s1, ab.s2, cd.s1, cd.s2, acc, acc + 3, in.u.data(), in.w.data(), in.p1.data(), in.p2.data(),
+        wk.block.data());
+  }
+}
+
+// S1 and S2 (x, y, z each) of every first pair, in pair order. The first
+// pairs are handed out one at a time over OpenMP's team (their costs differ
+// by orders of magnitude); each pair's sums are kept apart, so that the
+// caller adds them in pair order and the result is the same for any team.
 std::vector<double> quartet_sums(const std::vector<PairEntry>& pairs, const Inputs& in, Contraction bld,
                                  const char* failure) {
   const int ncmax = imoleculed.ncmax;
   const std::size_t nblock = std::size_t(ncmax) * ncmax * ncmax * ncmax * 3;
-  int lmax = 0;
-  for (int s = 1; s <= imoleculed.nshell; ++s) lmax = std::max(lmax, imoleculed.shl(s));
+  int lmax = 0, max_prim = 0;
+  for (int s = 1; s <= imoleculed.nshell; ++s) {
+    lmax = std::max(lmax, imoleculed.shl(s));
+    max_prim = std::max(max_prim, imoleculed.shpr2(s) - imoleculed.shpr1(s) + 1);
+  }
   const int npair = int(pairs.size());
-  const int nthreads = std::max(1, std::min(vantor::integral_threads(), npair));
+  const int team = std::max(1, std::min(omp_get_max_threads(), npair));
   std::vector<std::unique_ptr<Worker>> workers;
   std::vector<double> sums;
   try {
@@ -99,7 +135,7 @@ std::vector<double> quartet_sums(const std::vector<PairEntry>& pairs, const Inpu
   } catch (const std::bad_alloc&) {
     vantor::fail_free(failure);
   }
-  for (int t = 0; t < nthreads; ++t) {
+  for (int t = 0; t < team; ++t) {
     std::vector<double> block;
     try {
       block.resize(nblock);
@@ -107,49 +143,29 @@ std::vector<double> quartet_sums(const std::vector<PairEntry>& pairs, const Inpu
       vantor::fail_free(failure);
     }
     try {
-      workers.push_back(std::make_unique<Worker>(lmax, std::move(block)));
+      workers.push_back(std::make_unique<Worker>(lmax, std::size_t(max_prim) * std::size_t(max_prim), std::move(block)));
     } catch (const std::bad_alloc&) {
       vantor::fail_free("RR2SOCIN: ALLOCATION FAILED");  // the recurrence's work sets
     }
   }
   const Soc2Screens screens{rmoleculed.thrpair, rmoleculed.thrtwo, vantor::rmath.pi};
-  std::atomic<int> next{0};
-  auto run = [&](Worker& wk) {
-    for (int ip = next.fetch_add(1); ip < npair; ip = next.fetch_add(1)) {
-      const PairEntry& ab = pairs[std::size_t(ip)];
-      // summed here and stored once: neighbouring pairs' sums share cache lines
-      double acc[6] = {0, 0, 0, 0, 0, 0};
-      double* s1 = acc;
-      double* s2 = acc + 3;
-      Soc2Quartet q;
-      q.a = ab.a;
-      q.b = ab.b;
-      for (int c = 0; c < 3; ++c) {
-        q.cena[c] = ab.ca[c];
-        q.cenb[c] = ab.cb[c];
-        q.vab[c] = ab.v[c];
-      }
-      q.ab2 = ab.d2;
-      for (const PairEntry& cd : pairs) {
-        q.c = cd.a;
-        q.d = cd.b;
-        for (int c = 0; c < 3; ++c) {
-          q.cenc[c] = cd.ca[c];
-          q.cend[c] = cd.cb[c];
-          q.vcd[c] = cd.v[c];
-        }
-        q.cd2 = cd.d2;
-        soc2_block(q, screens, ncmax, wk.sets, wk.block.data());
-        bld(ab.s1, ab.s2, cd.s1, cd.s2, s1, s2, in.u.data(), in.w.data(), in.p1.data(), in.p2.data(),
-            wk.block.data());
-      }
-      std::copy(acc, acc + 6, sums.begin() + std::ptrdiff_t(ip) * 6);
-    }
+  auto one_pair = [&](int ip, Worker& wk) {
+    // summed here and stored once: neighbouring pairs' sums share cache lines
+    double acc[6] = {0, 0, 0, 0, 0, 0};
+    pair_sums(pairs[std::size_t(ip)], pairs, in, bld, screens, ncmax, wk, acc);
+    std::copy(acc, acc + 6, sums.begin() + std::ptrdiff_t(ip) * 6);
   };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < nthreads; ++t) pool.emplace_back(run, std::ref(*workers[std::size_t(t)]));
-  run(*workers[0]);
-  for (auto& t : pool) t.join();
+  if (team == 1) {  // no thread started for a team of one
+    for (int ip = 0; ip < npair; ++ip) one_pair(ip, *workers[0]);
+    return sums;
+  }
+#pragma omp parallel num_threads(team)
+  {
+    // The runtime may give fewer threads than asked; never more.
+    Worker& wk = *workers[std::size_t(omp_get_thread_num())];
+#pragma omp for schedule(dynamic, 1)
+    for (int ip = 0; ip < npair; ++ip) one_pair(ip, wk);
+  }
   return sums;
 }
 

@@ -17,9 +17,10 @@
 // SOCFST2) as one free-format record, and the run stops. Scratch-store
 // failures are ioscr's.
 //
-// Threads: the first shell pairs are shared out to integral_threads()
-// workers; each first pair's partial sums are kept apart and added in
-// pair order, so S1 and S2 are the same for any thread count.
+// Threads: the first shell pairs are shared out over OpenMP's team (its
+// default, the affinity mask, or OMP_NUM_THREADS; a team of one starts no
+// thread); each first pair's partial sums are kept apart and added in pair
+// order, so S1 and S2 are the same for any team.
 //
 // `bldsoc0` / `bldsoc2(sa, sb, sc, sd, s1, s2, u, w, p1, p2, block)`: add
 // the quartet's contributions to s1 and s2 (3 reals each, never cleared

@@ -1,9 +1,9 @@
 #include "vantor/integral_frame.h"
 
 #include <algorithm>
-#include <atomic>
 #include <new>
-#include <thread>
+
+#include <omp.h>
 
 #include "vantor/farray.h"
 #include "vantor/math_tables.h"
@@ -11,24 +11,6 @@
 #include "vantor/report.h"
 
 namespace vantor {
-namespace {
-
-int default_threads() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n == 0 ? 1 : int(n);
-}
-
-std::atomic<int> threads_setting{0};  // 0: not chosen yet
-
-}  // namespace
-
-int integral_threads() {
-  const int n = threads_setting.load();
-  return n > 0 ? n : default_threads();
-}
-
-void set_integral_threads(int n) { threads_setting.store(std::max(1, n)); }
-
 ShellView shell_view(int k) {
   ShellView v;
   v.shell = k;
@@ -141,24 +123,17 @@ void fill_lower_triangle(int ncomp, PairSymmetry sym, int nao, double* out) {
 }
 
 void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
-  const int nthreads = std::min(integral_threads(), count);
-  if (nthreads <= 1) {
+  // Chunks of consecutive pairs: neighbouring pairs write neighbouring
+  // columns, and one hand-out serves many small blocks.
+  constexpr int kChunk = 32;
+  const int chunks = (count + kChunk - 1) / kChunk;
+  const int team = std::min(omp_get_max_threads(), chunks);
+  if (team <= 1) {  // no thread started for one chunk or a team of one
     for (int i = 0; i < count; ++i) work(ctx, i);
     return;
   }
-  // Chunks of consecutive pairs: neighbouring pairs write neighbouring
-  // columns, and one counter update serves many small blocks.
-  constexpr int kChunk = 32;
-  std::atomic<int> next{0};
-  auto worker = [&]() {
-    for (int first = next.fetch_add(kChunk); first < count; first = next.fetch_add(kChunk))
-      for (int i = first; i < std::min(count, first + kChunk); ++i) work(ctx, i);
-  };
-  std::vector<std::thread> pool;
-  pool.reserve(std::size_t(nthreads - 1));
-  for (int t = 1; t < nthreads; ++t) pool.emplace_back(worker);
-  worker();
-  for (auto& t : pool) t.join();
+#pragma omp parallel for schedule(dynamic, kChunk) num_threads(team)
+  for (int i = 0; i < count; ++i) work(ctx, i);
 }
 
 }  // namespace detail

@@ -23,9 +23,12 @@
 // keeps its scratch on its own stack (fixed-size arrays, no allocation) and
 // reads the records only through the ShellView and gammaf's table.
 //
-// Threads: shell pairs are shared out to `integral_threads()` workers. Each
-// pair writes only its own elements, in a fixed order, so the result is
-// bitwise the same for any thread count.
+// Threads: shell pairs are shared out over OpenMP's team (its default, the
+// affinity mask, or OMP_NUM_THREADS), in chunks of consecutive pairs handed
+// out as threads come free; a team of one, or a molecule of one chunk, runs
+// on the calling thread and starts none. Each pair writes only its own
+// elements, in a fixed order, so the result is bitwise the same for any
+// team.
 //
 // Needs the basis tables (genop, norsto), coord and dist2 (sdist).
 #pragma once
@@ -68,11 +71,6 @@ inline constexpr int kBlockSize = kShellComponents * kShellComponents;
 
 enum class PairSymmetry { Symmetric, Antisymmetric };
 
-// Worker threads of the frame: at least 1. The default is the number of
-// processors; results do not depend on it.
-int integral_threads();
-void set_integral_threads(int n);
-
 // The pair (k, l) of the records as the block routines of the run see it:
 // AB from rmoleculed.vab (R of k's atom minus R of l's atom, set by atomdis)
 // and ab2 from rmoleculed.ab2, roles assigned.
@@ -107,7 +105,7 @@ void scatter_block(const ShellPair& pair, const double* blk, double w, int ncomp
 
 void fill_lower_triangle(int ncomp, PairSymmetry sym, int nao, double* out);
 
-// Calls work(ctx, i) for every i in [0, count), shared out to the workers.
+// Calls work(ctx, i) for every i in [0, count), shared out over the team.
 void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx);
 
 template <class Kernel>

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <omp.h>
+
 #include "basis_fixture.h"
 #include "recio/recio.h"
 #include "run_capture.h"
@@ -21,7 +23,6 @@
 #include "twostate/socfst.h"
 #include "vantor/cartesian_components.h"
 #include "vantor/fileio.h"
-#include "vantor/integral_frame.h"
 #include "vantor/ioscr.h"
 #include "vantor/records.h"
 
@@ -178,15 +179,16 @@ TEST_F(TwoElectronCoupling, DriversEqualTheBreitPauliSumOverEveryOrderedQuadrupl
 TEST_F(TwoElectronCoupling, ResultsDoNotDependOnTheThreadCount) {
   write_records(sample_records(imoleculed.nao));
   double first[3] = {};
+  const int before = omp_get_max_threads();
   for (int threads : {1, 3, 8}) {
-    set_integral_threads(threads);
+    omp_set_num_threads(threads);
     twostate::socfst2();
     for (int r = 0; r < 3; ++r) {
       if (threads == 1) first[r] = rmoleculed.soc2au(r + 1);
       EXPECT_EQ(rmoleculed.soc2au(r + 1), first[r]) << threads << " threads";
     }
   }
-  set_integral_threads(0);
+  omp_set_num_threads(before);
 }
 
 TEST_F(TwoElectronCoupling, TimingLineAfterABlankRecord) {

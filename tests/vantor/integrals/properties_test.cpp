@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include <omp.h>
+
 #include "basis_fixture.h"
 #include "vantor/cartesian_components.h"
 #include "vantor/integral_frame.h"
@@ -147,17 +149,17 @@ TEST(IntegralInvariances, SpinOrbitIsAntisymmetricAndLinearInTheCharges) {
 }
 
 TEST(IntegralFrame, ResultsAreBitwiseTheSameForAnyThreadCount) {
-  const int before = vantor::integral_threads();
-  vantor::set_integral_threads(1);
+  const int before = omp_get_max_threads();
+  omp_set_num_threads(1);
   const Matrices one = compute(spdf_molecule());
   for (int n : {3, 8}) {
-    vantor::set_integral_threads(n);
+    omp_set_num_threads(n);
     const Matrices many = compute(spdf_molecule());
     EXPECT_EQ(one.s, many.s) << n;
     EXPECT_EQ(one.h, many.h) << n;
     EXPECT_EQ(one.m, many.m) << n;
   }
-  vantor::set_integral_threads(before);
+  omp_set_num_threads(before);
 }
 
 // The block routines of the run give rows to the first shell: exchanging
