@@ -1,7 +1,11 @@
 #include "vantor_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <regex>
 #include <sstream>
+
+#include "scoped_env.h"
 
 #include "recio/recio.h"
 #include "vantor/basis_tables.h"
@@ -45,6 +49,28 @@ std::string mask_dates(const std::string& report) {
   std::string out, line;
   while (std::getline(in, line)) out += (std::regex_match(line, date) ? std::string("<date>") : line) + "\n";
   return out;
+}
+
+std::string mask_timings(const std::string& report) {
+  static const std::regex seconds(R"([0-9]+\.[0-9]+ SEC\.)");
+  return std::regex_replace(mask_dates(report), seconds, "<seconds> SEC.");
+}
+
+std::vector<std::string> outputs_on_threads(const std::string& program, const std::vector<std::string>& args,
+                                            const std::vector<std::pair<std::string, std::string>>& inputs,
+                                            const std::vector<std::string>& outputs, int threads) {
+  tavro_test::TempDir dir;
+  for (const auto& [name, text] : inputs) tavro_test::write_file(dir.file(name), text);
+  tavro_test::ScopedEnv team("OMP_NUM_THREADS", std::to_string(threads));
+  const tavro_test::RunResult r = tavro_test::run_program(program, args, dir.path());
+  EXPECT_TRUE(r.exited && r.status == 0) << threads << " threads: " << r.err;
+  std::vector<std::string> texts;
+  for (const std::string& name : outputs) {
+    const std::string text = tavro_test::read_file(dir.file(name));
+    EXPECT_FALSE(text.empty()) << name;
+    texts.push_back(name == "vantor.out" ? mask_timings(text) : text);
+  }
+  return texts;
 }
 
 std::string data_file(const std::string& name) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "run_capture.h"
 #include "temp_dir.h"
@@ -53,6 +55,19 @@ class InProcess {
 
 // Masks the date lines (" *** dd Mon yyyy - hh:mm:ss ***") of a report.
 std::string mask_dates(const std::string& report);
+
+// Masks the dates and the CPU seconds of the timing lines ("... IN
+// 0.000466 SEC.", "THE TOTAL CPU TIME IS: 0.174817 SEC.") as "<seconds>":
+// every other number of the report stays.
+std::string mask_timings(const std::string& report);
+
+// Runs `program` with `args` and OMP_NUM_THREADS=`threads` in a fresh
+// directory holding `inputs` (name, text) and returns the texts of the
+// files `outputs` it left there, "vantor.out" with its timings masked.
+// Fails the test when the run does not end with status 0.
+std::vector<std::string> outputs_on_threads(const std::string& program, const std::vector<std::string>& args,
+                                            const std::vector<std::pair<std::string, std::string>>& inputs,
+                                            const std::vector<std::string>& outputs, int threads);
 
 // The text of a file under tests/data/vantor.
 std::string data_file(const std::string& name);
