@@ -57,9 +57,10 @@ TEST(TwostateThreads, NoThreadOnATeamOfOne) {
     EXPECT_TRUE(r.exited && r.status == 0) << c.name;
     EXPECT_EQ(r.threads, 0) << c.name;
   }
-  // The count sees threads at all: a team of four starts three.
+  // The count sees threads at all: a team of four starts three, and BLAS
+  // has no threads of its own.
   tavro_test::ScopedEnv team("OMP_NUM_THREADS", "4");
   const tavro_test::ThreadStarts r = tavro_test::count_thread_starts(TWOSTATE_PROGRAM, arguments(), dir.path(), false);
   EXPECT_TRUE(r.exited && r.status == 0);
-  EXPECT_GE(r.threads, 3);
+  EXPECT_EQ(r.threads, 3);
 }
