@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +21,7 @@
 #include <omp.h>
 
 #include "recio/recio.h"
+#include "scattered_atoms.h"
 #include "vantor/basis_tables.h"
 #include "vantor/boys.h"
 #include "vantor/fileio.h"
@@ -61,18 +61,7 @@ const char* const kBasis =
 
 // 30 atoms at least 2.4 bohr apart in a box, the same on every run.
 std::string molecule_input() {
-  std::mt19937 gen(2024);
-  std::uniform_real_distribution<double> u(0.0, 11.0);
-  std::vector<std::array<double, 3>> at;
-  while (at.size() < 30) {
-    const std::array<double, 3> r{u(gen), u(gen), u(gen)};
-    bool ok = true;
-    for (const auto& s : at) {
-      const double d2 = (r[0] - s[0]) * (r[0] - s[0]) + (r[1] - s[1]) * (r[1] - s[1]) + (r[2] - s[2]) * (r[2] - s[2]);
-      ok = ok && d2 > 2.4 * 2.4;
-    }
-    if (ok) at.push_back(r);
-  }
+  const auto at = vantor_bench::scattered_atoms(30, 11.0, 2.4, 2024);
   std::string text = "BOHR OCT\n";
   char line[120];
   for (std::size_t i = 0; i < at.size(); ++i) {

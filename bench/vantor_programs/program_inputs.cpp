@@ -3,8 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <random>
 #include <stdexcept>
+
+#include "scattered_atoms.h"
 
 namespace vantor_programs_bench {
 namespace {
@@ -74,18 +75,7 @@ std::string checkpoint() {
 }  // namespace
 
 void write_one_electron_case(const std::string& dir) {
-  std::mt19937 gen(7);
-  std::uniform_real_distribution<double> u(0.0, 15.0);
-  std::vector<std::array<double, 3>> at;
-  while (at.size() < 60) {
-    const std::array<double, 3> r{u(gen), u(gen), u(gen)};
-    bool apart = true;
-    for (const auto& s : at) {
-      const double d2 = (r[0] - s[0]) * (r[0] - s[0]) + (r[1] - s[1]) * (r[1] - s[1]) + (r[2] - s[2]) * (r[2] - s[2]);
-      apart = apart && d2 > 2.4 * 2.4;
-    }
-    if (apart) at.push_back(r);
-  }
+  const auto at = vantor_bench::scattered_atoms(60, 15.0, 2.4, 7);
   std::string input = "BOHR\n";
   for (const auto& r : at) input += atom_line("C", r[0], r[1], r[2]);
   write_text(dir + "/vantor.inp", input + "END\n");

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace tavro_test {
@@ -36,6 +37,11 @@ ThreadStarts count_thread_starts(const std::string& program, const std::vector<s
       CPU_SET(0, &one);
       if (sched_setaffinity(0, sizeof one, &one) != 0) _exit(126);
     }
+    // A sanitizer build's leak check runs at exit on a thread of its own
+    // and traces the process itself, which a traced process cannot allow.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(125);
     raise(SIGSTOP);  // lets the parent set its options before exec
     execv(program.c_str(), argv.data());

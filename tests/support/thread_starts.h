@@ -18,7 +18,8 @@ struct ThreadStarts {
 
 // Runs `program` with `args` in `cwd`, its output discarded. With
 // `first_cpu_only` the child's affinity mask is CPU 0 alone, as under
-// `taskset -c 0`; the environment is the caller's.
+// `taskset -c 0`; the environment is the caller's (a sanitizer build's
+// leak check at exit aside, which is turned off).
 ThreadStarts count_thread_starts(const std::string& program, const std::vector<std::string>& args,
                                  const std::string& cwd, bool first_cpu_only);
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "scoped_env.h"
+#include "thread_starts.h"
 
 #include "recio/recio.h"
 #include "vantor/basis_tables.h"
@@ -56,11 +57,17 @@ std::string mask_timings(const std::string& report) {
   return std::regex_replace(mask_dates(report), seconds, "<seconds> SEC.");
 }
 
-std::vector<std::string> outputs_on_threads(const std::string& program, const std::vector<std::string>& args,
-                                            const std::vector<std::pair<std::string, std::string>>& inputs,
-                                            const std::vector<std::string>& outputs, int threads) {
-  tavro_test::TempDir dir;
+namespace {
+
+void write_inputs(const tavro_test::TempDir& dir, const Inputs& inputs) {
   for (const auto& [name, text] : inputs) tavro_test::write_file(dir.file(name), text);
+}
+
+std::vector<std::string> outputs_on_threads(const std::string& program, const std::vector<std::string>& args,
+                                            const Inputs& inputs, const std::vector<std::string>& outputs,
+                                            int threads) {
+  tavro_test::TempDir dir;
+  write_inputs(dir, inputs);
   tavro_test::ScopedEnv team("OMP_NUM_THREADS", std::to_string(threads));
   const tavro_test::RunResult r = tavro_test::run_program(program, args, dir.path());
   EXPECT_TRUE(r.exited && r.status == 0) << threads << " threads: " << r.err;
@@ -71,6 +78,41 @@ std::vector<std::string> outputs_on_threads(const std::string& program, const st
     texts.push_back(name == "vantor.out" ? mask_timings(text) : text);
   }
   return texts;
+}
+
+}  // namespace
+
+void expect_same_outputs_on_one_two_and_eight_threads(const std::string& program, const std::vector<std::string>& args,
+                                                      const Inputs& inputs, const std::vector<std::string>& outputs) {
+  const auto one = outputs_on_threads(program, args, inputs, outputs, 1);
+  for (int threads : {2, 8}) {
+    const auto many = outputs_on_threads(program, args, inputs, outputs, threads);
+    for (std::size_t f = 0; f < outputs.size(); ++f)
+      EXPECT_TRUE(many[f] == one[f]) << outputs[f] << " differs on " << threads << " threads";
+  }
+}
+
+void expect_no_thread_on_a_team_of_one(const std::string& program, const std::vector<std::string>& args,
+                                       const Inputs& inputs) {
+  tavro_test::TempDir dir;
+  write_inputs(dir, inputs);
+  struct Case {
+    const char* name;
+    const char* omp_num_threads;  // null: unset
+    bool first_cpu_only;
+    int threads;
+  } cases[] = {
+      {"OMP_NUM_THREADS=1", "1", false, 0},
+      {"one CPU in the mask", nullptr, true, 0},
+      {"OMP_NUM_THREADS=4", "4", false, 3},
+  };
+  for (const Case& c : cases) {
+    tavro_test::ScopedEnv team("OMP_NUM_THREADS", c.omp_num_threads);
+    const tavro_test::ThreadStarts r = tavro_test::count_thread_starts(program, args, dir.path(), c.first_cpu_only);
+    if (!r.traced) GTEST_SKIP() << "ptrace is not allowed here";
+    EXPECT_TRUE(r.exited && r.status == 0) << c.name;
+    EXPECT_EQ(r.threads, c.threads) << c.name;
+  }
 }
 
 std::string data_file(const std::string& name) {

@@ -61,13 +61,20 @@ std::string mask_dates(const std::string& report);
 // every other number of the report stays.
 std::string mask_timings(const std::string& report);
 
-// Runs `program` with `args` and OMP_NUM_THREADS=`threads` in a fresh
-// directory holding `inputs` (name, text) and returns the texts of the
-// files `outputs` it left there, "vantor.out" with its timings masked.
-// Fails the test when the run does not end with status 0.
-std::vector<std::string> outputs_on_threads(const std::string& program, const std::vector<std::string>& args,
-                                            const std::vector<std::pair<std::string, std::string>>& inputs,
-                                            const std::vector<std::string>& outputs, int threads);
+// Runs `program` with `args` in fresh directories holding `inputs` (name,
+// text) with OMP_NUM_THREADS=1, 2 and 8, each run to end with status 0,
+// and expects the same bytes in each of the files `outputs` ("vantor.out"
+// with its timings masked).
+using Inputs = std::vector<std::pair<std::string, std::string>>;
+void expect_same_outputs_on_one_two_and_eight_threads(const std::string& program, const std::vector<std::string>& args,
+                                                      const Inputs& inputs, const std::vector<std::string>& outputs);
+
+// Expects `program` run as above to start no thread with OMP_NUM_THREADS=1
+// nor with an affinity mask of one CPU, and three with OMP_NUM_THREADS=4
+// (which shows that the count sees threads at all). Skips where ptrace is
+// not allowed.
+void expect_no_thread_on_a_team_of_one(const std::string& program, const std::vector<std::string>& args,
+                                       const Inputs& inputs);
 
 // The text of a file under tests/data/vantor.
 std::string data_file(const std::string& name);

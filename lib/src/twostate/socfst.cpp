@@ -86,27 +86,27 @@ struct Inputs {
   std::vector<double> p1, p2, u, w;
 };
 
+// One half of a quartet: the two shells of a pair, their centres, A - B
+// and |A - B|^2.
+void set_half(const PairEntry& p, Soc2Shell& s1, Soc2Shell& s2, double c1[3], double c2[3], double v[3],
+              double& d2) {
+  s1 = p.a;
+  s2 = p.b;
+  for (int c = 0; c < 3; ++c) {
+    c1[c] = p.ca[c];
+    c2[c] = p.cb[c];
+    v[c] = p.v[c];
+  }
+  d2 = p.d2;
+}
+
 // S1 and S2 (x, y, z each) of the first pair ab against every second pair.
 void pair_sums(const PairEntry& ab, const std::vector<PairEntry>& pairs, const Inputs& in, Contraction bld,
                const Soc2Screens& screens, int ncmax, Worker& wk, double acc[6]) {
   Soc2Quartet q;
-  q.a = ab.a;
-  q.b = ab.b;
-  for (int c = 0; c < 3; ++c) {
-    q.cena[c] = ab.ca[c];
-    q.cenb[c] = ab.cb[c];
-    q.vab[c] = ab.v[c];
-  }
-  q.ab2 = ab.d2;
+  set_half(ab, q.a, q.b, q.cena, q.cenb, q.vab, q.ab2);
   for (const PairEntry& cd : pairs) {
-    q.c = cd.a;
-    q.d = cd.b;
-    for (int c = 0; c < 3; ++c) {
-      q.cenc[c] = cd.ca[c];
-      q.cend[c] = cd.cb[c];
-      q.vcd[c] = cd.v[c];
-    }
-    q.cd2 = cd.d2;
+    set_half(cd, q.c, q.d, q.cenc, q.cend, q.vcd, q.cd2);
     soc2_block(q, screens, ncmax, wk.sets, wk.block.data());
     bld(ab.s1, ab.s2, cd.s1, cd.s2, acc, acc + 3, in.u.data(), in.w.data(), in.p1.data(), in.p2.data(),
         wk.block.data());
