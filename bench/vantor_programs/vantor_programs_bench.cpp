@@ -154,7 +154,7 @@ int main() {
   if (!previous("VANTOR_BENCH_PREVIOUS").empty()) {
     Case c{"Vantor: one-electron integrals of 60 carbon atoms (600 Cartesian AOs)", VANTOR_EXE,
            previous("VANTOR_BENCH_PREVIOUS"), scratch_dir("vantor"), {},
-           " ONE-ELECTRON SOC INTEGRALS CALCULATED IN", "one-electron integrals", true, 7, 3};
+           " ONE-ELECTRON SOC INTEGRALS CALCULATED IN", "one-electron integrals", true, 7, 5};
     vantor_programs_bench::write_one_electron_case(c.dir);
     cases.push_back(c);
   }
