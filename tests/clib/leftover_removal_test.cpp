@@ -27,6 +27,7 @@ namespace {
 // (SIGALRM, SIGVTALRM, SIGPROF), a scheduler's SIGTERM or SIGXCPU, a
 // real-time signal.
 TEST(LeftoverRemoval, EveryTerminatingSignalRemovesTheListedFiles) {
+  constexpr int kHandledByAnother = 76;
   std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS,
                               SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
                               SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO, SIGSYS,  SIGRTMIN,
@@ -40,12 +41,16 @@ TEST(LeftoverRemoval, EveryTerminatingSignalRemovesTheListedFiles) {
   for (const int sig : signals) {
     tavro_test::TempDir tmp;
     const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+      struct sigaction before {};
+      ::sigaction(sig, nullptr, &before);
+      if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) std::_Exit(kHandledByAnother);
       static std::string path;
       const int fd = clib::create_listed_unique(tmp.file("scratch."), 0600, path);
       if (fd < 0 || ::write(fd, "x", 1) != 1) std::_Exit(99);
       ::raise(sig);
       std::_Exit(98);  // not reached when the signal ends the process
     });
+    if (run.exited && run.status == kHandledByAnother) continue;  // a sanitizer's SIGSEGV, for one
     EXPECT_EQ(run.signal, sig) << strsignal(sig) << " status " << run.status;
     EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << strsignal(sig);
   }
