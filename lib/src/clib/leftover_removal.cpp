@@ -58,9 +58,11 @@ void remove_at_exit() { remove_listed(); }
 
 void remove_then_end(int sig) {
   // Another thread is putting results in place: removing its temporaries
-  // now would split them. It holds the signals for a few renames and syncs.
+  // now would split them. It holds the signals for a few renames and syncs;
+  // the wait has a bound all the same, since this thread may have been
+  // stopped holding a lock (the allocator's) that the holder goes on to need.
   if (holding_here == 0)
-    while (holders.load(std::memory_order_acquire) > 0) {
+    for (int ms = 0; ms < 10000 && holders.load(std::memory_order_acquire) > 0; ++ms) {
       const struct timespec pause = {0, 1000000};
       ::nanosleep(&pause, nullptr);
     }

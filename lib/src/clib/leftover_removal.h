@@ -46,7 +46,9 @@ bool create_listed(const char* path, const std::function<bool()>& create);
 int create_listed_unique(const std::string& prefix, mode_t mode, std::string& path);
 
 // While one lives, the terminating signals are blocked in this thread, and
-// a handler of the table that another thread runs waits until it is gone:
+// a handler of the table that another thread runs waits until it is gone
+// (ten seconds at most, so that a holder stuck on a lock that thread holds
+// cannot keep the process from ending):
 // what the holder does (the renames of one run's results) is never cut in
 // two. Signals that came meanwhile are delivered at its end, as they would
 // have been.
