@@ -410,12 +410,7 @@ Iostat try_flush(int unit) {
   return Iostat::Ok;
 }
 
-void flush(int unit) {
-  Unit* u = find(unit);
-  if (!u) return;
-  std::string message;
-  if (u->flush(message) != Iostat::Ok) die(describe(*u) + ": " + message);
-}
+void flush(int unit) { or_stop(try_flush(unit)); }
 
 void flush_all() {
   for (auto& entry : registry().units) flush(entry.first);
