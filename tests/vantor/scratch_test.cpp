@@ -2,6 +2,7 @@
 // the messages of every refusal, fresh files per run and their removal.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <string>
@@ -160,6 +161,23 @@ TEST_F(Scratch, StopsRemoveTheScratchFiles) {
       dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(file_exists(dir.file("ioso.scr")));
+  // Standard error a closed pipe (`2>&1 | head`): its message ends the
+  // process with SIGPIPE, after the files are gone and the report holds it.
+  r = run_in_child(
+      [&] {
+        int ends[2];
+        if (::pipe(ends) != 0) std::_Exit(99);
+        ::close(ends[0]);
+        ::dup2(ends[1], STDERR_FILENO);
+        vantor::ioscr(a, 2, "WRITE", "ZERO", 1);
+        vantor::ioscr(a, 2, "READ", "ZERO", 2);
+      },
+      dir.path());
+  EXPECT_EQ(r.signal, SIGPIPE) << r.status;
+  EXPECT_FALSE(file_exists(dir.file("ioso.scr")));
+  const std::string report = tavro_test::read_file(dir.file("vantor.out"));
+  EXPECT_NE(report.find(" IOSCR: RECORD    2 UNDER KEY ZERO WAS NOT WRITTEN BY THIS RUN\n"), std::string::npos)
+      << report;
 }
 
 }  // namespace

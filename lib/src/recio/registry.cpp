@@ -402,12 +402,15 @@ void read_direct(int unit, long rec, void* data, std::size_t nbytes) {
 
 // --- flushing, stops and failures ----------------------------------------
 
-void flush(int unit) {
+Iostat try_flush(int unit) {
   Unit* u = find(unit);
-  if (!u) return;
+  if (!u) return Iostat::Ok;
   std::string message;
-  if (u->flush(message) != Iostat::Ok) die(describe(*u) + ": " + message);
+  if (u->flush(message) != Iostat::Ok) return fail(describe(*u), message);
+  return Iostat::Ok;
 }
+
+void flush(int unit) { or_stop(try_flush(unit)); }
 
 void flush_all() {
   for (auto& entry : registry().units) flush(entry.first);
