@@ -7,7 +7,6 @@
 
 #include "mo_units.h"
 #include "recio/recio.h"
-#include "result_files.h"
 #include "run_sequence.h"
 #include "vantor/ioscr.h"
 #include "vantor/matrix_files.h"
@@ -53,7 +52,6 @@ int run_to_status(const TwoStateSettings& s) {
   release_mo_files();
   if (complete) return 0;
   // What Vantor's own refusals remove, a stop of the layer leaves.
-  discard_result_files();
   vantor::discard_results();
   vantor::remove_scratch_files();
   return vantor::kFailureStatus;
