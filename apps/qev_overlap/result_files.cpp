@@ -74,5 +74,5 @@ void write_result_files(const std::string& hole, const std::vector<double>& firs
   put_couplings(files[0].file(), first_ev);
   put_couplings(files[1].file(), last_ev);
   const clib::ReplacedFile* failed = nullptr;
-  if (!clib::commit_both(files[0], files[1], &failed)) cannot("write", failed->target(), errno);
+  if (!clib::commit_all({&files[0], &files[1]}, &failed)) cannot("write", failed->target(), errno);
 }

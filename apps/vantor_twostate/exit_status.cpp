@@ -16,6 +16,14 @@ namespace {
 
 bool report_open() { return recio::is_connected(vantor::kReportUnit); }
 
+// What a refused run leaves: removed before its message is written, since
+// a message to a closed pipe ends the process.
+void remove_what_the_run_left() {
+  vantor::discard_results();
+  vantor::remove_scratch_files();
+  release_mo_files();
+}
+
 // The report line of a refusal that did not pass through `vantor::fail`,
 // written with the layer's operations that return on failure.
 void report_refusal(const std::string& text) {
@@ -27,6 +35,7 @@ void report_refusal(const std::string& text) {
 // A failure that is not a stop, in the program's own form: the report and
 // one line on standard error.
 void refuse_unexpected(const std::string& text) {
+  remove_what_the_run_left();
   report_refusal(text);
   std::fprintf(stderr, "%s\n", text.c_str());
   std::fflush(stderr);
@@ -36,6 +45,7 @@ void refuse_unexpected(const std::string& text) {
 
 int run_to_status(const TwoStateSettings& s) {
   recio::throw_on_stop(true);
+  vantor::on_stop(remove_what_the_run_left);
   bool complete = false;
   const long reported = vantor::failures_reported();
   try {
@@ -43,16 +53,20 @@ int run_to_status(const TwoStateSettings& s) {
     complete = true;
   } catch (const recio::Stopped&) {
     // The I/O layer's own stop wrote its line on standard error only.
-    if (vantor::failures_reported() == reported) report_refusal("recio: " + recio::last_error());
+    if (vantor::failures_reported() == reported) {
+      const std::string text = "recio: " + recio::last_error();
+      remove_what_the_run_left();
+      report_refusal(text);
+    }
   } catch (const std::bad_alloc&) {
     refuse_unexpected("VANTOR_TWOSTATE: NOT ENOUGH MEMORY");
   } catch (const std::exception& e) {
     refuse_unexpected(std::string("VANTOR_TWOSTATE: ") + e.what());
   }
-  release_mo_files();
-  if (complete) return 0;
-  // What Vantor's own refusals remove, a stop of the layer leaves.
-  vantor::discard_results();
-  vantor::remove_scratch_files();
+  if (complete) {
+    release_mo_files();
+    return 0;
+  }
+  remove_what_the_run_left();
   return vantor::kFailureStatus;
 }

@@ -37,11 +37,11 @@ std::string copy_to_temporary(const std::string& file) {
     return "";
   }
   const char* tmp = std::getenv("TMPDIR");
-  std::string name = std::string(tmp && *tmp ? tmp : "/tmp") + "/vantor_twostate_XXXXXX";
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  // Listed before it is made: removed however the process ends.
+  const int fd = clib::create_listed_unique(std::string(tmp && *tmp ? tmp : "/tmp") + "/vantor_twostate_", 0600,
+                                            private_copy);
   if (fd < 0) return "";
-  private_copy = name;
-  clib::remember_leftover(private_copy.c_str());  // removed however the process ends
+  const std::string name = private_copy;
   std::FILE* out = ::fdopen(fd, "wb");
   bool ok = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
   const int err = errno;

@@ -33,7 +33,7 @@ class ResultPair {
   // A short write (full disk) must not leave a file that looks complete.
   void finish() {
     const clib::ReplacedFile* failed = nullptr;
-    if (!clib::commit_both(files_[0], files_[1], &failed)) {
+    if (!clib::commit_all({&files_[0], &files_[1]}, &failed)) {
       throw RunFailure(__LINE__, format_string("Failed to write batch output file %s\n", failed->target().c_str()),
                        Channel::kStdout, status_);
     }

@@ -80,7 +80,7 @@ TEST(ReplacedFile, BothOrNeither) {
     std::fputs("new a\n", a.file());
     std::fputs("new b\n", b.file());
     b.discard();  // the second could not be completed
-    EXPECT_FALSE(clib::commit_both(a, b));
+    EXPECT_FALSE(clib::commit_all({&a, &b}));
   }
   EXPECT_EQ(read_file(tmp.file("a")), "old a\n");
   EXPECT_EQ(read_file(tmp.file("b")), "old b\n");
@@ -91,7 +91,7 @@ TEST(ReplacedFile, BothOrNeither) {
   ASSERT_TRUE(b.open());
   std::fputs("new a\n", a.file());
   std::fputs("new b\n", b.file());
-  ASSERT_TRUE(clib::commit_both(a, b));
+  ASSERT_TRUE(clib::commit_all({&a, &b}));
   EXPECT_EQ(read_file(tmp.file("a")), "new a\n");
   EXPECT_EQ(read_file(tmp.file("b")), "new b\n");
 }

@@ -1,17 +1,29 @@
-// Names of temporary files that must not outlive the process.
+// Names of files that must not outlive the process, and the terminating
+// signals held while results take their names.
 //
 // A stop deep in a library may end the process with exit(), which runs no
-// destructor of an automatic object, and a batch scheduler ends a job that
-// overruns with SIGTERM (or SIGXCPU). Files listed here are removed then:
-// by an exit handler, and by a handler of each terminating signal whose
-// disposition is still the default when the first name is listed (it
-// removes the files, then lets the signal end the process as it would
-// have). Only SIGKILL gets past both.
+// destructor of an automatic object; a batch scheduler ends a job that
+// overruns with SIGTERM (or SIGXCPU), a user's `| head` with SIGPIPE, a
+// timer with SIGALRM. Files listed here are removed then: by an exit
+// handler, and by a handler of every signal whose default action ends the
+// process (SIGHUP, INT, QUIT, ILL, TRAP, ABRT, BUS, FPE, USR1, SEGV, USR2,
+// PIPE, ALRM, TERM, STKFLT, XCPU, XFSZ, VTALRM, PROF, IO, PWR, SYS and the
+// real-time signals) that is still at its default when the first name is
+// listed; the handler removes the files (unlink only), puts the default
+// back and raises the signal again, so the process ends as it would have.
+// A signal the program (or a tool around it, a sanitizer) handles or
+// ignores is left alone. Only SIGKILL gets past all this.
 //
 // The table holds a fixed number of names; a name that finds no room is
 // simply not covered (its owner still removes it on every ordinary path).
 // Safe to call from several threads at once.
 #pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
 
 namespace clib {
 
@@ -20,5 +32,33 @@ namespace clib {
 // pointer.
 void remember_leftover(const char* path);
 void forget_leftover(const char* path);
+
+// Runs `create`, which makes the file `path` (true on success), with the
+// name listed first and the terminating signals held, so that no ending
+// finds the file made and not listed, nor a name listed that is another's
+// file. A failed `create` leaves the name unlisted (errno kept).
+bool create_listed(const char* path, const std::function<bool()>& create);
+
+// Creates a new file `prefix` + six random letters (O_EXCL, never through a
+// link, close-on-exec, opened for writing with `mode` less the umask),
+// listed as above; `path` receives the name and must stay as it is while
+// listed. -1 (errno set, `path` empty) when no such file can be made.
+int create_listed_unique(const std::string& prefix, mode_t mode, std::string& path);
+
+// While one lives, the terminating signals are blocked in this thread, and
+// a handler of the table that another thread runs waits until it is gone:
+// what the holder does (the renames of one run's results) is never cut in
+// two. Signals that came meanwhile are delivered at its end, as they would
+// have been.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;  // the thread's mask before
+};
 
 }  // namespace clib

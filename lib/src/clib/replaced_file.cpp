@@ -5,38 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <random>
-#include <set>
+#include <cstring>
 
 #include "clib/leftover_removal.h"
 
 namespace clib {
 
 namespace {
-
-// A new file ".<name>.XXXXXX" beside `target`, made by this call: O_EXCL
-// refuses any entry already there, a link among them, and the mode is what
-// a plain create gives (the kernel applies the umask).
-int create_temp_beside(const std::string& target, std::string& temp_path) {
-  const std::size_t slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937_64 pick{std::random_device{}() ^ (std::uint64_t(::getpid()) << 32)};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = folder + "." + name + ".";
-    std::uint64_t bits = pick();
-    for (int k = 0; k < 6; ++k, bits /= 62) path += kLetters[bits % 62];
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      temp_path = std::move(path);
-      return fd;
-    }
-    if (errno != EEXIST) break;
-  }
-  temp_path.clear();
-  return -1;
-}
 
 // The folder part of a path, "." for a bare name.
 std::string folder_of(const std::string& path) {
@@ -45,16 +20,25 @@ std::string folder_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Fsyncs a folder, so that a rename into it is on the disk; a file system
-// that cannot sync folders counts as done.
-bool sync_folder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
-  const int err = errno;
-  ::close(fd);
-  errno = err;
-  return synced;
+// A folder of the results, opened before the first rename so that its
+// sync, after the renames, has nothing left to refuse.
+struct Folder {
+  std::string path;
+  const ReplacedFile* first;  // its first result
+  int fd;                     // -1: the folder could not be opened
+  int open_error;
+};
+
+bool sync_done(int result) { return result == 0 || errno == EINVAL || errno == ENOTSUP; }
+
+// Puts the renames into `folder` on the disk: its own fsync, or, for a
+// folder the user may search but not read, a sync of the file system the
+// result lies on through the result's descriptor. A file system that cannot
+// sync folders counts as done. Empty, or why it could not be done.
+std::string sync_folder(const Folder& folder, int result_fd) {
+  if (folder.fd >= 0 && sync_done(::fsync(folder.fd))) return "";
+  if (folder.fd < 0 && result_fd >= 0 && ::syncfs(result_fd) == 0) return "";
+  return std::strerror(folder.fd >= 0 || result_fd >= 0 ? errno : folder.open_error);
 }
 
 }  // namespace
@@ -73,9 +57,13 @@ bool ReplacedFile::open() {
     }
     if (::access(target_.c_str(), W_OK) != 0) return false;
   }
-  const int fd = create_temp_beside(target_, temp_);
+  const std::size_t slash = target_.find_last_of('/');
+  const std::string prefix = slash == std::string::npos ? "." + target_ + "."
+                                                        : target_.substr(0, slash + 1) + "." +
+                                                              target_.substr(slash + 1) + ".";
+  // The mode a plain create gives: 0666 less the umask, applied by the kernel.
+  const int fd = create_listed_unique(prefix, 0666, temp_);
   if (fd < 0) return false;
-  remember_leftover(temp_.c_str());
   file_ = ::fdopen(fd, "w");
   if (file_ == nullptr) {
     const int err = errno;
@@ -96,6 +84,11 @@ bool ReplacedFile::close() {
   // crash may keep the new name and lose its content.
   bool done = std::fflush(file_) == 0 && std::ferror(file_) == 0 && ::fsync(::fileno(file_)) == 0;
   int err = errno;
+  if (done) {
+    kept_fd_ = ::fcntl(::fileno(file_), F_DUPFD_CLOEXEC, 0);
+    done = kept_fd_ >= 0;
+    err = errno;
+  }
   const bool closed = std::fclose(file_) == 0;
   if (done) err = errno;
   file_ = nullptr;
@@ -107,31 +100,28 @@ bool ReplacedFile::close() {
   return done;
 }
 
-bool ReplacedFile::publish() {
-  if (temp_.empty() || file_ != nullptr) {
-    errno = EBADF;
-    return false;
-  }
-  if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
-    const int err = errno;
-    discard();
-    errno = err;
-    return false;
-  }
+bool ReplacedFile::rename_into_place() {
+  if (std::rename(temp_.c_str(), target_.c_str()) != 0) return false;
   forget_leftover(temp_.c_str());
   temp_.clear();
   return true;
 }
 
-bool ReplacedFile::commit() { return close() && publish() && sync_folder(folder_of(target_)); }
+bool ReplacedFile::commit() { return commit_all({this}); }
 
 void ReplacedFile::discard() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  drop_kept_descriptor();
   if (temp_.empty()) return;
   ::unlink(temp_.c_str());
   forget_leftover(temp_.c_str());
   temp_.clear();
+}
+
+void ReplacedFile::drop_kept_descriptor() {
+  if (kept_fd_ >= 0) ::close(kept_fd_);
+  kept_fd_ = -1;
 }
 
 namespace {
@@ -148,11 +138,45 @@ bool failed_at(const std::vector<ReplacedFile*>& files, const ReplacedFile* at_f
 
 bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed) {
   for (ReplacedFile* f : files)
-    if (!f->publish()) return failed_at(files, f, failed);
-  std::set<std::string> folders;
-  for (const ReplacedFile* f : files)
-    if (const std::string folder = folder_of(f->target()); folders.insert(folder).second && !sync_folder(folder))
+    if (!f->completed()) {
+      errno = EBADF;
       return failed_at(files, f, failed);
+    }
+  std::vector<Folder> folders;
+  for (const ReplacedFile* f : files) {
+    const std::string path = folder_of(f->target());
+    bool known = false;
+    for (const Folder& d : folders) known = known || d.path == path;
+    if (known) continue;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folders.push_back({path, f, fd, fd < 0 ? errno : 0});
+  }
+  std::string warnings;
+  {
+    // From the first rename on nothing may fail the run, and no signal may
+    // end it between two renames.
+    const SignalsHeld held;
+    for (ReplacedFile* f : files)
+      if (!f->rename_into_place()) {
+        const int err = errno;
+        for (const Folder& d : folders)
+          if (d.fd >= 0) ::close(d.fd);
+        errno = err;
+        return failed_at(files, f, failed);
+      }
+    for (const Folder& d : folders) {
+      const std::string why = sync_folder(d, d.first->kept_fd_);
+      if (!why.empty())
+        warnings += "warning: " + d.first->target() + " is in place, but the folder " + d.path +
+                    " could not be synced to the disk: " + why + "\n";
+      if (d.fd >= 0) ::close(d.fd);
+    }
+    for (ReplacedFile* f : files) f->drop_kept_descriptor();
+  }
+  if (!warnings.empty()) {
+    std::fputs(warnings.c_str(), stderr);
+    std::fflush(stderr);
+  }
   return true;
 }
 
@@ -160,10 +184,6 @@ bool commit_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** fa
   for (ReplacedFile* f : files)
     if (!f->close()) return failed_at(files, f, failed);
   return publish_all(files, failed);
-}
-
-bool commit_both(ReplacedFile& first, ReplacedFile& second, const ReplacedFile** failed) {
-  return commit_all({&first, &second}, failed);
 }
 
 }  // namespace clib

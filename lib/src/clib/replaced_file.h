@@ -11,12 +11,23 @@
 // permissions a plain create would give (0666 less the umask, which is never
 // touched).
 //
-// While a temporary file exists its name is kept in a process-wide table:
-// the process removes what is listed there when it ends through exit()
-// (a stop deep in a library included) or a terminating signal it has left
-// at its default, so no temporary outlives a run but one killed with
-// SIGKILL. Not thread-safe per object; distinct objects may be used from
-// distinct threads.
+// Everything that can refuse comes before the first rename: once a result
+// has its name, the run's other results follow it (the terminating signals
+// are held from the first rename to the last folder sync, so none of them
+// is split off), and what is left can no longer fail the run. A folder the
+// user may search but not read (mode 0300) cannot be opened for its sync:
+// the file system of its result is synced instead; when a sync cannot be
+// done at all, one "warning: ..." line on standard error says so and the
+// results stay in place. Only a failing rename itself ends a publication
+// half-way.
+//
+// While a temporary file exists its name is kept in a process-wide table
+// (clib/leftover_removal.h), listed before the file is made: the process
+// removes what is listed there when it ends through exit() (a stop deep in
+// a library included) or a terminating signal it has left at its default,
+// so no temporary outlives a run but one killed with SIGKILL. Not
+// thread-safe per object; distinct objects may be used from distinct
+// threads.
 #pragma once
 
 #include <cstdio>
@@ -24,6 +35,18 @@
 #include <vector>
 
 namespace clib {
+
+class ReplacedFile;
+
+// Closes every file, then renames them all into place and syncs each of
+// their folders once: when any file cannot be completed, no target is
+// touched and every temporary is removed. On failure, `failed` (when
+// given) is set to the one at fault.
+bool commit_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed = nullptr);
+// The renames and folder syncs of commit_all, for files already closed;
+// false only when a file is not closed (nothing renamed then) or a rename
+// fails.
+bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed = nullptr);
 
 class ReplacedFile {
  public:
@@ -44,28 +67,22 @@ class ReplacedFile {
   // temporary removed) when a write, the sync or the close failed. The
   // target is not touched.
   bool close();
-  // Renames the closed temporary file over the target; false (errno set, the
-  // temporary removed) when that fails. The folder is not synced: see
-  // publish_all.
-  bool publish();
-  // close(), publish(), then the target's folder synced.
+  // Closed, and not yet renamed or discarded.
+  bool completed() const { return file_ == nullptr && !temp_.empty(); }
+  // commit_all of this one file.
   bool commit();
   // Removes the temporary file; the target stays as it was.
   void discard();
 
  private:
-  std::string target_;
-  std::string temp_;  // registered for removal at exit while not empty
-  std::FILE* file_ = nullptr;
-};
+  friend bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed);
+  bool rename_into_place();
+  void drop_kept_descriptor();
 
-// Closes every file, then renames them all into place and syncs each of
-// their folders once: when any file cannot be completed, no target is
-// touched (short of a failure of a rename itself) and every temporary is
-// removed. On failure, `failed` (when given) is set to the one at fault.
-bool commit_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed = nullptr);
-// The renames and folder syncs of commit_all, for files already closed.
-bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** failed = nullptr);
-bool commit_both(ReplacedFile& first, ReplacedFile& second, const ReplacedFile** failed = nullptr);
+  std::string target_;
+  std::string temp_;  // listed for removal at the end of the process while not empty
+  std::FILE* file_ = nullptr;
+  int kept_fd_ = -1;  // the completed file, for a sync of its file system
+};
 
 }  // namespace clib

@@ -230,6 +230,8 @@ void read_direct(int unit, long rec, void* data, std::size_t nbytes);
 
 void flush(int unit);
 void flush_all();
+// What reached the unit, on its file; a unit not connected counts as done.
+Iostat try_flush(int unit);
 
 // The text of the last failure of a try_ operation.
 const std::string& last_error();

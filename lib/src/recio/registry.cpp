@@ -402,6 +402,14 @@ void read_direct(int unit, long rec, void* data, std::size_t nbytes) {
 
 // --- flushing, stops and failures ----------------------------------------
 
+Iostat try_flush(int unit) {
+  Unit* u = find(unit);
+  if (!u) return Iostat::Ok;
+  std::string message;
+  if (u->flush(message) != Iostat::Ok) return fail(describe(*u), message);
+  return Iostat::Ok;
+}
+
 void flush(int unit) {
   Unit* u = find(unit);
   if (!u) return;

@@ -50,15 +50,19 @@ void create(int unit, const std::string& name, const std::string& path, int n) {
   if (recl > 2147483647LL || path.empty())
     fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit));
   // Created new: a stale file of an earlier run goes, and a link (or
-  // anything else) at the name is refused, never written through.
-  if (recio::try_open(unit, path, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Fresh)) != recio::Iostat::Ok)
+  // anything else) at the name is refused, never written through. The I/O
+  // layer's own stops end the process with exit(), and a scheduler ends an
+  // overrunning job with a signal: the file goes then too, its name listed
+  // before it is made.
+  f.path = path;
+  const auto make = [&] {
+    return recio::try_open(unit, path, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Fresh)) ==
+           recio::Iostat::Ok;
+  };
+  if (!clib::create_listed(f.path.c_str(), make))
     fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit, ": " + recio::last_reason()));
   f.created = true;
-  f.path = path;
   f.written.clear();
-  // The I/O layer's own stops end the process with exit(), and a scheduler
-  // ends an overrunning job with a signal: the file goes then too.
-  clib::remember_leftover(f.path.c_str());
 }
 
 }  // namespace

@@ -32,19 +32,28 @@ namespace {
 static_assert(kEndOfFileStatus == recio::kErrorStopStatus);
 
 long reported_stops = 0;
+void (*program_cleanup)() = nullptr;
 
 [[noreturn]] void stop_with(std::initializer_list<std::string_view> lines, int status) {
   ++reported_stops;
+  // What the run leaves goes before a word is written: a message to a
+  // closed pipe ends the process there.
+  remove_scratch_files();
+  discard_results();
+  if (program_cleanup != nullptr) program_cleanup();
   // A report that cannot take the message changes neither it nor the
   // status: the message stands on standard error.
-  if (recio::is_connected(kReportUnit))
+  // On its file before standard error is tried, so that a closed pipe
+  // there ends the process with the report complete.
+  if (recio::is_connected(kReportUnit)) {
+    bool taken = true;
     for (std::string_view l : lines)
-      if (recio::try_write_record(kReportUnit, l) != recio::Iostat::Ok) break;
+      if (taken) taken = recio::try_write_record(kReportUnit, l) == recio::Iostat::Ok;
+    if (taken) recio::try_flush(kReportUnit);
+  }
   const std::string line = failure_line(lines);
   if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-  remove_scratch_files();
-  discard_results();
   recio::stop(status);
 }
 
@@ -53,6 +62,8 @@ long reported_stops = 0;
 void fail(std::initializer_list<std::string_view> lines) { stop_with(lines, kFailureStatus); }
 
 long failures_reported() { return reported_stops; }
+
+void on_stop(void (*cleanup)()) { program_cleanup = cleanup; }
 
 std::string of_file(std::string_view file) { return " OF " + std::string(file); }
 

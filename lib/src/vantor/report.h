@@ -9,12 +9,14 @@
 // open, so an early failure never creates a stray default file. A report
 // that cannot take a record is a failed write (`fail_write_on`).
 //
-// `fail` is the one exit for every failure the program detects: its lines
-// go to the report exactly as given (as far as it takes them), the
-// non-empty ones (trimmed, joined by one blank) as one line on standard
-// error (none when all are blank), the scratch files of the run are removed
-// and its results that are not yet in place too, every unit is flushed as
-// far as it goes, and the process ends with status 1.
+// `fail` is the one exit for every failure the program detects: first the
+// scratch files of the run are removed, and its results that are not yet
+// in place too (with what a program built on the run gave `on_stop`), so
+// that a message to a closed pipe, which ends the process, leaves nothing
+// behind; then its lines go to the report exactly as given (as far as it
+// takes them), the non-empty ones (trimmed, joined by one blank) as one
+// line on standard error (none when all are blank), every unit is flushed
+// as far as it goes, and the process ends with status 1.
 #pragma once
 
 #include <initializer_list>
@@ -63,6 +65,10 @@ std::string at_line(long n, std::string_view file);
 // stops tells them from the I/O layer's own, which wrote only their line on
 // standard error.
 long failures_reported();
+
+// What a program built on the run removes at every `fail`, after the
+// run's own scratch files and results (one; a later call replaces it).
+void on_stop(void (*cleanup)());
 
 // The single stderr line `fail` writes for these report lines.
 std::string failure_line(std::initializer_list<std::string_view> lines);
