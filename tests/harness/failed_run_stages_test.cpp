@@ -263,7 +263,9 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kTwostate, "standard error a closed pipe, scratch refused",
        [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, kKilledBy + SIGPIPE, "", 0, {}, nullptr,
        closed_pipe(2)},
-      {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 64 * 1024},
+      // soint (83 KB) meets the limit at its first 64 KiB, in the integral
+      // step; the private copy of the MO file (19 KB) fits.
+      {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 32 * 1024},
       {&kTwostateH2, "soint's last flush failing", [](const TempDir& d) { link_at(d, "vantor.out", "/dev/null"); }, 1,
        "ERROR TRYING TO WRITE IN THE FILE soint", 0, {}, "soint"},
       {&kTwostateH2, "the listing's last flush failing",
