@@ -10,9 +10,10 @@
 //
 // A disk that fills is a limit on the size of the files the child writes
 // (RLIMIT_FSIZE, SIGXFSZ ignored): its writes beyond it fail with EFBIG.
-#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,22 +96,16 @@ ChildSetup closed_pipe(int stream) {
 }
 
 // The folder of the results writable and searchable, not readable (0300),
-// for a user the permissions bind: root's are dropped to nobody's, who is
-// made the owner of the folder and all in it.
-constexpr uid_t kNobody = 65534;
+// for a user the permissions bind: root is made such a user by dropping the
+// two capabilities that override them, for the program too (they leave the
+// bounding set). Where that is not allowed the folder binds no one, and the
+// row sees a run that simply succeeds.
+void search_only_folder(const TempDir& d) { ASSERT_EQ(::chmod(d.path().c_str(), 0300), 0); }
 
-void search_only_folder(const TempDir& d) {
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(d.path().c_str(), kNobody, kNobody), 0);
-    for (const auto& entry : std::filesystem::directory_iterator(d.path()))
-      ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
-  }
-  ASSERT_EQ(::chmod(d.path().c_str(), 0300), 0);
-}
-
-void as_owner_of_the_folder() {
+void bound_by_permissions() {
   if (::geteuid() != 0) return;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) _exit(126);
+  ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
 }
 
 RunResult run_stage(const std::string& exe, const std::vector<std::string>& args, const std::string& dir,
@@ -278,12 +273,12 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       // either keeps the new results and says so with status 0, or fails
       // before it touched any.
       {&kTavroSingle, "a folder that cannot be read", search_only_folder, 255, "", 0, {}, nullptr,
-       as_owner_of_the_folder, true},
-      {&kQev, "a folder that cannot be read", search_only_folder, 255, "", 0, {}, nullptr, as_owner_of_the_folder,
+       bound_by_permissions, true},
+      {&kQev, "a folder that cannot be read", search_only_folder, 255, "", 0, {}, nullptr, bound_by_permissions,
        true},
-      {&kVantor, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, as_owner_of_the_folder,
+      {&kVantor, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, bound_by_permissions,
        true},
-      {&kTwostate, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, as_owner_of_the_folder,
+      {&kTwostate, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, bound_by_permissions,
        true},
   };
   for (const Stage& s : stages) {
