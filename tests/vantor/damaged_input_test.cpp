@@ -1,8 +1,8 @@
 // Damaged and hostile inputs, and outputs that cannot be written: each ends
 // the run with its status and a message naming the file (and the record) on
-// the report and on standard error, leaves the matrix files of an earlier
-// run byte for byte as they were, and leaves no temporary or scratch file
-// behind. Links at the scratch names are never written through.
+// the report and on standard error, leaves soint and the matrix files of an
+// earlier run byte for byte as they were, and leaves no temporary or scratch
+// file behind. Links at the scratch names are never written through.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
