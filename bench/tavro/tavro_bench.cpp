@@ -36,6 +36,10 @@
 //    (1.10); with the earlier build's parse probe
 //    (TAVRO_BENCH_PREVIOUS_PARSE_PROBE or --previous-probe=PATH) also the
 //    dimer's parse at n = 1000 to 3000, paired, for the reader's judgement.
+//  - single runs against main before the last change to how results reach
+//    their names (TAVRO_BENCH_MAIN or --main=PATH; bench/run builds
+//    652d6af): n = 200, where the two result files weigh the most beside
+//    the run, and n = 2000 (target 1.03 each).
 //  - durable results against the last build that did not sync them
 //    (TAVRO_BENCH_UNSYNCED or --unsynced=PATH; bench/run builds 02dac44): a
 //    batch of 64 entries and a single run at n = 200 (target 1.05).
@@ -164,6 +168,8 @@ std::string g_previous;
 std::string g_previous_probe;
 // The last build that wrote its results without syncing them.
 std::string g_unsynced;
+// Main before the results' renames were held together.
+std::string g_main;
 
 tavro_bench::ChildRun run_program(const std::string& exe, const std::string& dir,
                                   const std::vector<std::string>& args,
@@ -552,6 +558,35 @@ void durable_results_against_unsynced() {
   }
 }
 
+// Single runs, this build against main before the renames of a run were
+// held together (each result's temporary listed before it is made, the
+// terminating signals blocked through the renames and folder syncs, the
+// folders opened before the first rename, a descriptor of each result kept
+// for a sync of its file system): n = 200, where the result files weigh the
+// most beside the run, and n = 2000.
+void single_against_main() {
+  std::printf("\nSingle-mode run: this build / main %s\n", g_main.c_str());
+  if (g_main.empty() || access(g_main.c_str(), X_OK) != 0) {
+    std::printf("  not measured: no build of main (TAVRO_BENCH_MAIN or --main=PATH)\n");
+    return;
+  }
+  for (int n : {200, 2000}) {
+    const tavro_bench::TripleFiles& t = triple(n);
+    run_program(t.dir, kSingleArgs);
+    run_program(g_main, t.dir, kSingleArgs);
+    Spread ratio, now;
+    for (int p = 0, pairs = n <= 200 ? 31 : 15; p < pairs; ++p)
+      ratio.add(paired_ratio(p, g_main, [&](const std::string& exe) {
+        const double s = run_program(exe, t.dir, kSingleArgs).seconds;
+        if (exe == TAVRO_EXE) now.add(s);
+        return s;
+      }));
+    char note[64];
+    std::snprintf(note, sizeof note, "(this build %.1f ms)", 1e3 * now.median());
+    report("single run / main, n = " + std::to_string(n), ratio, true, 1.03, note);
+  }
+}
+
 void against_previous_build() {
   std::printf("\nThis build / the earlier build %s\n", g_previous.c_str());
   if (g_previous.empty() || access(g_previous.c_str(), X_OK) != 0) {
@@ -604,18 +639,21 @@ void against_previous_build() {
 
 int main(int argc, char** argv) {
   // Optional: the names of the parts to run (single, parse, threads, spin,
-  // batch, memory, previous, durable); all by default; --previous=PATH names
-  // the earlier build, --previous-probe=PATH its parse probe, --unsynced=PATH
-  // the build the durable results are compared with. Options of other benchmarks are ignored.
+  // batch, memory, previous, durable, main); all by default; --previous=PATH
+  // names the earlier build, --previous-probe=PATH its parse probe,
+  // --unsynced=PATH the build the durable results are compared with,
+  // --main=PATH the build of main the single runs are paired with. Options of other benchmarks are ignored.
   std::vector<std::string> parts;
   if (const char* previous = std::getenv("TAVRO_BENCH_PREVIOUS")) g_previous = previous;
   if (const char* probe = std::getenv("TAVRO_BENCH_PREVIOUS_PARSE_PROBE")) g_previous_probe = probe;
   if (const char* unsynced = std::getenv("TAVRO_BENCH_UNSYNCED")) g_unsynced = unsynced;
+  if (const char* main_build = std::getenv("TAVRO_BENCH_MAIN")) g_main = main_build;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg.rfind("--previous=", 0) == 0) g_previous = arg.substr(11);
     if (arg.rfind("--previous-probe=", 0) == 0) g_previous_probe = arg.substr(17);
     if (arg.rfind("--unsynced=", 0) == 0) g_unsynced = arg.substr(11);
+    if (arg.rfind("--main=", 0) == 0) g_main = arg.substr(7);
     if (arg[0] != '-') parts.push_back(arg);
   }
   auto wanted = [&](const char* part) {
@@ -636,6 +674,7 @@ int main(int argc, char** argv) {
     if (wanted("memory")) single_peak_memory();
     if (wanted("previous")) against_previous_build();
     if (wanted("durable")) durable_results_against_unsynced();
+    if (wanted("main")) single_against_main();
   } catch (const std::exception& e) {
     std::printf("benchmark stopped: %s\n", e.what());
   }

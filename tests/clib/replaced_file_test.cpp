@@ -2,14 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,6 +208,91 @@ TEST(ReplacedFile, AllOrNoneOfMany) {
   EXPECT_TRUE(clib::publish_all({&a, &b, &c}));
   for (const auto& n : names) EXPECT_EQ(read_file(n), "new\n");
   EXPECT_EQ(entries_in(tmp.file("sub")), 1);
+}
+
+// A signal that comes once the first result has its name does not split
+// the run's results: a thread that sees the first rename (inotify) ends the
+// process at once, and yet every result is the new one. Its signal comes
+// either to the publishing thread (it holds it until the last rename) or,
+// not held by the sender, to the sender's own handler (which waits).
+TEST(ReplacedFile, ASignalAfterTheFirstRenameSplitsNothing) {
+  constexpr int kResults = 40;
+  for (const bool sender_holds_it : {true, false}) {
+    tavro_test::TempDir tmp;
+    for (int k = 0; k < kResults; ++k) write_file(tmp.file("r" + std::to_string(k)), "old\n");
+    const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+      std::vector<std::unique_ptr<clib::ReplacedFile>> files;
+      std::vector<clib::ReplacedFile*> all;
+      for (int k = 0; k < kResults; ++k) {
+        files.push_back(std::make_unique<clib::ReplacedFile>(tmp.file("r" + std::to_string(k))));
+        if (!files.back()->open()) std::_Exit(99);
+        std::fputs("new\n", files.back()->file());
+        if (!files.back()->close()) std::_Exit(99);
+        all.push_back(files.back().get());
+      }
+      const int watch = ::inotify_init1(IN_CLOEXEC);
+      if (watch < 0 || ::inotify_add_watch(watch, tmp.path().c_str(), IN_MOVED_TO) < 0) std::_Exit(99);
+      std::thread([watch, sender_holds_it] {
+        if (sender_holds_it) {
+          sigset_t term;
+          sigemptyset(&term);
+          sigaddset(&term, SIGTERM);
+          ::pthread_sigmask(SIG_BLOCK, &term, nullptr);
+        }
+        char event[4096];
+        if (::read(watch, event, sizeof event) > 0) ::kill(::getpid(), SIGTERM);
+        ::pause();
+      }).detach();
+      clib::publish_all(all);
+      ::sleep(5);
+      std::_Exit(97);  // the signal never came
+    });
+    EXPECT_EQ(run.signal, SIGTERM) << sender_holds_it << " status " << run.status;
+    int renamed = 0;
+    for (int k = 0; k < kResults; ++k) renamed += read_file(tmp.file("r" + std::to_string(k))) == "new\n";
+    EXPECT_EQ(renamed, kResults) << sender_holds_it;
+    EXPECT_EQ(entries_in(tmp.path()), kResults) << sender_holds_it;
+  }
+}
+
+// Ends the calling process's power to pass over file permissions (root's
+// CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH), so that a folder of mode 0300
+// is as unreadable to it as to a user; false when that cannot be done.
+bool without_permission_override() {
+  if (::geteuid() != 0) return true;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+// A folder the user may write and search but not read: the renames
+// succeed, the folder cannot be opened for its sync, and its file system
+// is synced instead. The run succeeds with the new results and says
+// nothing; before, it failed with both new files in place.
+TEST(ReplacedFile, AFolderThatCannotBeReadStillTakesItsResults) {
+  tavro_test::TempDir tmp;
+  const std::string dir = tmp.file("out");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  write_file(dir + "/VH.dat", "old\n");
+  ASSERT_EQ(::chmod(dir.c_str(), 0300), 0);
+  const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+    if (!without_permission_override()) std::_Exit(77);
+    if (::open(dir.c_str(), O_RDONLY | O_DIRECTORY) >= 0) std::_Exit(78);  // the folder is readable after all
+    clib::ReplacedFile a(dir + "/VH.dat"), b(dir + "/VL.dat");
+    if (!a.open() || !b.open()) std::_Exit(99);
+    std::fputs("new\n", a.file());
+    std::fputs("new\n", b.file());
+    std::exit(clib::commit_all({&a, &b}) ? 0 : 1);
+  });
+  ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+  if (run.exited && run.status >= 77 && run.status <= 78) GTEST_SKIP() << "cannot give up root's file permissions";
+  EXPECT_TRUE(run.exited && run.status == 0) << run.status << " " << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(read_file(dir + "/VH.dat"), "new\n");
+  EXPECT_EQ(read_file(dir + "/VL.dat"), "new\n");
+  EXPECT_EQ(entries_in(dir), 2);
 }
 
 }  // namespace

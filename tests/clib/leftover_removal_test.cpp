@@ -1,0 +1,132 @@
+#include "clib/leftover_removal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_capture.h"
+#include "temp_dir.h"
+
+using tavro_test::read_file;
+using tavro_test::write_file;
+
+namespace {
+
+// Every signal whose default action ends the process removes what is
+// listed, then ends it with that signal: a `| head` (SIGPIPE), a timer
+// (SIGALRM, SIGVTALRM, SIGPROF), a scheduler's SIGTERM or SIGXCPU, a
+// real-time signal.
+TEST(LeftoverRemoval, EveryTerminatingSignalRemovesTheListedFiles) {
+  constexpr int kHandledByAnother = 76;
+  std::vector<int> signals = {SIGHUP,  SIGINT,    SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS,
+                              SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+                              SIGXCPU, SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO, SIGSYS,  SIGRTMIN,
+                              SIGRTMIN + 5, SIGRTMAX};
+#ifdef SIGSTKFLT
+  signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+  signals.push_back(SIGPWR);
+#endif
+  for (const int sig : signals) {
+    tavro_test::TempDir tmp;
+    const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+      struct sigaction before {};
+      ::sigaction(sig, nullptr, &before);
+      if ((before.sa_flags & SA_SIGINFO) != 0 || before.sa_handler != SIG_DFL) std::_Exit(kHandledByAnother);
+      static std::string path;
+      const int fd = clib::create_listed_unique(tmp.file("scratch."), 0600, path);
+      if (fd < 0 || ::write(fd, "x", 1) != 1) std::_Exit(99);
+      ::raise(sig);
+      std::_Exit(98);  // not reached when the signal ends the process
+    });
+    if (run.exited && run.status == kHandledByAnother) continue;  // a sanitizer's SIGSEGV, for one
+    EXPECT_EQ(run.signal, sig) << strsignal(sig) << " status " << run.status;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path())) << strsignal(sig);
+  }
+}
+
+// A signal the program ignores (a shell's `trap '' PIPE`) stays ignored:
+// the write to a closed pipe fails with EPIPE and the run goes on to remove
+// its files itself.
+TEST(LeftoverRemoval, ASignalTheProgramIgnoresIsLeftAlone) {
+  tavro_test::TempDir tmp;
+  const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+    ::signal(SIGPIPE, SIG_IGN);
+    static std::string path;
+    if (clib::create_listed_unique(tmp.file("scratch."), 0600, path) < 0) std::_Exit(99);
+    ::raise(SIGPIPE);
+    struct sigaction now {};
+    ::sigaction(SIGPIPE, nullptr, &now);
+    std::exit(now.sa_handler == SIG_IGN ? 0 : 97);  // the exit handler removes the file
+  });
+  EXPECT_TRUE(run.exited && run.status == 0) << run.status << " " << run.signal;
+  EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
+// A create that fails leaves its name unlisted: the file another made
+// under that name stays when the process ends.
+TEST(LeftoverRemoval, AFailedCreateListsNothing) {
+  tavro_test::TempDir tmp;
+  const std::string other = tmp.file("ioso.scr");
+  write_file(other, "another run's\n");
+  const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+    const bool made = clib::create_listed(other.c_str(), [&] {
+      return ::open(other.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600) >= 0;
+    });
+    std::exit(!made && errno == EEXIST ? 0 : 97);
+  });
+  EXPECT_TRUE(run.exited && run.status == 0) << run.status;
+  EXPECT_EQ(read_file(other), "another run's\n");
+}
+
+// Held signals wait: one raised in the holding thread comes after the
+// hold, one sent to the process and taken by another thread waits in its
+// handler until the hold is over. Either way the work of the hold is
+// complete when the signal ends the process.
+TEST(LeftoverRemoval, HeldSignalsComeAfterTheHold) {
+  for (const bool other_thread : {false, true}) {
+    tavro_test::TempDir tmp;
+    const std::string done = tmp.file("done");
+    const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+      static std::string path;
+      if (clib::create_listed_unique(tmp.file("scratch."), 0600, path) < 0) std::_Exit(99);
+      // Started before the hold, so it does not hold the signal itself
+      // and takes it at once.
+      static std::atomic<bool> go{false};
+      std::thread([] {
+        while (!go.load()) ::usleep(1000);
+        ::raise(SIGTERM);
+      }).detach();
+      {
+        const clib::SignalsHeld held;
+        if (other_thread) {
+          go = true;
+          ::usleep(100000);
+        } else {
+          ::raise(SIGTERM);
+        }
+        write_file(done, "the work of the hold\n");
+      }
+      ::pause();
+      std::_Exit(98);
+    });
+    EXPECT_EQ(run.signal, SIGTERM) << other_thread;
+    EXPECT_EQ(read_file(done), "the work of the hold\n") << other_thread;
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) entries += entry.path() != done;
+    EXPECT_EQ(entries, 0) << other_thread;
+  }
+}
+
+}  // namespace
