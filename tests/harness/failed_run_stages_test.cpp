@@ -270,8 +270,8 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
        [](const TempDir& d) { link_at(d, "vantor.out", "/dev/full"); }, 1,
        "ERROR TRYING TO WRITE IN THE FILE vantor.out"},
       // The folder cannot be opened for its sync after the renames: the run
-      // either keeps the new results and says so with status 0, or fails
-      // before it touched any.
+      // either puts every new result in place and ends with status 0, or
+      // fails (with the status given) before it touched any.
       {&kTavroSingle, "a folder that cannot be read", search_only_folder, 255, "", 0, {}, nullptr,
        bound_by_permissions, true},
       {&kQev, "a folder that cannot be read", search_only_folder, 255, "", 0, {}, nullptr, bound_by_permissions,
