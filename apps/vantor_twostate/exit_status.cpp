@@ -7,7 +7,6 @@
 
 #include "mo_units.h"
 #include "recio/recio.h"
-#include "result_files.h"
 #include "run_sequence.h"
 #include "vantor/ioscr.h"
 #include "vantor/matrix_files.h"
@@ -20,7 +19,6 @@ bool report_open() { return recio::is_connected(vantor::kReportUnit); }
 // What a refused run leaves: removed before its message is written, since
 // a message to a closed pipe ends the process.
 void remove_what_the_run_left() {
-  discard_result_files();
   vantor::discard_results();
   vantor::remove_scratch_files();
   release_mo_files();

@@ -6,29 +6,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "clib/replaced_file.h"
-#include "recio/recio.h"
 #include "twostate/units.h"
 #include "vantor/fileio.h"
-#include "vantor/matrix_files.h"
 #include "vantor/moment_integrals.h"
 #include "vantor/overlap_integrals.h"
 #include "vantor/records.h"
 #include "vantor/report.h"
+#include "vantor/result_units.h"
 
 namespace {
-
-// The unit writes through its own duplicate of the file's descriptor, so
-// neither outlives the other's stream, however the process ends.
-struct Result {
-  int unit;
-  std::unique_ptr<clib::ReplacedFile> file;  // null once handed to Vantor's end of the run
-};
-
-std::vector<Result> results;
 
 struct NamedFile {
   std::string file;
@@ -81,21 +69,12 @@ void open_result(int unit, const std::string& target, const std::vector<NamedFil
     if (!S_ISREG(st.st_mode)) refuse(target, "NOT A REGULAR FILE");
     if (::access(target.c_str(), W_OK) != 0) refuse(target, std::strerror(errno));
   }
-  results.push_back({unit, std::make_unique<clib::ReplacedFile>(target)});
-  clib::ReplacedFile& file = *results.back().file;
-  if (!file.open()) refuse(target, std::strerror(errno));
-  if (recio::try_open_descriptor(unit, file.descriptor(), target, recio::OpenSpec::text()) != recio::Iostat::Ok)
-    refuse(target, recio::last_reason());
-}
-
-[[noreturn]] void cannot_write(const std::string& target, const std::string& why) {
-  vantor::fail_free("ERROR TRYING TO WRITE IN THE FILE " + target + ": " + why);
+  vantor::open_result_unit(unit, target);
 }
 
 }  // namespace
 
 void open_result_files(const TwoStateSettings& s) {
-  discard_result_files();
   std::vector<NamedFile> others = other_files_of_the_run(s);
   const NamedFile wanted[] = {{s.listing, "THE MO LISTING"},
                               {s.alpha_overlap, "THE ALPHA OVERLAP TABLE"},
@@ -105,19 +84,4 @@ void open_result_files(const TwoStateSettings& s) {
     open_result(units[k], wanted[k].file, others);
     others.push_back(wanted[k]);
   }
-}
-
-void close_result_files() {
-  for (Result& r : results) {
-    const std::string& target = r.file->target();
-    if (recio::try_close(r.unit) != recio::Iostat::Ok) cannot_write(target, recio::last_reason());
-    if (!r.file->close()) cannot_write(target, std::strerror(errno));
-    vantor::hold_result(std::move(r.file));
-  }
-  results.clear();
-}
-
-void discard_result_files() {
-  for (const Result& r : results) recio::try_close(r.unit);
-  results.clear();
 }

@@ -37,9 +37,6 @@ void run_two_state(const TwoStateSettings& s) {
   twostate::errors();
   twostate::bldsoc();
 
-  // Complete and on the disk while the report can still take a failure;
-  // Vantor's end of the run puts them in place with its own results, once
-  // "soint" and the report are closed as well.
-  close_result_files();
+  // The two-state results are completed and put in place with Vantor's.
   end_run();
 }

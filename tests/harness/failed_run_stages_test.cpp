@@ -1,16 +1,24 @@
 // Each program, after a good run, failing at each stage of a second run:
 // its input refused, its scratch or a result name refused, a write failing
-// mid-run, and the last flush failing. Every row runs the real program in a
-// child process, so that its own way out (a return, exit() from deep in a
-// library) is the one taken, and checks the status, the message, that
-// every result of the good run is byte for byte as it was, and that the
-// failed run left no file of its own (no temporary beside a result).
+// mid-run, the last flush failing, standard output or error a closed pipe,
+// and a results' folder it may write and search but not read. Every row
+// runs the real program in a child process, so that its own way out (a
+// return, exit() from deep in a library, a signal) is the one taken, and
+// checks how it ended, the message, that every result of the good run is
+// byte for byte as it was, and that the failed run left no file of its own
+// (no temporary beside a result, no scratch file).
 //
 // A disk that fills is a limit on the size of the files the child writes
 // (RLIMIT_FSIZE, SIGXFSZ ignored): its writes beyond it fail with EFBIG.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 #include <functional>
@@ -55,15 +63,76 @@ struct Program {
   std::vector<std::string> results;  // replaced only by a complete run
 };
 
+// How the child is started beside its arguments: in the child, before the
+// program replaces it.
+using ChildSetup = std::function<void()>;
+
 struct Stage {
   const Program* program;
   const char* stage;
   std::function<void(const TempDir&)> spoil;  // after the good run
-  int status;
+  int status;           // a status, or kKilledBy + the signal that ends the run
   std::string message;  // on standard error or standard output
   long file_size_limit = 0;  // 0: none
   std::vector<std::string> args = {};  // empty: the program's own
+  const char* limit_short_of = nullptr;  // the limit: this file of the good run less one byte
+  ChildSetup setup = nullptr;
+  bool may_succeed = false;  // status 0 with the good run's results is sound too
 };
+
+constexpr int kKilledBy = 1000;
+
+// Standard output (1) or error (2) a pipe whose reader has gone, as for
+// `| head` that has read its fill, SIGPIPE at its default.
+ChildSetup closed_pipe(int stream) {
+  return [stream] {
+    int ends[2];
+    if (::pipe(ends) != 0) _exit(126);
+    ::close(ends[0]);
+    ::dup2(ends[1], stream);
+    ::close(ends[1]);
+    ::signal(SIGPIPE, SIG_DFL);
+  };
+}
+
+// The folder of the results writable and searchable, not readable (0300),
+// for a user the permissions bind: root is made such a user by dropping the
+// two capabilities that override them, for the program too (they leave the
+// bounding set). Where that is not allowed the folder binds no one, and the
+// row sees a run that simply succeeds.
+void search_only_folder(const TempDir& d) { ASSERT_EQ(::chmod(d.path().c_str(), 0300), 0); }
+
+void bound_by_permissions() {
+  if (::geteuid() != 0) return;
+  ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+  ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+RunResult run_stage(const std::string& exe, const std::vector<std::string>& args, const std::string& dir,
+                    long limit, const ChildSetup& setup) {
+  if (!setup) return limit > 0 ? tavro_test::run_program_with_file_limit(exe, args, dir, limit)
+                               : tavro_test::run_program(exe, args, dir);
+  std::vector<std::string> store = args;
+  store.insert(store.begin(), exe);
+  return tavro_test::run_in_child(
+      [&] {
+        if (limit > 0) {
+          const struct rlimit r = {rlim_t(limit), rlim_t(limit)};
+          ::setrlimit(RLIMIT_FSIZE, &r);
+          ::signal(SIGXFSZ, SIG_IGN);
+        }
+        // A private copy of an MO file goes into the folder, where a left
+        // one shows.
+        ::setenv("TMPDIR", ".", 1);
+        setup();
+        std::vector<char*> argv;
+        for (std::string& a : store) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+      },
+      dir);
+}
 
 const Program kTavroSingle{
     "tavro_virerudezudevava -inp", TAVRO_EXE,
@@ -98,23 +167,12 @@ const Program kVantor{"Vantor", VANTOR_EXE,
                         write_file(d.file("vantor_basis"), "H 0\nS 1 1.0\n 0.5 1.0\n****\n");
                       },
                       {},
-                      {"vantor_overlap.dat", "vantor_dipole.dat"}};
-
-// Twelve atoms: soint (18 KB) outgrows its buffer, so that a full disk
-// stops it mid-run.
-const Program kVantorChain{"Vantor, an H12 chain", VANTOR_EXE,
-                           [](const TempDir& d) {
-                             std::string input = "BOHR DIP\n";
-                             for (int k = 0; k < 12; ++k) input += "H 0 0 " + std::to_string(1.4 * k) + " 1.0\n";
-                             write_file(d.file("vantor.inp"), input + "END\n");
-                             write_file(d.file("vantor_basis"), "H 0\nS 1 1.0\n 0.5 1.0\n****\n");
-                           },
-                           {},
-                           {"vantor_overlap.dat", "vantor_dipole.dat"}};
+                      {"soint", "vantor_overlap.dat", "vantor_dipole.dat"}};
 
 // H2 with one s shell per atom and two extra electrons (two occupied
-// orbitals per determinant): soint and the report stay in their buffers
-// until the end, so that only their last flush can fail.
+// orbitals per determinant): soint (658 bytes), the listing (928) and the
+// report stay in their buffers until the end, so that only their last
+// flush can fail.
 const Program kTwostateH2{
     "vantor_twostate, H2 anion", TWOSTATE_EXE,
     [](const TempDir& d) {
@@ -125,7 +183,7 @@ const Program kTwostateH2{
                                     "  5.56800000E-01  5.56800000E-01  1.13620000E+00 -1.13620000E+00\n");
     },
     {"--mult1", "1", "--mult2", "1", "--charge", "-2", "h2.fchk", "h2.fchk"},
-    {"vantor_overlap.dat", "vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl"}};
+    {"soint", "vantor_overlap.dat", "vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl"}};
 
 const Program kTwostate{
     "vantor_twostate", TWOSTATE_EXE,
@@ -137,7 +195,7 @@ const Program kTwostate{
       write_file(d.file("vantor_basis"), read_file(kSource + "/tests/data/twostate/basis_cc-pvdz"));
     },
     {"--mult1", "1", "--mult2", "1", "water_rhf_sph.fchk", "water_rhf_sph.fchk"},
-    {"vantor_overlap.dat", "vantor_dipole.dat", "vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl"}};
+    {"soint", "vantor_overlap.dat", "vantor_dipole.dat", "vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl"}};
 
 void no_spoil(const TempDir&) {}
 
@@ -154,6 +212,10 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
        },
        255, "Failed to open batch output file VL-one.inf"},
       {&kTavroSingle, "the last flush failing", no_spoil, 255, "Failed to write batch output file VH-one.inf", 1},
+      // "Write data file" goes to the closed pipe while the results are
+      // being written.
+      {&kTavroSingle, "standard output a closed pipe", no_spoil, kKilledBy + SIGPIPE, "", 0, {}, nullptr,
+       closed_pipe(1)},
       {&kTavroBatch, "an entry refused", [](const TempDir& d) { write_file(d.file("mon1.fchk"), "cut\n"); }, 1,
        "mon1.fchk"},
       {&kTavroBatch, "the last flush failing", no_spoil, 1, "Failed to write batch output file VH.dat", 1},
@@ -165,6 +227,10 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kQev, "the PDB file failing mid-run", no_spoil, 255, "Failed to write PDB file mol1_dipole.pdb", 1},
       {&kQev, "the last flush failing", [](const TempDir& d) { link_at(d, "mol1_dipole.pdb", "/dev/null"); }, 255,
        "cannot write result file VH1.dat: File too large", 1},
+      // Standard output a closed pipe: the verbose records meet it.
+      {&kQev, "standard output a closed pipe", no_spoil, kKilledBy + SIGPIPE, "", 0,
+       {"--mols", "types.xml", "--pos1", "A.pos", "--pos2", "B.pos", "--postfix", "1", "-v"}, nullptr,
+       closed_pipe(1)},
       // Vantor: 1 for every failed write, its matrix files put in place only
       // after the report and soint are complete.
       {&kVantor, "input refused",
@@ -174,31 +240,46 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
        "ERROR TRYING TO OPEN THE FILE iomom.scr"},
       {&kVantor, "the report's last flush failing", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE vantor.out",
        1024},
-      {&kVantor, "soint's last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
-       "ERROR TRYING TO WRITE IN THE FILE soint"},
-      {&kVantorChain, "soint failing mid-run", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
-       "ERROR TRYING TO WRITE IN THE FILE soint"},
+      // The report goes where no limit applies; soint is then the largest
+      // file.
+      {&kVantor, "soint's last flush failing", [](const TempDir& d) { link_at(d, "vantor.out", "/dev/null"); }, 1,
+       "ERROR TRYING TO WRITE IN THE FILE soint", 0, {}, "soint"},
+      // The refusal's message meets the closed pipe with the scratch file
+      // and the results of the run open.
+      {&kVantor, "standard error a closed pipe, scratch refused",
+       [](const TempDir& d) { link_at(d, "iomom.scr", "elsewhere"); }, kKilledBy + SIGPIPE, "", 0, {}, nullptr,
+       closed_pipe(2)},
       // vantor_twostate: Vantor's files and its own are put in place
       // together, at the very end.
       {&kTwostate, "input refused",
        [](const TempDir& d) { write_file(d.file("water_rhf_sph.fchk"), "cut\n"); }, 1, "water_rhf_sph.fchk"},
       {&kTwostate, "scratch refused", [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, 1,
        "ERROR TRYING TO OPEN THE FILE ioso.scr"},
-      {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 64 * 1024},
-      {&kTwostateH2, "soint's last flush failing", [](const TempDir& d) { link_at(d, "soint", "/dev/full"); }, 1,
-       "ERROR TRYING TO WRITE IN THE FILE soint"},
+      {&kTwostate, "standard error a closed pipe, scratch refused",
+       [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, kKilledBy + SIGPIPE, "", 0, {}, nullptr,
+       closed_pipe(2)},
+      // soint (83 KB) meets the limit at its first 64 KiB, in the integral
+      // step; the private copy of the MO file (19 KB) fits.
+      {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 32 * 1024},
+      {&kTwostateH2, "soint's last flush failing", [](const TempDir& d) { link_at(d, "vantor.out", "/dev/null"); }, 1,
+       "ERROR TRYING TO WRITE IN THE FILE soint", 0, {}, "soint"},
+      {&kTwostateH2, "the listing's last flush failing",
+       [](const TempDir& d) { link_at(d, "vantor.out", "/dev/null"); }, 1,
+       "ERROR TRYING TO WRITE IN THE FILE vantor_mos.lst", 0, {}, "vantor_mos.lst"},
       {&kTwostateH2, "the report's last flush failing",
        [](const TempDir& d) { link_at(d, "vantor.out", "/dev/full"); }, 1,
        "ERROR TRYING TO WRITE IN THE FILE vantor.out"},
-      // Without DIP the listing is the largest file the run writes; soint
-      // goes where no limit applies.
-      {&kTwostate, "the listing failing",
-       [](const TempDir& d) {
-         const std::string input = read_file(d.file("vantor.inp"));
-         write_file(d.file("vantor.inp"), input.substr(0, input.find(" DIP")) + input.substr(input.find('\n')));
-         link_at(d, "soint", "/dev/null");
-       },
-       1, "vantor_mos.lst", 24 * 1024},
+      // The folder cannot be opened for its sync after the renames: the run
+      // either puts every new result in place and ends with status 0, or
+      // fails (with the status given) before it touched any.
+      {&kTavroSingle, "a folder that cannot be read", search_only_folder, 255, "", 0, {}, nullptr,
+       bound_by_permissions, true},
+      {&kQev, "a folder that cannot be read", search_only_folder, 255, "", 0, {}, nullptr, bound_by_permissions,
+       true},
+      {&kVantor, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, bound_by_permissions,
+       true},
+      {&kTwostate, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, bound_by_permissions,
+       true},
   };
   for (const Stage& s : stages) {
     const Program& p = *s.program;
@@ -209,10 +290,13 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
     ASSERT_TRUE(good.exited && good.status == 0) << good.out << good.err;
     // Marked, so that a failed run that put its own results in place shows
     // even where it computed the same numbers.
+    std::map<std::string, std::string> complete;
     for (const std::string& r : p.results) {
-      ASSERT_FALSE(read_file(dir.file(r)).empty()) << r;
+      complete[r] = read_file(dir.file(r));
+      ASSERT_FALSE(complete[r].empty()) << r;
       write_file(dir.file(r), "the earlier " + r + "\n");
     }
+    const long limit = s.limit_short_of ? long(complete.at(s.limit_short_of).size()) - 1 : s.file_size_limit;
     s.spoil(dir);
     // What the failed run must leave as it finds it (the spoiling may have
     // put something else at a result's name).
@@ -221,23 +305,29 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
     const std::vector<std::string> before = entries(dir.path());
 
     const std::vector<std::string>& args = s.args.empty() ? p.args : s.args;
-    const RunResult failed = s.file_size_limit > 0
-                                 ? tavro_test::run_program_with_file_limit(p.exe, args, dir.path(), s.file_size_limit)
-                                 : tavro_test::run_program(p.exe, args, dir.path());
-    ASSERT_TRUE(failed.exited) << "signal " << failed.signal;
-    EXPECT_EQ(failed.status, s.status) << failed.out << failed.err;
+    const RunResult failed = run_stage(p.exe, args, dir.path(), limit, s.setup);
+    ::chmod(dir.path().c_str(), 0700);
+    const bool succeeded = s.may_succeed && failed.exited && failed.status == 0;
+    if (s.status >= kKilledBy) {
+      EXPECT_FALSE(failed.exited) << "status " << failed.status << failed.out << failed.err;
+      EXPECT_EQ(failed.signal, s.status - kKilledBy);
+    } else if (!succeeded) {
+      ASSERT_TRUE(failed.exited) << "signal " << failed.signal;
+      EXPECT_EQ(failed.status, s.status) << failed.out << failed.err;
+    }
     EXPECT_NE((failed.out + failed.err).find(s.message), std::string::npos) << failed.out << failed.err;
     for (const std::string& r : p.results) {
-      EXPECT_EQ(read_file(dir.file(r)), earlier[r]) << r << " changed";
+      // A run that succeeds has put every new result in place.
+      EXPECT_EQ(read_file(dir.file(r)), succeeded ? complete[r] : earlier[r]) << r << " changed";
       // The message names the result, never the temporary beside it.
       EXPECT_EQ(failed.err.find("." + r + "."), std::string::npos) << failed.err;
     }
     for (const std::string& name : entries(dir.path())) {
       bool known = false;
       for (const std::string& b : before) known = known || b == name;
-      // What every run writes as it goes (the report, soint, the PDB file)
-      // may appear; nothing else, and no hidden file at all.
-      const bool output = name == "vantor.out" || name == "soint" || name == "mol1_dipole.pdb";
+      // What every run writes as it goes (the report, the PDB file) may
+      // appear; nothing else, and no hidden file at all.
+      const bool output = name == "vantor.out" || name == "mol1_dipole.pdb";
       EXPECT_TRUE(known || output) << name << " left behind";
     }
   }

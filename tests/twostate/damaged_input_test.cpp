@@ -3,8 +3,8 @@
 // message can), and leaves the folder as it was: the results of an earlier
 // run byte for byte, every input untouched, no temporary file beside the
 // results and no private copy in the temporary directory. Only Vantor's
-// report and "soint", written as the run goes, may change. The same holds
-// for an output that cannot be written, mid-run or at its last flush.
+// report, written as the run goes, may change. The same holds for an output
+// that cannot be written, mid-run or at its last flush.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -38,12 +38,12 @@ std::string water_input(const std::string& keywords) {
 
 // The folder as a refused run may not change it: regular files by content,
 // everything else (FIFOs, links, folders) by kind alone, unread; Vantor's
-// report and "soint", written as the run goes, left out.
+// report, written as the run goes, left out.
 std::map<std::string, std::string> folder_state(const std::string& dir) {
   std::map<std::string, std::string> state;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
     const std::string name = fs::relative(e.path(), dir).string();
-    if (name == "vantor.out" || name == "soint") continue;
+    if (name == "vantor.out") continue;
     const fs::file_status st = fs::symlink_status(e.path());
     state[name] = fs::is_regular_file(st) ? tavro_test::read_file(e.path().string())
                                            : "<kind " + std::to_string(int(st.type())) + ">";
@@ -224,12 +224,13 @@ TEST(VantorTwostateDamagedInput, EachRefusalHasStatusOneNamesTheFileAndLosesNoth
   }
 }
 
-// Every result of the run, Vantor's matrix file among them, takes its name
-// only once "soint", the report, the listing and the tables are closed
-// without a failure: a write that fails on any of them, mid-run or at its
-// last flush, ends with status 1 and a message naming the final file on
-// standard error and the report (never the temporary written beside it),
-// the earlier results byte for byte, and no file of the run left.
+// Every result of the run, Vantor's soint and matrix file among them, takes
+// its name only once the report and every result are closed without a
+// failure: a write that fails ends with status 1 and a message naming the
+// final file on standard error and the report (never the temporary written
+// beside it), the earlier results byte for byte, and no file of the run
+// left. (The failed-run table covers soint, the listing and the report at
+// their last flush.)
 TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheFinalFile) {
   // Two names of the MO file: its private copy would meet the limits first.
   const std::vector<std::string> args = {"--mult1", "1", "--mult2", "1", data("water_rhf_sph.fchk"), "state.fchk"};
@@ -245,11 +246,9 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
     prepare(good, keywords);
     const tavro_test::RunResult r = run_program(good, args);
     ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* name : {"vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl", "vantor_overlap.dat"})
+    for (const char* name : {"vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl", "vantor_overlap.dat", "soint"})
       earlier[name] = tavro_test::read_file(good.file(name));
   }
-  const long listing = earlier["vantor_mos.lst"].size();
-  ASSERT_GT(std::size_t(listing), earlier["vantor_overlap.dat"].size());  // the listing is the first to reach the limits below
   const auto link = [](const char* name, const char* to) {
     return [name, to](const Folder& f) { ASSERT_EQ(::symlink(to, f.file(name).c_str()), 0); };
   };
@@ -262,14 +261,12 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
     bool on_report;                  // false for the report itself
   };
   const std::vector<Case> cases = {
-      {"soint full", keywords, link("soint", "/dev/full"), 0,
-       {"ERROR TRYING TO WRITE IN THE FILE soint: write failed: No space left on device"}, true},
       {"report full", keywords, link("vantor.out", "/dev/full"), 0,
        {"ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: No space left on device"}, false},
-      {"listing beyond the size limit mid-run", keywords, link("soint", "/dev/null"), listing / 2,
-       {"recio: unit 7 (file 'vantor_mos.lst'), record ", ": write failed: File too large"}, true},
-      {"listing one byte beyond the limit, at its last flush", keywords, link("soint", "/dev/null"), listing - 1,
-       {"ERROR TRYING TO WRITE IN THE FILE vantor_mos.lst: write failed: File too large"}, true},
+      // soint is the largest file until the octupoles' moment file outgrows
+      // it: that meets the limit mid-run with every other result open or held.
+      {"moment file beyond the size limit mid-run", keywords + " OCT", nullptr, 150000,
+       {"ERROR TRYING TO WRITE IN THE FILE vantor_dipole.dat: File too large"}, true},
       // The program never reads its report back to learn how it ended.
       {"report a device, the geometry cut short", keywords,
        [](const Folder& f) {
@@ -286,7 +283,7 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
     Folder f;
     prepare(f, k.keywords);
     for (const auto& [name, text] : earlier) f.write(name, text);
-    k.damage(f);
+    if (k.damage) k.damage(f);
     const std::map<std::string, std::string> before = folder_state(f.dir.path());
 
     const tavro_test::RunResult r =
@@ -306,43 +303,6 @@ TEST(VantorTwostateDamagedInput, AFailedWriteLeavesTheEarlierResultsAndNamesTheF
   }
 }
 
-// Where soint and the report are small enough to fail only at their last
-// flush, the two-state results are complete by then, and Vantor's matrix
-// files too: none of them takes its name (H2 with one s shell per atom, two
-// extra electrons, so that each determinant has two occupied orbitals).
-TEST(VantorTwostateDamagedInput, AFailedLastFlushOfSointOrTheReportLeavesEveryEarlierResult) {
-  const std::vector<std::string> args = {"--mult1", "1", "--mult2", "1", "--charge", "-2", "h2.fchk", "h2.fchk"};
-  const auto prepare = [](const Folder& f) {
-    f.write("vantor.inp", "BOHR RKS SPH GAU ONE\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n");
-    f.write("vantor_basis", "H 0\nS 1 1.0\n 0.5 1.0\n****\n");
-    f.write("h2.fchk", "h2\nSP        RHF\n" + twostate_test::fchk_block("Alpha MO coefficients",
-                                                                      {0.5568, 0.5568, 1.1362, -1.1362}));
-  };
-  const char* const results[] = {"vantor_mos.lst", "vantor_alpha.ovl", "vantor_beta.ovl", "vantor_overlap.dat"};
-  std::map<std::string, std::string> earlier;
-  {
-    Folder good;
-    prepare(good);
-    const tavro_test::RunResult r = run_program(good, args);
-    ASSERT_EQ(r.status, 0) << r.err;
-    for (const char* name : results) earlier[name] = tavro_test::read_file(good.file(name));
-  }
-  for (const char* output : {"soint", "vantor.out"}) {
-    SCOPED_TRACE(output);
-    Folder f;
-    prepare(f);
-    for (const auto& [name, text] : earlier) f.write(name, text);
-    ASSERT_EQ(::symlink("/dev/full", f.file(output).c_str()), 0);
-    const std::map<std::string, std::string> before = folder_state(f.dir.path());
-    const tavro_test::RunResult r = run_program(f, args);
-    ASSERT_TRUE(r.exited);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string("ERROR TRYING TO WRITE IN THE FILE ") + output +
-                         ": write failed: No space left on device\n");
-    expect_as_before(before, f.dir.path());
-  }
-}
-
 // A run that a signal ends (the kernel's SIGXFSZ at a size limit, as a
 // scheduler's SIGTERM or SIGXCPU would) with every result open or held
 // leaves none of their temporaries, no scratch file and no private copy.
@@ -350,21 +310,22 @@ TEST(VantorTwostateDamagedInput, ASignalThatEndsTheRunLeavesNoFileOfItsOwn) {
   Folder f;
   tavro_test::TempDir tmp;
   tavro_test::ScopedEnv tmpdir("TMPDIR", tmp.path());
-  f.write("vantor.inp", water_input("ANG UKS SPH GAU ONE"));
+  f.write("vantor.inp", water_input("ANG UKS SPH GAU ONE OCT"));
   f.write("vantor_basis", tavro_test::read_file(data("basis_cc-pvdz")));
   f.write("state.fchk", tavro_test::read_file(data("water_uhf_singlet.fchk")));
   for (const char* r : kResults) f.write(r, "earlier\n");
-  ASSERT_EQ(::symlink("/dev/null", f.file("soint").c_str()), 0);
+  f.write("soint", "earlier\n");
   const std::map<std::string, std::string> before = folder_state(f.dir.path());
-  // The state file (34 KB) given twice: its private copy fits, the listing
-  // of both spins (63 KB) meets the limit with everything open.
+  // The state file (34 KB) given twice: its private copy fits, and so do
+  // soint (83 KB) and the overlap file, held; the octupoles' moment file
+  // (238 KB) meets the limit with the two-state results open.
   std::vector<std::string> store = {TWOSTATE_PROGRAM, "--mult1", "1", "--mult2", "1", "state.fchk", "state.fchk"};
   std::vector<char*> argv;
   for (std::string& a : store) argv.push_back(a.data());
   argv.push_back(nullptr);
   const tavro_test::RunResult r = tavro_test::run_in_child(
       [&] {
-        const struct rlimit limit = {40000, 40000};
+        const struct rlimit limit = {150000, 150000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_DFL);  // whatever the test runner does with it
         ::execv(argv[0], argv.data());

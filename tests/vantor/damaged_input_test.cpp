@@ -1,8 +1,8 @@
 // Damaged and hostile inputs, and outputs that cannot be written: each ends
 // the run with its status and a message naming the file (and the record) on
-// the report and on standard error, leaves the matrix files of an earlier
-// run byte for byte as they were, and leaves no temporary or scratch file
-// behind. Links at the scratch names are never written through.
+// the report and on standard error, leaves soint and the matrix files of an
+// earlier run byte for byte as they were, and leaves no temporary or scratch
+// file behind. Links at the scratch names are never written through.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -30,6 +30,7 @@ const char* const kMethane = "BOHR DIP\nC 0 0 0 1.0\nH 1.2 1.2 1.2 1.0\nEND\n";
 
 const char* const kEarlierOverlap = "     AO_overlap\n        1.000000000\n";
 const char* const kEarlierDipole = "DIM=1\n        0.500000000\n";
+const char* const kEarlierSoint = "\n\n ONE-ELECTRON SOC INTEGRALS <PHI|SOC|PHI>\n";
 
 // Every name in the folder, those starting with "." included (the
 // temporary files of the results are named so).
@@ -83,6 +84,9 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
   const char* const h2 = "BOHR DIP\nH 0 0 0 1.0\nH 0 0 1.4 1.0\nEND\n";
   const std::string water = vantor_test::data_file("water/vantor.inp");
   const std::string water_basis = vantor_test::data_file("water/vantor_basis");
+  // Octupoles: 19 moment matrices, so that the moment file (237624 bytes)
+  // outgrows soint (82630) and is the first to meet a size limit.
+  const std::string water_oct = water.substr(0, water.find("DIP")) + "OCT" + water.substr(water.find("DIP") + 3);
   std::string chain = "BOHR\n";  // a report past its 4 KiB buffer before the integrals
   for (int i = 0; i < 60; ++i) chain += "H 0 0 " + std::to_string(2 * i) + " 1.0\n";
   chain += "END\n";
@@ -138,19 +142,18 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
        [](const RunDir& r) { replace_with_folder(r, "vantor_dipole.dat"); }, 1,
        " ERROR TRYING TO OPEN THE FILE vantor_dipole.dat: Is a directory"},
       // Outputs that cannot be written.
-      {"soint full at its last flush", h2, kBasisCH, link("soint", "/dev/full"), 1,
-       " ERROR TRYING TO WRITE IN THE FILE soint: write failed: No space left on device"},
       {"report full at its last flush", h2, kBasisCH, link("vantor.out", "/dev/full"), 1,
        " ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: No space left on device", 0, false},
-      {"report beyond the size limit mid-run", chain.c_str(), kBasisCH, link("soint", "/dev/null"), 1,
+      {"report beyond the size limit mid-run", chain.c_str(), kBasisCH, nullptr, 1,
        " ERROR TRYING TO WRITE IN THE FILE vantor.out: write failed: File too large", 2048, false},
       {"soint beyond the size limit mid-run", water.c_str(), water_basis.c_str(), nullptr, 1,
        " ERROR TRYING TO WRITE IN THE FILE soint: write failed: File too large", 16384},
-      // 16 + 625 x 20 bytes: one byte short fails only at the close.
-      {"overlap file one byte beyond the limit", water.c_str(), water_basis.c_str(), link("soint", "/dev/null"), 1,
-       " ERROR TRYING TO WRITE IN THE FILE vantor_overlap.dat: File too large", 12515},
-      {"dipole file beyond the limit mid-run", water.c_str(), water_basis.c_str(), link("soint", "/dev/null"), 1,
-       " ERROR TRYING TO WRITE IN THE FILE vantor_dipole.dat: File too large", 20000},
+      // 19 x (6 + 625 x 20) bytes: one byte short fails only at the close,
+      // with soint and the overlap file complete and held.
+      {"moment file one byte beyond the limit", water_oct.c_str(), water_basis.c_str(), nullptr, 1,
+       " ERROR TRYING TO WRITE IN THE FILE vantor_dipole.dat: File too large", 237623},
+      {"moment file beyond the limit mid-run", water_oct.c_str(), water_basis.c_str(), nullptr, 1,
+       " ERROR TRYING TO WRITE IN THE FILE vantor_dipole.dat: File too large", 150000},
       {"scratch refused with the dipole file open", kMethane, kBasisCH, link("iomom.scr", "target"), 1,
        " ERROR TRYING TO OPEN THE FILE iomom.scr  (Unit   12): a symbolic link is in the way (a new file is never "
        "written through it)"},
@@ -160,6 +163,7 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
     RunDir run(c.input, c.basis);
     write_file(run.file("vantor_overlap.dat"), kEarlierOverlap);
     write_file(run.file("vantor_dipole.dat"), kEarlierDipole);
+    write_file(run.file("soint"), kEarlierSoint);
     if (c.damage) c.damage(run);
     auto expected = all_names(run.path());
     const auto r = c.limit == 0 ? run.run()
@@ -171,14 +175,14 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
     }
     EXPECT_EQ(r.err, std::string(c.message).substr(1) + "\n");
     EXPECT_EQ(read_file(run.file("vantor_overlap.dat")), kEarlierOverlap);
+    EXPECT_EQ(read_file(run.file("soint")), kEarlierSoint);
     struct stat st;
     if (::stat(run.file("vantor_dipole.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
       EXPECT_EQ(read_file(run.file("vantor_dipole.dat")), kEarlierDipole);
     }
     // Nothing else is left: no temporary result, no scratch file (the
-    // report and soint are written as the run goes).
-    for (const char* output : {"vantor.out", "soint"})
-      if (std::find(expected.begin(), expected.end(), output) == expected.end()) expected.push_back(output);
+    // report is written as the run goes).
+    if (std::find(expected.begin(), expected.end(), "vantor.out") == expected.end()) expected.push_back("vantor.out");
     auto after = all_names(run.path());
     std::sort(after.begin(), after.end());
     std::sort(expected.begin(), expected.end());
@@ -188,19 +192,22 @@ TEST(VantorDamagedInput, RefusedOrFailedNamingTheFileWithEarlierResultsKept) {
 
 // A run that a signal ends (here the kernel's SIGXFSZ at the size limit,
 // as a scheduler's SIGTERM or SIGXCPU would) leaves neither its scratch
-// files nor the temporaries of its matrix files, the held overlap file's
-// among them.
+// files nor the temporaries of its results, those of soint and the
+// overlap file, complete and held, among them.
 TEST(VantorDamagedInput, ASignalThatEndsTheRunLeavesNoFileOfItsOwn) {
-  RunDir run(vantor_test::data_file("water/vantor.inp").c_str(), vantor_test::data_file("water/vantor_basis").c_str());
+  const std::string water = vantor_test::data_file("water/vantor.inp");
+  const std::string water_oct = water.substr(0, water.find("DIP")) + "OCT" + water.substr(water.find("DIP") + 3);
+  RunDir run(water_oct.c_str(), vantor_test::data_file("water/vantor_basis").c_str());
   write_file(run.file("vantor_overlap.dat"), kEarlierOverlap);
   write_file(run.file("vantor_dipole.dat"), kEarlierDipole);
-  replace_with_link(run, "soint", "/dev/null");
+  write_file(run.file("soint"), kEarlierSoint);
   auto expected = all_names(run.path());
   expected.push_back("vantor.out");
-  // Both scratch files and the overlap file fit; the dipole file does not.
+  // Both scratch files, soint and the overlap file fit; the octupoles'
+  // moment file (237624 bytes) does not.
   const auto r = tavro_test::run_in_child(
       [] {
-        const struct rlimit limit = {24000, 24000};
+        const struct rlimit limit = {150000, 150000};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ::signal(SIGXFSZ, SIG_DFL);  // whatever the test runner does with it
         char* const argv[] = {const_cast<char*>(VANTOR_PROGRAM), nullptr};
@@ -212,27 +219,46 @@ TEST(VantorDamagedInput, ASignalThatEndsTheRunLeavesNoFileOfItsOwn) {
   EXPECT_EQ(r.signal, SIGXFSZ);
   EXPECT_EQ(read_file(run.file("vantor_overlap.dat")), kEarlierOverlap);
   EXPECT_EQ(read_file(run.file("vantor_dipole.dat")), kEarlierDipole);
+  EXPECT_EQ(read_file(run.file("soint")), kEarlierSoint);
   auto after = all_names(run.path());
   std::sort(after.begin(), after.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(after, expected);
 }
 
-// A complete run puts both matrix files in place, over the earlier ones; a
-// link at a result's name is replaced, not written through.
+// A complete run puts soint and both matrix files in place, over the
+// earlier ones; a link at a result's name is replaced, not written through.
 TEST(VantorDamagedInput, ACompleteRunReplacesTheEarlierResults) {
   RunDir run(kMethane, kBasisCH);
   write_file(run.file("precious"), "precious");
   ASSERT_EQ(::symlink("precious", run.file("vantor_overlap.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("precious", run.file("soint").c_str()), 0);
   write_file(run.file("vantor_dipole.dat"), kEarlierDipole);
   ASSERT_EQ(run.run().status, 0);
   EXPECT_EQ(read_file(run.file("precious")), "precious");
   EXPECT_FALSE(is_symlink(run.file("vantor_overlap.dat")));
+  EXPECT_FALSE(is_symlink(run.file("soint")));
+  // 4 + 3 (1 + nao^2) lines, nao = 2.
+  const std::string soint = read_file(run.file("soint"));
+  EXPECT_EQ(std::count(soint.begin(), soint.end(), '\n'), 4 + 3 * (1 + 4));
   const std::string overlap = read_file(run.file("vantor_overlap.dat"));
   EXPECT_EQ(overlap.substr(0, 16), "     AO_overlap\n");
   EXPECT_EQ(overlap.size(), 16u + 4u * 20u);  // 2 AOs
   EXPECT_EQ(read_file(run.file("vantor_dipole.dat")).size(), 3u * (6u + 4u * 20u));
   for (const std::string& name : all_names(run.path())) EXPECT_NE(name[0], '.') << name;
+}
+
+// A run that stops before any integral leaves no soint where there was
+// none, and no file of its own.
+TEST(VantorDamagedInput, ARunWithoutItsInputLeavesNoSoint) {
+  RunDir run(nullptr, kBasisCH);
+  const auto r = run.run();
+  ASSERT_TRUE(r.exited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "THE FILE vantor.inp CANNOT BE FOUND\n");
+  auto after = all_names(run.path());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, (std::vector<std::string>{"vantor.out", "vantor_basis"}));
 }
 
 // A link at a scratch name stops the run before anything is written

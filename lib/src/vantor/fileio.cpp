@@ -8,6 +8,7 @@
 #include "vantor/matrix_files.h"
 #include "vantor/records.h"
 #include "vantor/report.h"
+#include "vantor/result_units.h"
 
 namespace vantor {
 namespace {
@@ -44,7 +45,9 @@ void fileio(std::string_view option) {
     // The report first, so that a missing input file is reported there.
     discard_results();  // what an earlier run in this process left unfinished
     open_output(kReportUnit, kReportFile);
-    open_output(kSointUnit, kSointFile);
+    // A result like the matrix files: a run that stops keeps the earlier
+    // table, and one that stops before any integral leaves none.
+    open_result_unit(kSointUnit, kSointFile);
     open_input(kInputUnit, kInputFile);
     open_input(kBasisUnit, kBasisFile);
   } else if (opt == "OPEN MOS PERMANENT FILES") {
@@ -55,7 +58,10 @@ void fileio(std::string_view option) {
     // Every output complete before any result takes its name; the report
     // last, so that it takes the message of another that fails.
     for (int unit = 1; unit <= 10; ++unit)
-      if (unit != kReportUnit) close_or_fail(unit);
+      if (unit != kReportUnit) {
+        close_result_unit(unit);
+        close_or_fail(unit);
+      }
     close_or_fail(kReportUnit);
     publish_results();
     remove_scratch_files();

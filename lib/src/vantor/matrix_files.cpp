@@ -10,6 +10,7 @@
 #include "recio/format.h"
 #include "recio/recio.h"
 #include "vantor/report.h"
+#include "vantor/result_units.h"
 
 namespace vantor {
 
@@ -131,12 +132,14 @@ void publish_results() {
   const clib::ReplacedFile* failed = nullptr;
   if (!clib::publish_all(all, &failed)) {
     const int err = errno;
-    const clib::ReplacedFile* named = failed != nullptr ? failed : files.front().get();
-    fail(" ERROR TRYING TO WRITE IN THE FILE " + named->target() + ": " + cause(err));
+    fail(" ERROR TRYING TO WRITE IN THE FILE " + failed->target() + ": " + cause(err));
   }
   files.clear();
 }
 
-void discard_results() { held().clear(); }
+void discard_results() {
+  discard_result_units();
+  held().clear();
+}
 
 }  // namespace vantor

@@ -1,5 +1,5 @@
 // Text output of whole AO matrices: the matrix files ("vantor_overlap.dat",
-// "vantor_dipole.dat") and the spin-orbit table on "soint".
+// "vantor_dipole.dat") and the fields of the spin-orbit table on "soint".
 //
 // `fixed_field(out, value, w, d)` writes Fw.d of value into out[0..w) with
 // exactly the text of recio::fmt_f (right-justified, asterisks on overflow,
@@ -14,14 +14,16 @@
 // run hands its own completed results to the same list (`hold_result`), so
 // that one publication covers them all. A run that stops before that leaves
 // every earlier result as it was and no partial one: `discard_results`
-// removes what is not yet in place, on every failure stop and at the start
-// of a run (and the temporary of a file still being written is removed when
+// removes what is not yet in place, the results still being written on a
+// unit included (result_units.h), on every failure stop and at the start of
+// a run (and the temporary of a file still being written is removed when
 // the process ends, whichever way). A file that cannot be created or written
 // stops the run through `fail` with a message naming it ("ERROR TRYING TO
 // OPEN THE FILE <name>", "ERROR TRYING TO WRITE IN THE FILE <name>", then
 // the cause).
 //
-// "soint" is written as the run goes, on its unit (`write_line_or_fail`).
+// "soint" is one of these results, written record by record on its unit
+// (`write_line_or_fail`, result_units.h).
 #pragma once
 
 #include <cstddef>
