@@ -98,9 +98,19 @@ inline vd madd(vd x, vd y, vd z) { return vd{std::fma(x[0], y[0], z[0]), std::fm
 
 using TileFn = void (*)(int, const double*, const double*, double* const*, bool);
 
+// Depth of one block: 256 keeps a packed panel of b (kc x nr) in the
+// level-1 cache. Each depth block is one more pass over r, and once r
+// outgrows the shared cache (order 2000 is 32 MB) those passes go to
+// memory. There the 8 x 24 tile runs faster with up to four passes of
+// depth up to 512, its panel then coming from level 2 (order 2000 on one
+// Zen 5 core: 98 against 91 GFLOPS); the 6 x 8 tile of AVX2 runs 15 %
+// slower so, and keeps 256.
+constexpr int kKCTarget = 256;
+
 struct TileKernel {
   int mr;
   int nr;
+  int kc_max;  // the deepest depth block
   TileFn tile;
 };
 
@@ -110,32 +120,24 @@ constexpr int kMaxNR = 24;
 TileKernel tile_kernel(Kernel k) {
   switch (k) {
     case Kernel::avx512:
-      return {k512::kMR, k512::kNR, k512::tile};
+      return {k512::kMR, k512::kNR, 512, k512::tile};
     case Kernel::avx2_fma:
-      return {k256::kMR, k256::kNR, k256::tile};
+      return {k256::kMR, k256::kNR, kKCTarget, k256::tile};
     case Kernel::generic:
       break;
   }
-  return {k128::kMR, k128::kNR, k128::tile};
+  return {k128::kMR, k128::kNR, kKCTarget, k128::tile};
 }
 
-// Depth of one block: 256 keeps a packed panel of b (kc x nr) in the
-// level-1 cache. Each depth block is one more pass over r, and once r
-// outgrows the shared cache (order 2000 is 32 MB) those passes go to
-// memory; there up to four passes of depth up to 512, the panel then
-// coming from level 2, run faster (order 2000 on one Zen 5 core: 98
-// against 91 GFLOPS). Rows of a per packed block (level 2): one thread,
-// and each share of a team.
-constexpr int kKCTarget = 256;
-constexpr int kKCMax = 512;
+int depth_block(const TileKernel& k, int n) {
+  const int quarter = (n + 3) / 4;
+  return std::max(kKCTarget, std::min(k.kc_max, (quarter + 7) / 8 * 8));
+}
+
+// Rows of a per packed block (level 2): one thread, and each share of a
+// team; columns of b per packed block (shared level).
 constexpr int kMCTarget = 96;
 constexpr int kMCTeamTarget = 128;
-
-int depth_block(int n) {
-  const int quarter = (n + 3) / 4;
-  return std::max(kKCTarget, std::min(kKCMax, (quarter + 7) / 8 * 8));
-}
-
 constexpr int kNC = 4096;
 
 // Cache-line aligned scratch of doubles, released on scope exit. The packed
@@ -224,7 +226,7 @@ constexpr int kThreadedMinN = 192;
 void serial_product(const TileKernel& k, const double* const* a, const double* const* b, double* const* r,
                     int n, int mc_block) {
   const int nc_max = std::min(kNC, n);
-  const int kc_block = depth_block(n);
+  const int kc_block = depth_block(k, n);
   Scratch bpack(static_cast<std::size_t>(kc_block) * ((nc_max + k.nr - 1) / k.nr) * k.nr);
   Scratch apack(static_cast<std::size_t>(kc_block) * mc_block);
   const int row_blocks = (n + mc_block - 1) / mc_block;
@@ -255,7 +257,7 @@ void serial_product(const TileKernel& k, const double* const* a, const double* c
 void threaded_product(const TileKernel& k, const double* const* a, const double* const* b, double* const* r,
                       int n, int mc_target) {
   const int panels = (n + k.nr - 1) / k.nr;
-  const int kc_block = depth_block(n);
+  const int kc_block = depth_block(k, n);
   const int depth_blocks = (n + kc_block - 1) / kc_block;
   const std::size_t depth_stride = static_cast<std::size_t>(kc_block) * panels * k.nr;
   Scratch bpack(depth_stride * depth_blocks);
