@@ -1,16 +1,23 @@
-// mat_mat_mul_nxn on one thread next to single-threaded OpenBLAS dgemm on
-// the same matrices, at the sizes of a dimer Fock matrix. Target: at most
-// 1.2 x dgemm at n = 1000 and 2000.
+// mat_mat_mul_nxn next to OpenBLAS dgemm on the same matrices, at the sizes
+// of a dimer Fock matrix: one thread against single-threaded dgemm at
+// n = 500, 1000, 2000 (target: at most 1.10 x at 1000 and 2000), and the
+// whole OpenMP team against dgemm on as many threads at n = 2000 (target:
+// at most 1.15 x).
 //
-// The dgemm reference runs in a child process of this program with
-// OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE removed from its environment: some
-// machines set them, and OpenBLAS then runs an older, slower kernel; the
-// ratio is against the processor's best one. Child and parent take turns
+// The dgemm reference runs in a child process of this program, started
+// with OPENBLAS_CORETYPE set to MATMUL_BENCH_DGEMM_CORETYPE (SkylakeX when
+// unset: the AVX-512 kernel the targets were set against; "auto" lets
+// OpenBLAS choose) and OPENBLAS_L2_SIZE removed, since some machines set
+// them for their tests and OpenBLAS then runs an older kernel. The child
+// reports the kernel OpenBLAS actually took. Child and parent take turns
 // (one round: the child times dgemm, then the parent times the product),
 // and each figure is the median of the rounds' ratios with the smallest and
 // largest in brackets. Each side of a round is the best of a few products.
-// The threaded figure (for information) runs with the wait policy bench/run
-// sets, as the README tells users to.
+//
+// MATMUL_BENCH_KERNEL=avx2 (or generic) runs the product through that
+// register-tile kernel instead of the widest one the processor has: the way
+// to pair the AVX2 path with an earlier build on an AVX-512 machine. The
+// knob is this benchmark's alone; the program always takes the widest.
 #include <omp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +32,7 @@
 #include <vector>
 
 #include "clib/tvutil_algebra.h"
+#include "clib/tvutil_algebra_matmul.h"
 
 extern "C" {
 // Fortran BLAS (column-major).
@@ -63,14 +71,17 @@ double best_of(int reps, F f) {
   return best;
 }
 
-int reps_for(int n) { return n <= 500 ? 20 : n <= 1000 ? 5 : 2; }
+int reps_for(int n, int threads) {
+  const int r = n <= 500 ? 20 : n <= 1000 ? 5 : 3;
+  return threads > 1 ? 3 * r : r;
+}
 
-// In the child: "<kernel> <seconds>" for single-threaded dgemm at n.
-int dgemm_reference(int n) {
-  if (openblas_set_num_threads) openblas_set_num_threads(1);
+// In the child: "<kernel> <seconds>" for dgemm at n on `threads` threads.
+int dgemm_reference(int n, int threads) {
+  if (openblas_set_num_threads) openblas_set_num_threads(threads);
   Square a(n, 1), b(n, 2), r(n, 3);
   const double one = 1.0, zero = 0.0;
-  const double s = best_of(reps_for(n), [&] {
+  const double s = best_of(reps_for(n, threads), [&] {
     // Row-major r = a b is column-major r^T = b^T a^T.
     dgemm_("N", "N", &n, &n, &n, &one, b.store.data(), &n, a.store.data(), &n, &zero, r.store.data(), &n);
   });
@@ -79,18 +90,25 @@ int dgemm_reference(int n) {
 }
 
 // Runs this program as the dgemm reference for n; false when it failed.
-bool run_reference(int n, std::string* kernel, double* seconds) {
+bool run_reference(int n, int threads, std::string* kernel, double* seconds) {
   int out[2];
   if (pipe(out) != 0) return false;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
-    unsetenv("OPENBLAS_CORETYPE");
+    // OpenBLAS reads these when it initialises, on loading in the new image.
+    const char* core = std::getenv("MATMUL_BENCH_DGEMM_CORETYPE");
+    if (!core) core = "SkylakeX";
+    if (std::strcmp(core, "auto") == 0)
+      unsetenv("OPENBLAS_CORETYPE");
+    else
+      setenv("OPENBLAS_CORETYPE", core, 1);
     unsetenv("OPENBLAS_L2_SIZE");
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
+    const std::string t = std::to_string(threads);
+    setenv("OPENBLAS_NUM_THREADS", t.c_str(), 1);
     const std::string size = std::to_string(n);
-    execl("/proc/self/exe", "matmul_bench", "--dgemm-reference", size.c_str(), nullptr);
+    execl("/proc/self/exe", "matmul_bench", "--dgemm-reference", size.c_str(), t.c_str(), nullptr);
     _exit(127);
   }
   close(out[1]);
@@ -118,47 +136,85 @@ struct Figure {
   double high() const { return *std::max_element(v.begin(), v.end()); }
 };
 
+// The product under test: the program's own entry, or one kernel by name.
+struct Product {
+  bool direct = false;
+  tvutil_matmul::Kernel kernel = tvutil_matmul::Kernel::generic;
+  std::string name = "widest";
+  void operator()(const Square& a, const Square& b, Square& r) const {
+    if (!direct) {
+      mat_mat_mul_nxn(a.rows.data(), b.rows.data(), r.rows.data(), a.n);
+      return;
+    }
+    const bool threaded = omp_get_max_threads() > 1;
+    tvutil_matmul::multiply(kernel, threaded, a.rows.data(), b.rows.data(), r.rows.data(), a.n);
+  }
+};
+
+bool choose_product(Product* p) {
+  const char* name = std::getenv("MATMUL_BENCH_KERNEL");
+  if (!name || !*name) return true;
+  p->direct = true;
+  p->name = name;
+  if (std::strcmp(name, "avx2") == 0)
+    p->kernel = tvutil_matmul::Kernel::avx2_fma;
+  else if (std::strcmp(name, "generic") == 0)
+    p->kernel = tvutil_matmul::Kernel::generic;
+  else if (std::strcmp(name, "avx512") == 0)
+    p->kernel = tvutil_matmul::Kernel::avx512;
+  else
+    return false;
+  const std::vector<tvutil_matmul::Kernel> ks = tvutil_matmul::supported_kernels();
+  return std::find(ks.begin(), ks.end(), p->kernel) != ks.end();
+}
+
+// One line: the median ratio of `threads`-thread product to `threads`-thread
+// dgemm over paired rounds, beside its target (none when target <= 0).
+bool measure(const Product& product, int n, int threads, double target) {
+  Square a(n, 1), b(n, 2), r(n, 3);
+  const int rounds = n <= 1000 ? 7 : 5;
+  Figure ratio;
+  std::string kernel;
+  double dgemm_s = 0, product_s = 0;
+  const int saved = omp_get_max_threads();
+  for (int round = 0; round < rounds; ++round) {
+    if (!run_reference(n, threads, &kernel, &dgemm_s)) {
+      std::printf("the dgemm reference failed\n");
+      return false;
+    }
+    omp_set_num_threads(threads);
+    product_s = best_of(reps_for(n, threads), [&] { product(a, b, r); });
+    omp_set_num_threads(saved);
+    ratio.v.push_back(product_s / dgemm_s);
+  }
+  char verdict[64] = "";
+  if (target > 0)
+    std::snprintf(verdict, sizeof verdict, " target <= %.2f %s", target, ratio.median() <= target ? "met" : "MISSED");
+  std::printf("n = %4d, %d thread%s: %.2f [%.2f - %.2f]%s (dgemm %s %.1f ms, product %.1f ms)\n", n, threads,
+              threads == 1 ? " " : "s", ratio.median(), ratio.low(), ratio.high(), verdict, kernel.c_str(),
+              1e3 * dgemm_s, 1e3 * product_s);
+  std::fflush(stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--dgemm-reference") == 0) return dgemm_reference(std::atoi(argv[2]));
+  if (argc == 4 && std::strcmp(argv[1], "--dgemm-reference") == 0)
+    return dgemm_reference(std::atoi(argv[2]), std::atoi(argv[3]));
 
-  const char* coretype = std::getenv("OPENBLAS_CORETYPE");
-  std::printf("mat_mat_mul_nxn / single-threaded dgemm (OpenBLAS with OPENBLAS_CORETYPE and\n"
-              "OPENBLAS_L2_SIZE unset; this environment: OPENBLAS_CORETYPE %s, kernel %s)\n",
-              coretype ? coretype : "unset", openblas_get_corename ? openblas_get_corename() : "not OpenBLAS");
-  std::printf("median of paired rounds [smallest - largest]\n");
-  for (int n : {500, 1000, 2000}) {
-    Square a(n, 1), b(n, 2), r(n, 3);
-    const int rounds = n <= 1000 ? 7 : 5;
-    Figure one, threaded;
-    std::string kernel;
-    double dgemm_s = 0, one_s = 0;
-    for (int round = 0; round < rounds; ++round) {
-      if (!run_reference(n, &kernel, &dgemm_s)) {
-        std::printf("the dgemm reference failed\n");
-        return 1;
-      }
-      const int saved = omp_get_max_threads();
-      omp_set_num_threads(1);
-      one_s = best_of(reps_for(n), [&] { mat_mat_mul_nxn(a.rows.data(), b.rows.data(), r.rows.data(), n); });
-      omp_set_num_threads(saved);
-      const double many_s =
-          best_of(reps_for(n), [&] { mat_mat_mul_nxn(a.rows.data(), b.rows.data(), r.rows.data(), n); });
-      one.v.push_back(one_s / dgemm_s);
-      threaded.v.push_back(many_s / dgemm_s);
-    }
-    const bool targeted = n >= 1000;
-    char line[400];
-    std::snprintf(line, sizeof line,
-                  "n = %4d: 1 thread %.2f [%.2f - %.2f]%s; %d threads %.2f [%.2f - %.2f] "
-                  "(dgemm %s %.1f ms, product %.1f ms)",
-                  n, one.median(), one.low(), one.high(),
-                  targeted ? (one.median() <= 1.2 ? " target <= 1.2 met" : " target <= 1.2 MISSED") : "",
-                  omp_get_max_threads(), threaded.median(), threaded.low(), threaded.high(), kernel.c_str(),
-                  1e3 * dgemm_s, 1e3 * one_s);
-    std::printf("%s\n", line);
-    std::fflush(stdout);
+  Product product;
+  if (!choose_product(&product)) {
+    std::printf("MATMUL_BENCH_KERNEL: not a kernel this processor runs (generic, avx2, avx512)\n");
+    return 1;
   }
+  const char* core = std::getenv("MATMUL_BENCH_DGEMM_CORETYPE");
+  std::printf("mat_mat_mul_nxn (%s kernel) / dgemm on as many threads (OPENBLAS_CORETYPE %s for dgemm)\n",
+              product.name.c_str(), core ? core : "SkylakeX");
+  std::printf("median of paired rounds [smallest - largest]\n");
+  const int team = omp_get_max_threads();
+  for (int n : {500, 1000, 2000})
+    if (!measure(product, n, 1, n >= 1000 ? 1.10 : 0)) return 1;
+  if (team > 1 && !measure(product, 2000, team, 1.15)) return 1;
   return 0;
 }

@@ -1,6 +1,6 @@
 // mat_mat_mul_nxn against the plain triple loop written with std::fma, bit
-// for bit: every kernel
-// this processor runs, with and without threads, across sizes that leave
+// for bit: every kernel this processor runs, with and without threads and
+// on teams that split the rows of r unevenly, across sizes that leave
 // partial tiles and cross the depth blocks.
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -81,18 +81,45 @@ TEST(MatMulNxn, EqualsThePlainLoopBitForBit) {
   }
 }
 
+// Teams for the threaded product: one thread (its share cut into several
+// blocks of rows at n = 300), three (shares that differ by a panel of
+// rows), eight (at n = 49 fewer panels of rows than threads).
+const int kTeams[] = {1, 3, 8};
+
 TEST(MatMulNxn, EveryKernelWithAndWithoutThreadsEqualsThePlainLoop) {
-  for (tvutil_matmul::Kernel k : tvutil_matmul::supported_kernels()) {
-    for (bool threaded : {false, true}) {
-      for (int n : kSizes) {
-        Rows a = random_rows(n, 5 * n), b = random_rows(n, 7 * n + 1), want(n);
-        naive(a, b, want);
-        Rows r = poisoned(n);
-        tvutil_matmul::multiply(k, threaded, a.rows(), b.rows(), r.rows(), n);
-        EXPECT_TRUE(bitwise_equal(r, want))
-            << "kernel " << static_cast<int>(k) << " threaded " << threaded << " n = " << n;
+  const int saved = omp_get_max_threads();
+  for (int n : kSizes) {
+    Rows a = random_rows(n, 5 * n), b = random_rows(n, 7 * n + 1), want(n);
+    naive(a, b, want);
+    for (tvutil_matmul::Kernel k : tvutil_matmul::supported_kernels()) {
+      Rows r = poisoned(n);
+      tvutil_matmul::multiply(k, false, a.rows(), b.rows(), r.rows(), n);
+      EXPECT_TRUE(bitwise_equal(r, want)) << "kernel " << static_cast<int>(k) << " n = " << n;
+      for (int team : kTeams) {
+        omp_set_num_threads(team);
+        Rows rt = poisoned(n);
+        tvutil_matmul::multiply(k, true, a.rows(), b.rows(), rt.rows(), n);
+        omp_set_num_threads(saved);
+        EXPECT_TRUE(bitwise_equal(rt, want))
+            << "kernel " << static_cast<int>(k) << " team of " << team << " n = " << n;
       }
     }
+  }
+}
+
+// Past order 1024 the depth blocks grow beyond 256 (here 264, the last one
+// shorter) and the kernels see deeper chains; 1031 is neither a multiple of
+// the tile's rows nor of its columns. The widest kernel only, which is the
+// one the program runs here.
+TEST(MatMulNxn, DeeperDepthBlocksOfALargeProductKeepTheBits) {
+  const int n = 1031;
+  Rows a = random_rows(n, 31), b = random_rows(n, 37), want(n);
+  naive(a, b, want);
+  const tvutil_matmul::Kernel k = tvutil_matmul::supported_kernels().back();
+  for (bool threaded : {false, true}) {
+    Rows r = poisoned(n);
+    tvutil_matmul::multiply(k, threaded, a.rows(), b.rows(), r.rows(), n);
+    EXPECT_TRUE(bitwise_equal(r, want)) << "threaded " << threaded;
   }
 }
 

@@ -98,9 +98,19 @@ inline vd madd(vd x, vd y, vd z) { return vd{std::fma(x[0], y[0], z[0]), std::fm
 
 using TileFn = void (*)(int, const double*, const double*, double* const*, bool);
 
+// Depth of one block: 256 keeps a packed panel of b (kc x nr) in the
+// level-1 cache. Each depth block is one more pass over r, and once r
+// outgrows the shared cache (order 2000 is 32 MB) those passes go to
+// memory. There the 8 x 24 tile runs faster with up to four passes of
+// depth up to 512, its panel then coming from level 2 (order 2000 on one
+// Zen 5 core: 98 against 91 GFLOPS); the 6 x 8 tile of AVX2 runs 15 %
+// slower so, and keeps 256.
+constexpr int kKCTarget = 256;
+
 struct TileKernel {
   int mr;
   int nr;
+  int kc_max;  // the deepest depth block
   TileFn tile;
 };
 
@@ -110,20 +120,24 @@ constexpr int kMaxNR = 24;
 TileKernel tile_kernel(Kernel k) {
   switch (k) {
     case Kernel::avx512:
-      return {k512::kMR, k512::kNR, k512::tile};
+      return {k512::kMR, k512::kNR, 512, k512::tile};
     case Kernel::avx2_fma:
-      return {k256::kMR, k256::kNR, k256::tile};
+      return {k256::kMR, k256::kNR, kKCTarget, k256::tile};
     case Kernel::generic:
       break;
   }
-  return {k128::kMR, k128::kNR, k128::tile};
+  return {k128::kMR, k128::kNR, kKCTarget, k128::tile};
 }
 
-// Depth of one block (a packed panel of b of kKC x nr stays in the level-1
-// cache), rows of a per packed block (level 2) and columns of b per packed
-// block (shared level).
-constexpr int kKC = 256;
+int depth_block(const TileKernel& k, int n) {
+  const int quarter = (n + 3) / 4;
+  return std::max(kKCTarget, std::min(k.kc_max, (quarter + 7) / 8 * 8));
+}
+
+// Rows of a per packed block (level 2): one thread, and each share of a
+// team; columns of b per packed block (shared level).
 constexpr int kMCTarget = 96;
+constexpr int kMCTeamTarget = 128;
 constexpr int kNC = 4096;
 
 // Cache-line aligned scratch of doubles, released on scope exit. The packed
@@ -207,19 +221,20 @@ void row_block_tiles(const TileKernel& k, int kc, const double* ap, const double
 // From this order on a product is shared out over threads.
 constexpr int kThreadedMinN = 192;
 
-// One thread: b is packed one block of kKC rows by up to kNC columns at a
+// One thread: b is packed one depth block by up to kNC columns at a
 // time, which keeps the scratch small (batch mode runs many of these at once).
 void serial_product(const TileKernel& k, const double* const* a, const double* const* b, double* const* r,
                     int n, int mc_block) {
   const int nc_max = std::min(kNC, n);
-  Scratch bpack(static_cast<std::size_t>(kKC) * ((nc_max + k.nr - 1) / k.nr) * k.nr);
-  Scratch apack(static_cast<std::size_t>(kKC) * mc_block);
+  const int kc_block = depth_block(k, n);
+  Scratch bpack(static_cast<std::size_t>(kc_block) * ((nc_max + k.nr - 1) / k.nr) * k.nr);
+  Scratch apack(static_cast<std::size_t>(kc_block) * mc_block);
   const int row_blocks = (n + mc_block - 1) / mc_block;
   for (int jc = 0; jc < n; jc += kNC) {
     const int nc = std::min(kNC, n - jc);
     const int panels = (nc + k.nr - 1) / k.nr;
-    for (int pc = 0; pc < n; pc += kKC) {
-      const int kc = std::min(kKC, n - pc);
+    for (int pc = 0; pc < n; pc += kc_block) {
+      const int kc = std::min(kc_block, n - pc);
       const std::size_t panel_size = static_cast<std::size_t>(kc) * k.nr;
       for (int q = 0; q < panels; ++q)
         pack_b_panel(b, pc, kc, jc + q * k.nr, std::min(k.nr, nc - q * k.nr), k.nr, bpack.get() + q * panel_size);
@@ -234,16 +249,20 @@ void serial_product(const TileKernel& k, const double* const* a, const double* c
 }
 
 // Several threads: all of b is packed once, together, and then each thread
-// takes whole blocks of rows of r through every depth block in increasing
-// order, with no further synchronisation.
+// takes an equal share of the panels of rows of r, in one piece, and goes
+// through it in blocks of about mc_target rows, each block through every
+// depth block in increasing order, with no further synchronisation. Equal
+// shares and not blocks handed out in turn: 2000 rows make 21 blocks of 96,
+// three rounds of eight threads with three of them idle in the last.
 void threaded_product(const TileKernel& k, const double* const* a, const double* const* b, double* const* r,
-                      int n, int mc_block) {
+                      int n, int mc_target) {
   const int panels = (n + k.nr - 1) / k.nr;
-  const int depth_blocks = (n + kKC - 1) / kKC;
-  const std::size_t depth_stride = static_cast<std::size_t>(kKC) * panels * k.nr;
+  const int kc_block = depth_block(k, n);
+  const int depth_blocks = (n + kc_block - 1) / kc_block;
+  const std::size_t depth_stride = static_cast<std::size_t>(kc_block) * panels * k.nr;
   Scratch bpack(depth_stride * depth_blocks);
-  const int row_blocks = (n + mc_block - 1) / mc_block;
-  // The whole team even when there are fewer blocks of rows than threads:
+  const int row_panels = (n + k.mr - 1) / k.mr;
+  // The whole team even when there are fewer panels of rows than threads:
   // the spare ones help pack b, and a smaller team would make the runtime
   // end the other threads and start them anew for the next region.
 #pragma omp parallel
@@ -251,22 +270,28 @@ void threaded_product(const TileKernel& k, const double* const* a, const double*
 #pragma omp for schedule(static) collapse(2)
     for (int d = 0; d < depth_blocks; ++d)
       for (int q = 0; q < panels; ++q) {
-        const int pc = d * kKC;
-        const int kc = std::min(kKC, n - pc);
+        const int pc = d * kc_block;
+        const int kc = std::min(kc_block, n - pc);
         pack_b_panel(b, pc, kc, q * k.nr, std::min(k.nr, n - q * k.nr), k.nr,
                      bpack.get() + d * depth_stride + static_cast<std::size_t>(q) * kc * k.nr);
       }
     // (implicit barrier: b is packed before anyone uses it)
-    Scratch apack(static_cast<std::size_t>(kKC) * mc_block);
-#pragma omp for schedule(dynamic, 1)
-    for (int blk = 0; blk < row_blocks; ++blk) {
-      const int ic = blk * mc_block;
-      const int mc = std::min(mc_block, n - ic);
-      for (int d = 0; d < depth_blocks; ++d) {
-        const int pc = d * kKC;
-        const int kc = std::min(kKC, n - pc);
-        pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
-        row_block_tiles(k, kc, apack.get(), bpack.get() + d * depth_stride, panels, 0, n, r, ic, mc, d > 0);
+    const int team = omp_get_num_threads(), t = omp_get_thread_num();
+    const int first = static_cast<int>(static_cast<long long>(row_panels) * t / team);
+    const int share = static_cast<int>(static_cast<long long>(row_panels) * (t + 1) / team) - first;
+    if (share > 0) {
+      const int blocks = (share * k.mr + mc_target - 1) / mc_target;
+      const int mc_block = (share + blocks - 1) / blocks * k.mr;
+      const int row_end = std::min(n, (first + share) * k.mr);
+      Scratch apack(static_cast<std::size_t>(kc_block) * mc_block);
+      for (int ic = first * k.mr; ic < row_end; ic += mc_block) {
+        const int mc = std::min(mc_block, row_end - ic);
+        for (int d = 0; d < depth_blocks; ++d) {
+          const int pc = d * kc_block;
+          const int kc = std::min(kc_block, n - pc);
+          pack_a_block(a, ic, mc, pc, kc, k.mr, apack.get());
+          row_block_tiles(k, kc, apack.get(), bpack.get() + d * depth_stride, panels, 0, n, r, ic, mc, d > 0);
+        }
       }
     }
   }
@@ -276,7 +301,7 @@ void blocked_product(const TileKernel& k, bool threaded, const double* const* a,
                      double* const* r, int n) {
   const int mc_block = std::max(k.mr, kMCTarget / k.mr * k.mr);
   if (threaded)
-    threaded_product(k, a, b, r, n, mc_block);
+    threaded_product(k, a, b, r, n, kMCTeamTarget);
   else
     serial_product(k, a, b, r, n, mc_block);
 }
