@@ -8,7 +8,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME  ?= 30
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: deps build demo test sanitize-test fuzz bench clean
+.PHONY: deps build programs demo test sanitize-test fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -19,7 +19,12 @@ $(BUILD)/CMakeCache.txt: | deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# Only the four programs: the demo runs nothing else, and the tests and
+# benchmarks are most of the build. `make test` builds the rest in the same tree.
+programs: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target programs
+
+demo: programs
 	@bash scripts/demo $(BUILD)
 
 test: build
