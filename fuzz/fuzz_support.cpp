@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <omp.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +58,17 @@ const std::string& as_file(const std::uint8_t* data, std::size_t size, const cha
 
 void work_in_private_dir() {
   if (::chdir(private_dir().c_str()) != 0) finding("cannot enter " + dir);
+}
+
+void leave_timer_to_fuzzer() {
+  struct sigaction now {};
+  if (::sigaction(SIGALRM, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler == SIG_DFL ||
+      now.sa_handler == SIG_IGN)
+    return;
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(SIGALRM, &dfl, nullptr);
 }
 
 void finding(const std::string& what) {

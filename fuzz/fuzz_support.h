@@ -24,6 +24,13 @@ const std::string& as_file(const std::uint8_t* data, std::size_t size, const cha
 // when the run ends.
 void work_in_private_dir();
 
+// libFuzzer times each input with SIGALRM, but sets its handler after
+// LLVMFuzzerInitialize, and only where the signal is still at its default.
+// A set-up that creates a listed file (Vantor's scratch store) has given
+// every terminating signal to the leftover table, whose handler would end
+// the run at the first tick: such a set-up hands the timer's signal back.
+void leave_timer_to_fuzzer();
+
 // Ends the run as a finding (abort) with `what` on standard error.
 [[noreturn]] void finding(const std::string& what);
 

@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         end_run();
       }))
     tavro_fuzz::finding("the water basis is refused");
+  tavro_fuzz::leave_timer_to_fuzzer();
   return 0;
 }
 
