@@ -45,7 +45,8 @@ void refuse_unexpected(const std::string& text) {
 
 int run_to_status(const TwoStateSettings& s) {
   recio::throw_on_stop(true);
-  vantor::on_stop(remove_what_the_run_left);
+  // Vantor's stops remove its own scratch files and results first.
+  vantor::on_stop(release_mo_files);
   bool complete = false;
   const long reported = vantor::failures_reported();
   try {
@@ -63,10 +64,8 @@ int run_to_status(const TwoStateSettings& s) {
   } catch (const std::exception& e) {
     refuse_unexpected(std::string("VANTOR_TWOSTATE: ") + e.what());
   }
-  if (complete) {
-    release_mo_files();
-    return 0;
-  }
-  remove_what_the_run_left();
-  return vantor::kFailureStatus;
+  // Every failure above has removed what the run left before its message.
+  if (!complete) return vantor::kFailureStatus;
+  release_mo_files();
+  return 0;
 }
