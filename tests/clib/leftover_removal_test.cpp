@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +21,19 @@
 
 using tavro_test::read_file;
 using tavro_test::write_file;
+
+namespace {
+
+// Milliseconds each removal of a listed file takes, as on a slow network
+// file system; 0: as fast as it goes.
+std::atomic<int> removal_pause_ms{0};
+
+}  // namespace
+
+void clib::pause_before_removal() {
+  const int ms = removal_pause_ms.load();
+  if (ms > 0) ::usleep(useconds_t(ms) * 1000);
+}
 
 namespace {
 
@@ -126,6 +141,82 @@ TEST(LeftoverRemoval, HeldSignalsComeAfterTheHold) {
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) entries += entry.path() != done;
     EXPECT_EQ(entries, 0) << other_thread;
+  }
+}
+
+// A signal taken by another thread and a hold that renames results: one of
+// them owns the names, never both. A handler that has begun to remove the
+// temporaries keeps any hold from starting (no result renamed); a hold that
+// has begun keeps the handler from removing anything until it is over,
+// however long it lasts, and the signal then ends the process (all renamed)
+// even though the run was about to exit with 0.
+TEST(LeftoverRemoval, AHandlerAndAHoldNeverShareTheResults) {
+  struct Case {
+    const char* name;
+    int signal_at;         // before this rename; -1: before the hold
+    int removal_pause_ms;  // each removal of the handler
+    int before_hold_ms;    // from the signal to the hold, when it comes first
+    int rename_pause_ms;   // before each rename in the hold
+    int results;
+    bool all_renamed;      // else none or all
+  };
+  const Case cases[] = {
+      {"a signal just before the hold, its removals slow", -1, 200, 300, 0, 3, false},
+      {"a signal during a slow hold, then exit(0)", 1, 0, 0, 100, 3, true},
+      {"a hold longer than the old ten-second bound", 0, 0, 0, 5500, 2, true},
+  };
+  for (const Case& c : cases) {
+    tavro_test::TempDir tmp;
+    for (int k = 0; k < c.results; ++k) write_file(tmp.file("r" + std::to_string(k)), "old\n");
+    const tavro_test::RunResult run = tavro_test::run_in_child([&] {
+      sigset_t all;
+      sigfillset(&all);
+      ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      std::thread([] {
+        ::sleep(40);
+        std::_Exit(120);  // hung
+      }).detach();
+      ::pthread_sigmask(SIG_UNBLOCK, &all, nullptr);
+      static std::vector<std::string> temps(std::size_t(c.results));
+      for (int k = 0; k < c.results; ++k) {
+        const int fd = clib::create_listed_unique(tmp.file(".r" + std::to_string(k) + "."), 0644, temps[k]);
+        if (fd < 0 || ::write(fd, "new\n", 4) != 4 || ::close(fd) != 0) std::_Exit(99);
+      }
+      // A worker that takes the signal, as an idle OpenMP thread would.
+      static std::atomic<bool> ready{false};
+      std::thread worker([] {
+        ready = true;
+        for (;;) ::pause();
+      });
+      while (!ready) ::usleep(1000);
+      const pthread_t to = worker.native_handle();
+      worker.detach();
+      removal_pause_ms = c.removal_pause_ms;
+      if (c.signal_at < 0) {
+        ::pthread_kill(to, SIGTERM);
+        ::usleep(useconds_t(c.before_hold_ms) * 1000);
+      }
+      {
+        const clib::SignalsHeld held;
+        for (int k = 0; k < c.results; ++k) {
+          if (k == c.signal_at) ::pthread_kill(to, SIGTERM);
+          ::usleep(useconds_t(c.rename_pause_ms) * 1000);
+          if (::rename(temps[k].c_str(), tmp.file("r" + std::to_string(k)).c_str()) == 0)
+            clib::forget_leftover(temps[k].c_str());
+        }
+      }
+      std::exit(0);
+    });
+    EXPECT_EQ(run.signal, SIGTERM) << c.name << ": status " << run.status;
+    int renamed = 0;
+    for (int k = 0; k < c.results; ++k) renamed += read_file(tmp.file("r" + std::to_string(k))) == "new\n";
+    if (c.all_renamed)
+      EXPECT_EQ(renamed, c.results) << c.name;
+    else
+      EXPECT_TRUE(renamed == 0 || renamed == c.results) << c.name << ": " << renamed << " renamed";
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) entries += !entry.path().empty();
+    EXPECT_EQ(entries, c.results) << c.name << ": a temporary left";
   }
 }
 

@@ -10,14 +10,21 @@
 //
 // A disk that fills is a limit on the size of the files the child writes
 // (RLIMIT_FSIZE, SIGXFSZ ignored): its writes beyond it fail with EFBIG.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 
 #include <filesystem>
@@ -106,6 +113,33 @@ void bound_by_permissions() {
   if (::geteuid() != 0) return;
   ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
   ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0);
+}
+
+// No sync of a folder possible at all: a filter the program inherits fails
+// every open of a folder (EACCES) and every sync of a file system (EIO).
+void no_folder_sync() {
+#if defined(__x86_64__)
+  constexpr unsigned kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#endif
+  struct sock_filter code[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_syncfs, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+      // The flags' low word (little-endian).
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[2])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_DIRECTORY, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EACCES),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const struct sock_fprog filter = {static_cast<unsigned short>(sizeof code / sizeof code[0]), code};
+  if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+    _exit(125);
 }
 
 RunResult run_stage(const std::string& exe, const std::vector<std::string>& args, const std::string& dir,
@@ -279,6 +313,14 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kVantor, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, bound_by_permissions,
        true},
       {&kTwostate, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, bound_by_permissions,
+       true},
+      // Every result in place and no sync possible: the warning meets a
+      // closed pipe, and the run still succeeds.
+      {&kVantor, "no folder sync possible, standard error a closed pipe", no_spoil, 0, "", 0, {}, nullptr,
+       [] {
+         closed_pipe(2)();
+         no_folder_sync();
+       },
        true},
   };
   for (const Stage& s : stages) {

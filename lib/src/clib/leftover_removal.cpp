@@ -22,10 +22,38 @@ namespace {
 constexpr int kSlots = 256;
 std::atomic<const char*> slots[kSlots];
 
-// Threads holding the terminating signals (SignalsHeld), and whether this
-// one does: a handler run by another thread waits for them.
-std::atomic<int> holders{0};
+// Who may act on the listed files, as one word that a handler, the exit
+// handler and a hold each claim with a compare-and-swap, so that exactly
+// one of them wins: the number of threads holding the signals (and of those
+// among them that are renaming results), the first terminating signal that
+// came during a hold, and whether the process has begun to end (the listed
+// files being removed). Once it has, no hold starts and nothing is renamed;
+// while a hold is on, nothing is removed. Lock-free, so a handler may use it.
+using State = std::uint64_t;
+constexpr State kHolder = 1;                 // bits 0-15
+constexpr State kRenamer = State(1) << 16;   // bits 16-31
+constexpr int kPendingShift = 32;            // bits 32-39
+constexpr State kPendingMask = State(0xff) << kPendingShift;
+constexpr State kEnding = State(1) << 40;
+std::atomic<State> state{0};
+static_assert(std::atomic<State>::is_always_lock_free, "the handlers use it");
+
+constexpr unsigned holders_in(State s) { return unsigned(s & 0xffff); }
+constexpr unsigned renamers_in(State s) { return unsigned((s >> 16) & 0xffff); }
+constexpr int pending_in(State s) { return int((s & kPendingMask) >> kPendingShift); }
+
+// How long an ending waits for holds that only create a file: their create
+// may need a lock (the allocator's) that the ending thread was stopped
+// holding. A hold that renames results allocates and locks nothing, and is
+// waited for until it ends.
+constexpr long kCreationWaitNs = 10L * 1000 * 1000 * 1000;
+
+// This thread's holds (SignalsHeld can nest), and those of them that rename.
 thread_local int holding_here = 0;
+thread_local int renaming_here = 0;
+// This thread ends the process (through exit()): what it still does, a
+// hold or a signal, must not wait for itself.
+thread_local bool ending_here = false;
 
 // Every signal whose default action ends the process, SIGKILL and SIGSTOP
 // aside (they cannot be caught).
@@ -50,30 +78,92 @@ sigset_t terminating_signals() {
 void remove_listed() {
   for (auto& slot : slots) {
     const char* path = slot.load(std::memory_order_acquire);
-    if (path != nullptr) ::unlink(path);
+    if (path == nullptr) continue;
+    if (pause_before_removal) pause_before_removal();
+    ::unlink(path);
   }
 }
 
-void remove_at_exit() { remove_listed(); }
+// Another thread ends the process (a handler, a holder or exit()); this
+// one stays where it is and ends with it. Nothing is touched meanwhile.
+[[noreturn]] void wait_for_the_end() {
+  for (;;) ::pause();
+}
 
-void remove_then_end(int sig) {
-  // Another thread is putting results in place: removing its temporaries
-  // now would split them. It holds the signals for a few renames and syncs;
-  // the wait has a bound all the same, since this thread may have been
-  // stopped holding a lock (the allocator's) that the holder goes on to need.
-  if (holding_here == 0)
-    for (int ms = 0; ms < 10000 && holders.load(std::memory_order_acquire) > 0; ++ms) {
-      const struct timespec pause = {0, 1000000};
-      ::nanosleep(&pause, nullptr);
+long nanoseconds_since(const struct timespec& start) {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec);
+}
+
+// Makes this thread the one that ends the process, once no other thread
+// holds the signals: true then; false when another ending has begun (the
+// caller waits for it). A signal `sig` (0: exit()) that finds a hold on is
+// left to its last holder, who ends the process with it after the hold;
+// this thread waits all the same, since that holder may be stopped before
+// it leaves (its hold may not rename) and the signal must end the process.
+bool claim_ending(int sig) {
+  struct timespec start {};
+  ::clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    State now = state.load(std::memory_order_acquire);
+    if ((now & kEnding) != 0) return false;
+    // This thread's own hold cannot end while it is here.
+    const bool free = holders_in(now) == 0 || holding_here > 0 ||
+                      (renamers_in(now) == 0 && nanoseconds_since(start) >= kCreationWaitNs);
+    State want = now;
+    if (free)
+      want |= kEnding;
+    else if (sig != 0 && pending_in(now) == 0)
+      want |= State(sig) << kPendingShift;
+    if (want != now) {
+      if (state.compare_exchange_weak(now, want, std::memory_order_acq_rel) && free) {
+        ending_here = true;
+        return true;
+      }
+      continue;
     }
+    const struct timespec pause = {0, 1000000};
+    ::nanosleep(&pause, nullptr);
+  }
+}
+
+// Removes what is listed and ends the process with `sig` at its default
+// action, as if nothing had caught it. Called with every terminating signal
+// blocked in this thread, so that no second one cuts in.
+[[noreturn]] void end_by(int sig) {
   remove_listed();
-  // The default action, as if nothing had caught it; the signal stays
-  // blocked until this handler returns, and then ends the process.
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
   ::sigaction(sig, &dfl, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(sig);
+  ::_exit(128 + sig);  // not reached: the signal ends the process as it is raised
+}
+
+void remove_at_exit() {
+  // Blocked while it claims and removes, so that no handler cuts in on this
+  // thread half-way; a signal later in the exit (a flush of standard output
+  // into a closed pipe) still ends the process as it would have. A signal
+  // that began ending the process first ends it with its own status.
+  const sigset_t terminating = terminating_signals();
+  sigset_t saved;
+  ::pthread_sigmask(SIG_BLOCK, &terminating, &saved);
+  if (!claim_ending(0)) wait_for_the_end();
+  remove_listed();
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+}
+
+// Never returns: a synchronous signal (SIGSEGV on a worker) would only come
+// back, and an asynchronous one is ended by this thread or by the holder
+// that finds it pending.
+void remove_then_end(int sig) {
+  if (ending_here || claim_ending(sig)) end_by(sig);
+  wait_for_the_end();
 }
 
 void install_handlers() {
@@ -86,20 +176,28 @@ void install_handlers() {
       continue;  // the program (or a tool around it) handles or ignores it
     struct sigaction ours {};
     ours.sa_handler = remove_then_end;
-    sigemptyset(&ours.sa_mask);
+    ours.sa_mask = terminating;
     ::sigaction(sig, &ours, nullptr);
+  }
+}
+
+void install_once() {
+  static std::once_flag installed;
+  std::call_once(installed, install_handlers);
+}
+
+void list(const char* path) {
+  for (auto& slot : slots) {
+    const char* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, path, std::memory_order_acq_rel)) return;
   }
 }
 
 }  // namespace
 
 void remember_leftover(const char* path) {
-  static std::once_flag installed;
-  std::call_once(installed, install_handlers);
-  for (auto& slot : slots) {
-    const char* empty = nullptr;
-    if (slot.compare_exchange_strong(empty, path, std::memory_order_acq_rel)) return;
-  }
+  install_once();
+  list(path);
 }
 
 void forget_leftover(const char* path) {
@@ -110,8 +208,10 @@ void forget_leftover(const char* path) {
 }
 
 bool create_listed(const char* path, const std::function<bool()>& create) {
-  const SignalsHeld held;
-  remember_leftover(path);
+  // Installed before the hold: nothing in it may take a lock or allocate.
+  install_once();
+  const SignalsHeld held{SignalsHeld::ForCreation{}};
+  list(path);
   if (create()) return true;
   const int err = errno;
   forget_leftover(path);
@@ -140,19 +240,51 @@ int create_listed_unique(const std::string& prefix, mode_t mode, std::string& pa
   return -1;
 }
 
-SignalsHeld::SignalsHeld() {
+SignalsHeld::SignalsHeld() : SignalsHeld(true) {}
+
+SignalsHeld::SignalsHeld(ForCreation) : SignalsHeld(false) {}
+
+SignalsHeld::SignalsHeld(bool renames) : renames_(renames) {
   const sigset_t terminating = terminating_signals();
   ::pthread_sigmask(SIG_BLOCK, &terminating, &saved_);
-  ++holding_here;
-  holders.fetch_add(1, std::memory_order_acq_rel);
+  if (ending_here) return;  // everything listed is gone already; nothing to wait for
+  const bool first = holding_here++ == 0;
+  const State add = (first ? kHolder : 0) + (renames && renaming_here++ == 0 ? kRenamer : 0);
+  if (add == 0) return;
+  State now = state.load(std::memory_order_acquire);
+  for (;;) {
+    // An ending has begun, or a signal waits for the holds on to end it:
+    // this hold never starts (nothing is renamed), and the process ends.
+    if ((now & kEnding) != 0 || (first && pending_in(now) != 0)) wait_for_the_end();
+    if (state.compare_exchange_weak(now, now + add, std::memory_order_acq_rel)) return;
+  }
 }
 
 SignalsHeld::~SignalsHeld() {
-  holders.fetch_sub(1, std::memory_order_acq_rel);
-  --holding_here;
+  if (!ending_here) leave();
   const int err = errno;
   ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
   errno = err;
+}
+
+void SignalsHeld::leave() const {
+  const bool last = --holding_here == 0;
+  const State sub = (last ? kHolder : 0) + (renames_ && --renaming_here == 0 ? kRenamer : 0);
+  if (sub == 0) return;
+  State now = state.load(std::memory_order_acquire);
+  for (;;) {
+    // An ending that gave up waiting for a create: this thread goes no further.
+    if ((now & kEnding) != 0) wait_for_the_end();
+    State want = now - sub;
+    const int sig = holders_in(want) == 0 ? pending_in(want) : 0;
+    if (sig != 0) want |= kEnding;
+    if (state.compare_exchange_weak(now, want, std::memory_order_acq_rel)) {
+      // The signal that came during the hold ends the process now, with
+      // the hold's work complete: never with the status of a finished run.
+      if (sig != 0) end_by(sig);
+      return;
+    }
+  }
 }
 
 }  // namespace clib

@@ -45,22 +45,38 @@ bool create_listed(const char* path, const std::function<bool()>& create);
 // listed. -1 (errno set, `path` empty) when no such file can be made.
 int create_listed_unique(const std::string& prefix, mode_t mode, std::string& path);
 
-// While one lives, the terminating signals are blocked in this thread, and
-// a handler of the table that another thread runs waits until it is gone
-// (ten seconds at most, so that a holder stuck on a lock that thread holds
-// cannot keep the process from ending):
-// what the holder does (the renames of one run's results) is never cut in
-// two. Signals that came meanwhile are delivered at its end, as they would
-// have been.
+// While one lives, the terminating signals are blocked in this thread and
+// it owns the results' names with every other holder: a terminating signal
+// taken by another thread removes nothing until the last hold is over, and
+// then ends the process by that signal (its status 128 + the number), the
+// work of the holds complete; a hold that would start once such a signal
+// has come, or once the process has begun to end, never starts (the thread
+// waits, its signals blocked, for the end). The ending waits for a hold
+// however long it lasts, so nothing inside one may allocate or take a lock
+// that a thread stopped anywhere may own (names and descriptors are made
+// before). Holds nest.
 class SignalsHeld {
  public:
   SignalsHeld();
+  // The hold of create_listed: its create may allocate, so an ending waits
+  // for it ten seconds at most (then removes the name and ends all the same).
+  struct ForCreation {};
+  explicit SignalsHeld(ForCreation);
   ~SignalsHeld();
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
+  explicit SignalsHeld(bool renames);
+  void leave() const;
+
   sigset_t saved_;  // the thread's mask before
+  bool renames_;
 };
+
+// Defined only where a step must be slowed to show a race (a removal on a
+// slow network file system): called before each removal of a listed file,
+// from a signal handler too. The programs leave it undefined and skip it.
+void pause_before_removal() __attribute__((weak));
 
 }  // namespace clib

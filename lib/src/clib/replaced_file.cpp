@@ -1,7 +1,9 @@
 #include "clib/replaced_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +29,7 @@ struct Folder {
   const ReplacedFile* first;  // its first result
   int fd;                     // -1: the folder could not be opened
   int open_error;
+  int sync_error;             // 0: synced
 };
 
 bool sync_done(int result) { return result == 0 || errno == EINVAL || errno == ENOTSUP; }
@@ -34,11 +37,43 @@ bool sync_done(int result) { return result == 0 || errno == EINVAL || errno == E
 // Puts the renames into `folder` on the disk: its own fsync, or, for a
 // folder the user may search but not read, a sync of the file system the
 // result lies on through the result's descriptor. A file system that cannot
-// sync folders counts as done. Empty, or why it could not be done.
-std::string sync_folder(const Folder& folder, int result_fd) {
-  if (folder.fd >= 0 && sync_done(::fsync(folder.fd))) return "";
-  if (folder.fd < 0 && result_fd >= 0 && ::syncfs(result_fd) == 0) return "";
-  return std::strerror(folder.fd >= 0 || result_fd >= 0 ? errno : folder.open_error);
+// sync folders counts as done. 0, or the error why it could not be done.
+int sync_folder(const Folder& folder, int result_fd) {
+  if (folder.fd >= 0 && sync_done(::fsync(folder.fd))) return 0;
+  if (folder.fd < 0 && result_fd >= 0 && ::syncfs(result_fd) == 0) return 0;
+  return folder.fd >= 0 || result_fd >= 0 ? errno : folder.open_error;
+}
+
+// Writes `text` to standard error so that nothing there can end or fail
+// the run: a closed pipe (the SIGPIPE this write raises is taken back, one
+// that was pending before stays), a full disk or any other error only loses
+// the text.
+void warn_harmlessly(const std::string& text) {
+  const int err = errno;
+  sigset_t pipe_only, saved, pending;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe_only, &saved);
+  const bool was_pending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  bool broken = false;
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += std::size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      broken = n < 0 && errno == EPIPE;
+      break;
+    }
+  }
+  if (broken && !was_pending) {
+    const struct timespec now = {0, 0};
+    while (::sigtimedwait(&pipe_only, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  errno = err;
 }
 
 }  // namespace
@@ -149,12 +184,13 @@ bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** f
     for (const Folder& d : folders) known = known || d.path == path;
     if (known) continue;
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    folders.push_back({path, f, fd, fd < 0 ? errno : 0});
+    folders.push_back({path, f, fd, fd < 0 ? errno : 0, 0});
   }
-  std::string warnings;
   {
     // From the first rename on nothing may fail the run, and no signal may
-    // end it between two renames.
+    // end it between two renames. An ending may wait for this hold on a
+    // thread stopped anywhere: nothing in it allocates or takes a lock (the
+    // warnings are written after it).
     const SignalsHeld held;
     for (ReplacedFile* f : files)
       if (!f->rename_into_place()) {
@@ -164,19 +200,18 @@ bool publish_all(const std::vector<ReplacedFile*>& files, const ReplacedFile** f
         errno = err;
         return failed_at(files, f, failed);
       }
-    for (const Folder& d : folders) {
-      const std::string why = sync_folder(d, d.first->kept_fd_);
-      if (!why.empty())
-        warnings += "warning: " + d.first->target() + " is in place, but the folder " + d.path +
-                    " could not be synced to the disk: " + why + "\n";
+    for (Folder& d : folders) {
+      d.sync_error = sync_folder(d, d.first->kept_fd_);
       if (d.fd >= 0) ::close(d.fd);
     }
     for (ReplacedFile* f : files) f->drop_kept_descriptor();
   }
-  if (!warnings.empty()) {
-    std::fputs(warnings.c_str(), stderr);
-    std::fflush(stderr);
-  }
+  std::string warnings;
+  for (const Folder& d : folders)
+    if (d.sync_error != 0)
+      warnings += "warning: " + d.first->target() + " is in place, but the folder " + d.path +
+                  " could not be synced to the disk: " + std::strerror(d.sync_error) + "\n";
+  if (!warnings.empty()) warn_harmlessly(warnings);
   return true;
 }
 
