@@ -14,12 +14,13 @@
 // Everything that can refuse comes before the first rename: once a result
 // has its name, the run's other results follow it (the terminating signals
 // are held from the first rename to the last folder sync, so none of them
-// is split off), and what is left can no longer fail the run. A folder the
-// user may search but not read (mode 0300) cannot be opened for its sync:
-// the file system of its result is synced instead; when a sync cannot be
-// done at all, one "warning: ..." line on standard error says so and the
-// results stay in place. Only a failing rename itself ends a publication
-// half-way.
+// is split off, and one that came meanwhile ends the run after them), and
+// what is left can no longer fail the run. A folder the user may search but
+// not read (mode 0300) cannot be opened for its sync: the file system of its
+// result is synced instead; when a sync cannot be done at all, one
+// "warning: ..." line on standard error says so (a closed or full standard
+// error only loses it) and the results stay in place. Only a failing rename
+// itself ends a publication half-way.
 //
 // While a temporary file exists its name is kept in a process-wide table
 // (clib/leftover_removal.h), listed before the file is made: the process
