@@ -97,17 +97,18 @@ long nanoseconds_since(const struct timespec& start) {
 }
 
 // Makes this thread the one that ends the process, once no other thread
-// holds the signals: true then; false when another ending has begun (the
-// caller waits for it). A signal `sig` (0: exit()) that finds a hold on is
-// left to its last holder, who ends the process with it after the hold;
-// this thread waits all the same, since that holder may be stopped before
-// it leaves (its hold may not rename) and the signal must end the process.
-bool claim_ending(int sig) {
+// holds the signals. Returns the signal to end it with (the first that came
+// during a hold, else `sig`; 0: exit() with nothing pending), or -1 when
+// another ending has begun (the caller waits for it). A signal `sig`
+// (0: exit()) that finds a hold on is left to its last holder, who ends the
+// process with it after the hold; this thread waits all the same, since
+// that holder may be stopped before it leaves (its hold may not rename).
+int claim_ending(int sig) {
   struct timespec start {};
   ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
     State now = state.load(std::memory_order_acquire);
-    if ((now & kEnding) != 0) return false;
+    if ((now & kEnding) != 0) return -1;
     // This thread's own hold cannot end while it is here.
     const bool free = holders_in(now) == 0 || holding_here > 0 ||
                       (renamers_in(now) == 0 && nanoseconds_since(start) >= kCreationWaitNs);
@@ -119,7 +120,7 @@ bool claim_ending(int sig) {
     if (want != now) {
       if (state.compare_exchange_weak(now, want, std::memory_order_acq_rel) && free) {
         ending_here = true;
-        return true;
+        return pending_in(now) != 0 ? pending_in(now) : sig;
       }
       continue;
     }
@@ -149,11 +150,14 @@ void remove_at_exit() {
   // Blocked while it claims and removes, so that no handler cuts in on this
   // thread half-way; a signal later in the exit (a flush of standard output
   // into a closed pipe) still ends the process as it would have. A signal
-  // that began ending the process first ends it with its own status.
+  // that came during a hold, or began ending the process first, ends it
+  // with its own status.
   const sigset_t terminating = terminating_signals();
   sigset_t saved;
   ::pthread_sigmask(SIG_BLOCK, &terminating, &saved);
-  if (!claim_ending(0)) wait_for_the_end();
+  const int sig = claim_ending(0);
+  if (sig < 0) wait_for_the_end();
+  if (sig > 0) end_by(sig);
   remove_listed();
   ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
@@ -162,7 +166,8 @@ void remove_at_exit() {
 // back, and an asynchronous one is ended by this thread or by the holder
 // that finds it pending.
 void remove_then_end(int sig) {
-  if (ending_here || claim_ending(sig)) end_by(sig);
+  const int by = ending_here ? sig : claim_ending(sig);
+  if (by > 0) end_by(by);
   wait_for_the_end();
 }
 
