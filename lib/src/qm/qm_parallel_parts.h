@@ -27,9 +27,10 @@ inline int work_parts(std::size_t count, std::size_t least_per_part) {
 // Calls work(part, begin, end) for part = 0 .. parts - 1, the ranges
 // [begin, end) consecutive and covering [0, count) in order. With more than
 // one part each is taken by the next free thread of the runtime's default
-// team: the whole team, since a smaller one would make the runtime end the
-// other threads and start them anew for the next region (about a
-// millisecond a thread on a virtual machine). An exception must not leave
+// team, or of as many threads as there are parts where these are fewer
+// (work_parts makes a few per thread wherever a file is large enough for
+// it, so the team is then whole and the runtime keeps its threads for the
+// next region). An exception must not leave
 // the parallel region (it would end the process): the first part's to
 // throw, in part order, is rethrown here once all parts have ended.
 template <class Work>
@@ -40,7 +41,7 @@ void split_work(std::size_t count, int parts, Work&& work) {
   }
   const std::size_t n = static_cast<std::size_t>(parts);
   std::vector<std::exception_ptr> failures(n);
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(std::min(omp_get_max_threads(), parts))
   for (int part = 0; part < parts; ++part) {
     const std::size_t p = static_cast<std::size_t>(part);
     try {
