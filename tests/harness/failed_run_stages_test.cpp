@@ -10,6 +10,8 @@
 //
 // A disk that fills is a limit on the size of the files the child writes
 // (RLIMIT_FSIZE, SIGXFSZ ignored): its writes beyond it fail with EFBIG.
+// A scheduler's memory limit is a limit on the child's address space
+// (RLIMIT_AS), under an alarm that ends a run that would hang.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
@@ -26,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "clib/sanitizer_build.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 
@@ -104,6 +107,17 @@ ChildSetup closed_stream(int stream) {
   return [stream] { ::close(stream); };
 }
 
+// An address-space limit of `kb` KB on a team of `threads`, the run ended
+// by SIGALRM after a minute.
+ChildSetup address_space_limit(long kb, const char* threads) {
+  return [kb, threads] {
+    ::setenv("OMP_NUM_THREADS", threads, 1);
+    const struct rlimit r = {rlim_t(kb) * 1024, rlim_t(kb) * 1024};
+    ::setrlimit(RLIMIT_AS, &r);
+    ::alarm(60);
+  };
+}
+
 // The folder of the results writable and searchable, not readable (0300),
 // for a user the permissions bind: root is made such a user by dropping the
 // two capabilities that override them, for the program too (they leave the
@@ -121,10 +135,8 @@ RunResult run_stage(const std::string& exe, const std::vector<std::string>& args
                     long limit, const ChildSetup& setup) {
   if (!setup) return limit > 0 ? tavro_test::run_program_with_file_limit(exe, args, dir, limit)
                                : tavro_test::run_program(exe, args, dir);
-  std::vector<std::string> store = args;
-  store.insert(store.begin(), exe);
-  return tavro_test::run_in_child(
-      [&] {
+  return tavro_test::run_program_with_setup(
+      exe, args, dir, [&] {
         if (limit > 0) {
           const struct rlimit r = {rlim_t(limit), rlim_t(limit)};
           ::setrlimit(RLIMIT_FSIZE, &r);
@@ -134,13 +146,7 @@ RunResult run_stage(const std::string& exe, const std::vector<std::string>& args
         // one shows.
         ::setenv("TMPDIR", ".", 1);
         setup();
-        std::vector<char*> argv;
-        for (std::string& a : store) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        _exit(127);
-      },
-      dir);
+      });
 }
 
 const Program kTavroSingle{
@@ -228,6 +234,11 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       // A closed standard stream is no reason to fail, and the run's files
       // are the bytes of a normal run (status 0 expects those).
       {&kTavroSingle, "standard output closed", no_spoil, 0, "", 0, {}, nullptr, closed_stream(1)},
+      // The BLAS's buffer for its one thread (128 MiB) does not fit: the
+      // BLAS would try again for ever as the program starts.
+      {&kTavroSingle, "an address-space limit below the BLAS's start", no_spoil, 1,
+       "lack of memory: the address-space limit (ulimit -v) of 100000 KB", 0, {}, nullptr,
+       address_space_limit(100000, "1")},
       {&kTavroBatch, "an entry refused", [](const TempDir& d) { write_file(d.file("mon1.fchk"), "cut\n"); }, 1,
        "mon1.fchk"},
       {&kTavroBatch, "the last flush failing", no_spoil, 1, "Failed to write batch output file VH.dat", 1},
@@ -279,6 +290,11 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kTwostate, "standard error closed, scratch refused",
        [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, 1, "ERROR TRYING TO OPEN THE FILE ioso.scr", 0,
        {}, nullptr, closed_stream(2), false, "vantor.out"},
+      // The BLAS's thread buffer fits, the calling thread's (wanted at the
+      // first product, after the run's own allocations) does not.
+      {&kTwostate, "an address-space limit below the BLAS's buffers", no_spoil, 1,
+       "lack of memory: the address-space limit (ulimit -v) of 250000 KB", 0, {}, nullptr,
+       address_space_limit(250000, "1")},
       // soint (83 KB) meets the limit at its first 64 KiB, in the integral
       // step; the private copy of the MO file (19 KB) fits.
       {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 32 * 1024},
@@ -305,6 +321,11 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
   for (const Stage& s : stages) {
     const Program& p = *s.program;
     SCOPED_TRACE(std::string(p.name) + ": " + s.stage);
+#if defined(CLIB_ADDRESS_SANITIZER)
+    // The sanitizer's shadow memory takes more address space than any
+    // such limit leaves.
+    if (std::string(s.stage).find("address-space limit") != std::string::npos) continue;
+#endif
     TempDir dir;
     p.inputs(dir);
     const std::vector<std::string>& args = s.args.empty() ? p.args : s.args;
