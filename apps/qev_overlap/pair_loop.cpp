@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -414,15 +415,19 @@ void end_of_pairs(PositionFile& a, bool got_a, const PositionText& text_a, Posit
 
 PairCouplings run_pairs(const JCalc& jcalc, PositionFile& file_a, PositionFile& file_b, pdb_file& pdb,
                         bool verbose, int threads) {
-  if (threads < 1) threads = 1;
   Fock::build_tables_once();
   PairReader reader(jcalc, file_a, file_b);
   PairWriter writer(pdb);
-  std::vector<std::unique_ptr<PairWorker>> workers(static_cast<std::size_t>(threads));
   // Three chunks in turn: one being read, one computed, one written.
   std::array<Chunk, 3> ring;
-  for (Chunk& c : ring) c.text.resize(static_cast<std::size_t>(threads));
   reader.fill(ring[0]);
+  // No more threads than the work has parts: the grains of a chunk (those
+  // of the first, which is all there is in a short run) and the reader and
+  // the writer beside them.
+  const int grains = static_cast<int>((ring[0].pairs.size() + kGrain - 1) / kGrain);
+  threads = std::max(1, std::min(threads, grains + 2));
+  std::vector<std::unique_ptr<PairWorker>> workers(static_cast<std::size_t>(threads));
+  for (Chunk& c : ring) c.text.resize(static_cast<std::size_t>(threads));
   std::exception_ptr failure;
   std::atomic<bool> halted{false};
 

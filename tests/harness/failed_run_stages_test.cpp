@@ -10,6 +10,8 @@
 //
 // A disk that fills is a limit on the size of the files the child writes
 // (RLIMIT_FSIZE, SIGXFSZ ignored): its writes beyond it fail with EFBIG.
+// A scheduler's memory limit is a limit on the child's address space
+// (RLIMIT_AS), under an alarm that ends a run that would hang.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "clib/sanitizer_build.h"
 #include "run_capture.h"
 #include "temp_dir.h"
 
@@ -85,6 +88,9 @@ struct Stage {
   const char* limit_short_of = nullptr;  // the limit: this file of the good run less one byte
   ChildSetup setup = nullptr;
   bool may_succeed = false;  // status 0 with the good run's results is sound too
+  // Where the message must stand once, in place of the streams (a closed
+  // standard error).
+  const char* message_once_in = nullptr;
 };
 
 constexpr int kKilledBy = 1000;
@@ -99,6 +105,23 @@ ChildSetup closed_pipe(int stream) {
     ::dup2(ends[1], stream);
     ::close(ends[1]);
     ::signal(SIGPIPE, SIG_DFL);
+  };
+}
+
+// Standard output (1) or error (2) closed, as some job wrappers and daemons
+// start a program: the first file it opened would take the descriptor.
+ChildSetup closed_stream(int stream) {
+  return [stream] { ::close(stream); };
+}
+
+// An address-space limit of `kb` KB on a team of `threads`, the run ended
+// by SIGALRM after a minute.
+ChildSetup address_space_limit(long kb, const char* threads) {
+  return [kb, threads] {
+    ::setenv("OMP_NUM_THREADS", threads, 1);
+    const struct rlimit r = {rlim_t(kb) * 1024, rlim_t(kb) * 1024};
+    ::setrlimit(RLIMIT_AS, &r);
+    ::alarm(60);
   };
 }
 
@@ -146,10 +169,8 @@ RunResult run_stage(const std::string& exe, const std::vector<std::string>& args
                     long limit, const ChildSetup& setup) {
   if (!setup) return limit > 0 ? tavro_test::run_program_with_file_limit(exe, args, dir, limit)
                                : tavro_test::run_program(exe, args, dir);
-  std::vector<std::string> store = args;
-  store.insert(store.begin(), exe);
-  return tavro_test::run_in_child(
-      [&] {
+  return tavro_test::run_program_with_setup(
+      exe, args, dir, [&] {
         if (limit > 0) {
           const struct rlimit r = {rlim_t(limit), rlim_t(limit)};
           ::setrlimit(RLIMIT_FSIZE, &r);
@@ -159,13 +180,7 @@ RunResult run_stage(const std::string& exe, const std::vector<std::string>& args
         // one shows.
         ::setenv("TMPDIR", ".", 1);
         setup();
-        std::vector<char*> argv;
-        for (std::string& a : store) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        _exit(127);
-      },
-      dir);
+      });
 }
 
 const Program kTavroSingle{
@@ -250,6 +265,14 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       // being written.
       {&kTavroSingle, "standard output a closed pipe", no_spoil, kKilledBy + SIGPIPE, "", 0, {}, nullptr,
        closed_pipe(1)},
+      // A closed standard stream is no reason to fail, and the run's files
+      // are the bytes of a normal run (status 0 expects those).
+      {&kTavroSingle, "standard output closed", no_spoil, 0, "", 0, {}, nullptr, closed_stream(1)},
+      // The BLAS's buffer for its one thread (128 MiB) does not fit: the
+      // BLAS would try again for ever as the program starts.
+      {&kTavroSingle, "an address-space limit below the BLAS's start", no_spoil, 1,
+       "lack of memory: the address-space limit (ulimit -v) of 100000 KB", 0, {}, nullptr,
+       address_space_limit(100000, "1")},
       {&kTavroBatch, "an entry refused", [](const TempDir& d) { write_file(d.file("mon1.fchk"), "cut\n"); }, 1,
        "mon1.fchk"},
       {&kTavroBatch, "the last flush failing", no_spoil, 1, "Failed to write batch output file VH.dat", 1},
@@ -265,6 +288,9 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kQev, "standard output a closed pipe", no_spoil, kKilledBy + SIGPIPE, "", 0,
        {"--mols", "types.xml", "--pos1", "A.pos", "--pos2", "B.pos", "--postfix", "1", "-v"}, nullptr,
        closed_pipe(1)},
+      {&kQev, "standard output closed", no_spoil, 0, "", 0,
+       {"--mols", "types.xml", "--pos1", "A.pos", "--pos2", "B.pos", "--postfix", "1", "-v"}, nullptr,
+       closed_stream(1)},
       // Vantor: 1 for every failed write, its matrix files put in place only
       // after the report and soint are complete.
       {&kVantor, "input refused",
@@ -283,6 +309,9 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kVantor, "standard error a closed pipe, scratch refused",
        [](const TempDir& d) { link_at(d, "iomom.scr", "elsewhere"); }, kKilledBy + SIGPIPE, "", 0, {}, nullptr,
        closed_pipe(2)},
+      {&kVantor, "standard error closed, scratch refused",
+       [](const TempDir& d) { link_at(d, "iomom.scr", "elsewhere"); }, 1, "ERROR TRYING TO OPEN THE FILE iomom.scr", 0,
+       {}, nullptr, closed_stream(2), false, "vantor.out"},
       // vantor_twostate: Vantor's files and its own are put in place
       // together, at the very end.
       {&kTwostate, "input refused",
@@ -292,6 +321,14 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       {&kTwostate, "standard error a closed pipe, scratch refused",
        [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, kKilledBy + SIGPIPE, "", 0, {}, nullptr,
        closed_pipe(2)},
+      {&kTwostate, "standard error closed, scratch refused",
+       [](const TempDir& d) { link_at(d, "ioso.scr", "elsewhere"); }, 1, "ERROR TRYING TO OPEN THE FILE ioso.scr", 0,
+       {}, nullptr, closed_stream(2), false, "vantor.out"},
+      // The BLAS's thread buffer fits, the calling thread's (wanted at the
+      // first product, after the run's own allocations) does not.
+      {&kTwostate, "an address-space limit below the BLAS's buffers", no_spoil, 1,
+       "lack of memory: the address-space limit (ulimit -v) of 250000 KB", 0, {}, nullptr,
+       address_space_limit(250000, "1")},
       // soint (83 KB) meets the limit at its first 64 KiB, in the integral
       // step; the private copy of the MO file (19 KB) fits.
       {&kTwostate, "soint failing mid-run", no_spoil, 1, "ERROR TRYING TO WRITE IN THE FILE soint", 32 * 1024},
@@ -326,10 +363,17 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
   for (const Stage& s : stages) {
     const Program& p = *s.program;
     SCOPED_TRACE(std::string(p.name) + ": " + s.stage);
+#if defined(CLIB_ADDRESS_SANITIZER)
+    // The sanitizer's shadow memory takes more address space than any
+    // such limit leaves.
+    if (std::string(s.stage).find("address-space limit") != std::string::npos) continue;
+#endif
     TempDir dir;
     p.inputs(dir);
-    const RunResult good = tavro_test::run_program(p.exe, p.args, dir.path());
+    const std::vector<std::string>& args = s.args.empty() ? p.args : s.args;
+    const RunResult good = tavro_test::run_program(p.exe, args, dir.path());
     ASSERT_TRUE(good.exited && good.status == 0) << good.out << good.err;
+    const std::string good_pdb = read_file(dir.file("mol1_dipole.pdb"));
     // Marked, so that a failed run that put its own results in place shows
     // even where it computed the same numbers.
     std::map<std::string, std::string> complete;
@@ -346,10 +390,9 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
     for (const std::string& r : p.results) earlier[r] = read_file(dir.file(r));
     const std::vector<std::string> before = entries(dir.path());
 
-    const std::vector<std::string>& args = s.args.empty() ? p.args : s.args;
     const RunResult failed = run_stage(p.exe, args, dir.path(), limit, s.setup);
     ::chmod(dir.path().c_str(), 0700);
-    const bool succeeded = s.may_succeed && failed.exited && failed.status == 0;
+    const bool succeeded = (s.may_succeed || s.status == 0) && failed.exited && failed.status == 0;
     if (s.status >= kKilledBy) {
       EXPECT_FALSE(failed.exited) << "status " << failed.status << failed.out << failed.err;
       EXPECT_EQ(failed.signal, s.status - kKilledBy);
@@ -357,7 +400,19 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       ASSERT_TRUE(failed.exited) << "signal " << failed.signal;
       EXPECT_EQ(failed.status, s.status) << failed.out << failed.err;
     }
-    EXPECT_NE((failed.out + failed.err).find(s.message), std::string::npos) << failed.out << failed.err;
+    if (s.message_once_in) {
+      const std::string text = read_file(dir.file(s.message_once_in));
+      const std::size_t at = text.find(s.message);
+      EXPECT_NE(at, std::string::npos) << text;
+      EXPECT_EQ(text.find(s.message, at + 1), std::string::npos) << "twice in " << s.message_once_in << ":\n" << text;
+    } else {
+      EXPECT_NE((failed.out + failed.err).find(s.message), std::string::npos) << failed.out << failed.err;
+    }
+    // The PDB file is written as the run goes: a complete run's is the
+    // good run's.
+    if (succeeded && !good_pdb.empty()) {
+      EXPECT_EQ(read_file(dir.file("mol1_dipole.pdb")), good_pdb);
+    }
     for (const std::string& r : p.results) {
       // A run that succeeds has put every new result in place.
       EXPECT_EQ(read_file(dir.file(r)), succeeded ? complete[r] : earlier[r]) << r << " changed";

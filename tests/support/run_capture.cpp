@@ -181,6 +181,20 @@ RunResult run_program_with_file_limit(const std::string& program, const std::vec
   return r;
 }
 
+RunResult run_program_with_setup(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& cwd, const std::function<void()>& setup) {
+  std::vector<std::string> argv_store = args;
+  argv_store.insert(argv_store.begin(), program);
+  return run_in_child(
+      [&] {
+        setup();
+        const std::vector<char*> argv = argv_of(argv_store);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+      },
+      cwd);
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};

@@ -35,6 +35,13 @@ RunResult run_program(const std::string& program, const std::vector<std::string>
 RunResult run_program_with_file_limit(const std::string& program, const std::vector<std::string>& args,
                                       const std::string& cwd, long file_size_limit);
 
+// Runs `program` with `args` as run_program does (no standard input), with
+// `setup` run in the child just before the program replaces it: limits,
+// environment, streams, or an alarm (alarm(seconds) survives the exec and
+// ends a run that hangs, so that a regression fails instead of hanging).
+RunResult run_program_with_setup(const std::string& program, const std::vector<std::string>& args,
+                                 const std::string& cwd, const std::function<void()>& setup);
+
 // Reads a whole file; empty when it cannot be opened.
 std::string read_file(const std::string& path);
 // Writes (truncates) a file; throws std::runtime_error on failure.

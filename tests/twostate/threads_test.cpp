@@ -2,12 +2,19 @@
 // the one- and the two-electron part) gives the same bytes in every file
 // and every number of the report for any team, and starts no thread with
 // OMP_NUM_THREADS=1 or an affinity mask of one CPU (nor does BLAS: a team
-// of four starts three threads in all).
+// of four starts three threads in all). Above the BLAS's threshold for
+// threaded products, a team the runtime limits or adjusts gives the default
+// team's bytes too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "program_inputs.h"
+#include "temp_dir.h"
 #include "vantor_fixture.h"
 
 namespace {
@@ -36,4 +43,41 @@ TEST(TwostateThreads, SameBytesOnOneTwoAndEightThreads) {
 
 TEST(TwostateThreads, NoThreadOnATeamOfOne) {
   vantor_test::expect_no_thread_on_a_team_of_one(TWOSTATE_PROGRAM, arguments(), inputs());
+}
+
+// The ring of the program benchmark (68 Cartesian AOs), its one-electron
+// part: the orbitals' products run on the BLAS's threads. Each run in a
+// fresh folder, under an alarm that ends a run that hangs (the BLAS's
+// threads would wait for ever for team members the runtime never started).
+TEST(TwostateThreads, LimitedAndDynamicTeamsAboveTheBlasThreshold) {
+  using Settings = std::vector<std::pair<const char*, const char*>>;
+  const std::vector<std::string> outputs = {"soint", "vantor_overlap.dat", "vantor_mos.lst", "vantor_alpha.ovl",
+                                            "vantor_beta.ovl"};
+  const auto run = [&](const Settings& settings) {
+    tavro_test::TempDir dir;
+    const std::vector<std::string> args = vantor_programs_bench::write_two_electron_case(dir.path());
+    std::string input = tavro_test::read_file(dir.file("vantor.inp"));
+    input.insert(input.find('\n'), " ONE");
+    tavro_test::write_file(dir.file("vantor.inp"), input);
+    const tavro_test::RunResult r = tavro_test::run_program_with_setup(TWOSTATE_PROGRAM, args, dir.path(), [&] {
+      for (const auto& [name, value] : settings) ::setenv(name, value, 1);
+      ::alarm(120);
+    });
+    EXPECT_TRUE(r.exited && r.status == 0) << "signal " << r.signal << ": " << r.err;
+    std::vector<std::string> texts;
+    for (const std::string& name : outputs) texts.push_back(tavro_test::read_file(dir.file(name)));
+    return texts;
+  };
+  const std::vector<std::string> team = run({});
+  for (const std::string& text : team) ASSERT_FALSE(text.empty());
+  const Settings cases[] = {{{"OMP_THREAD_LIMIT", "2"}},
+                            {{"OMP_DYNAMIC", "true"}},
+                            {{"OMP_DYNAMIC", "true"}, {"OMP_THREAD_LIMIT", "3"}, {"OMP_NUM_THREADS", "5"}}};
+  for (const Settings& settings : cases) {
+    std::string name;
+    for (const auto& [variable, value] : settings) name += std::string(variable) + "=" + value + " ";
+    SCOPED_TRACE(name);
+    const std::vector<std::string> texts = run(settings);
+    for (std::size_t f = 0; f < outputs.size(); ++f) EXPECT_TRUE(texts[f] == team[f]) << outputs[f] << " differs";
+  }
 }

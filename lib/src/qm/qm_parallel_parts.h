@@ -13,23 +13,27 @@
 namespace qm::detail {
 
 // How many parts `count` items are split into: 1 inside a parallel region,
-// or below `least_per_part` items a part, else a few per thread (threads
-// take parts as they become free, so that a thread the system holds back
-// delays little).
+// or below `least_per_part` items a part, else at least one per thread and
+// a few per thread where there are enough items (threads take parts as they
+// become free, so that a thread the system holds back delays little). At
+// least one a thread: the team is then the whole default team, which the
+// runtime keeps for the next region; a smaller team would make it end the
+// other threads and start them anew for the next (about a millisecond a
+// thread on a virtual machine).
 inline int work_parts(std::size_t count, std::size_t least_per_part) {
   if (omp_get_level() > 0) return 1;
   const std::size_t threads = static_cast<std::size_t>(omp_get_max_threads());
   if (threads <= 1) return 1;
   const std::size_t parts = count / std::max<std::size_t>(least_per_part, 1);
-  return static_cast<int>(std::clamp<std::size_t>(parts, 1, 4 * threads));
+  if (parts < 2) return 1;
+  return static_cast<int>(std::clamp<std::size_t>(parts, threads, 4 * threads));
 }
 
 // Calls work(part, begin, end) for part = 0 .. parts - 1, the ranges
 // [begin, end) consecutive and covering [0, count) in order. With more than
 // one part each is taken by the next free thread of the runtime's default
-// team: the whole team, since a smaller one would make the runtime end the
-// other threads and start them anew for the next region (about a
-// millisecond a thread on a virtual machine). An exception must not leave
+// team, or of as many threads as there are parts where these are fewer
+// (never from work_parts). An exception must not leave
 // the parallel region (it would end the process): the first part's to
 // throw, in part order, is rethrown here once all parts have ended.
 template <class Work>
@@ -40,7 +44,7 @@ void split_work(std::size_t count, int parts, Work&& work) {
   }
   const std::size_t n = static_cast<std::size_t>(parts);
   std::vector<std::exception_ptr> failures(n);
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(std::min(omp_get_max_threads(), parts))
   for (int part = 0; part < parts; ++part) {
     const std::size_t p = static_cast<std::size_t>(part);
     try {
