@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "lapack_routines.h"
 
@@ -35,6 +38,18 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
+// The largest column sum of magnitudes, the norm the condition estimate
+// takes (of the matrix before factorisation).
+double one_norm(int n, const double* a) {
+  double largest = 0.0;
+  for (int c = 0; c < n; ++c) {
+    double sum = 0.0;
+    for (const double* v = at(a, n, 0, c); v != at(a, n, n, c); ++v) sum += std::fabs(*v);
+    largest = std::max(largest, sum);
+  }
+  return largest;
+}
+
 }  // namespace
 
 // Every BLAS and LAPACK call below runs inside a parallel region: there the
@@ -49,6 +64,21 @@ bool lu_factorise(int n, double* a, int* pivots) {
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
   std::atomic<bool> singular{false};
+  // A norm beyond a double leaves no estimate to compare (nor a usable
+  // inverse); NaN fails the comparison.
+  const double a_norm = one_norm(n, a);
+  if (!(a_norm <= DBL_MAX)) return false;
+  std::vector<double> estimate_work(4 * static_cast<std::size_t>(n));
+  std::vector<int> estimate_iwork(static_cast<std::size_t>(n));
+  double rcond = 0.0;
+  // The reciprocal condition number from the factors, a few triangular
+  // solves: rounding leaves a tiny pivot in place of the zero of a matrix
+  // with two equal columns, and the inverse would then be noise.
+  const auto estimate_condition = [&] {
+    int info = 0;
+    dgecon_("1", &n, a, &n, &a_norm, &rcond, estimate_work.data(), estimate_iwork.data(), &info);
+    if (info != 0) rcond = 0.0;
+  };
   const auto factorise_panel = [&](int k) {
     const int kb = std::min(kPanel, n - k);
     const int rows = n - k;
@@ -115,8 +145,12 @@ bool lu_factorise(int n, double* a, int* pivots) {
           for (int b = 0, blocks = step_blocks(k); b < blocks; ++b) step_block(k, b);
       }
     }
+    // After the barrier of the last step: here, in the region, the
+    // estimate's BLAS calls run on this thread alone.
+#pragma omp master
+    if (!singular) estimate_condition();
   }
-  return !singular;
+  return !singular && rcond >= static_cast<double>(n) * DBL_EPSILON;
 }
 
 void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {

@@ -19,8 +19,11 @@ namespace vv {
 
 // A, n x n in column-major storage with leading dimension n (the transpose
 // of row-major storage, whose inverse is the transpose of the inverse), is
-// factorised in place as P A = L U. Returns false when U has a zero diagonal
-// element (A is singular), true otherwise.
+// factorised in place as P A = L U. Returns false when A is numerically
+// singular: U has a zero diagonal element, or the reciprocal condition
+// number of A in the 1-norm, estimated from the factors, is below
+// n * DBL_EPSILON (so the inverse would hold no correct digit), or A's
+// norm is beyond a double. True otherwise.
 bool lu_factorise(int n, double* a, int* pivots);
 
 // inverse (n x n, column-major, not overlapping a) = A^-1 from the factors

@@ -1,6 +1,7 @@
 // The blocked LU inversion of the Fock build: A times its inverse is the
 // identity at sizes around the panel and block widths, also where every
-// pivot needs a row interchange; a singular matrix is reported; and the
+// pivot needs a row interchange; a singular matrix is reported, also one
+// that rounding leaves without a zero pivot; and the
 // inverse is bitwise the same for every number of threads, also on one
 // thread of a parallel region.
 #include "lu_inverse.h"
@@ -85,6 +86,43 @@ TEST(LuInverse, ReportsASingularMatrix) {
       for (int r = 0; r < n; ++r) a[static_cast<size_t>(column) * n + r] = 0.0;
       std::vector<int> pivots(static_cast<size_t>(n));
       EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data())) << n << ", column " << column;
+    }
+  }
+}
+
+TEST(LuInverse, ReportsANumericallySingularMatrix) {
+  // [[1, 1], [1, 1 + d]] has the reciprocal condition number d / (2 + d)^2
+  // in the 1-norm, about d / 4; the bound is 2 * DBL_EPSILON = 4.4e-16.
+  for (const double d : {4e-15, 1e-15}) {
+    std::vector<double> a = {1.0, 1.0, 1.0, 1.0 + d};
+    std::vector<int> pivots(2);
+    EXPECT_EQ(vv::lu_factorise(2, a.data(), pivots.data()), d > 2e-15) << "d = " << d;
+  }
+  // A column that differs from another by 1e-15 of a third leaves no exact
+  // zero pivot; refused on one thread, on a team and inside a region.
+  for (int n : {130, 800}) {
+    std::vector<double> a = test_matrix(n, 1);
+    const int copy = n - 7, original = 5, third = n / 2;
+    for (int r = 0; r < n; ++r)
+      a[static_cast<size_t>(copy) * n + r] =
+          a[static_cast<size_t>(original) * n + r] + 1e-15 * a[static_cast<size_t>(third) * n + r];
+    for (int threads : {1, 4}) {
+      for (bool in_region : {false, true}) {
+        std::vector<double> lu = a;
+        std::vector<int> pivots(static_cast<size_t>(n));
+        bool accepted = true;
+        const int saved = omp_get_max_threads();
+        omp_set_num_threads(threads);
+        if (in_region) {
+#pragma omp parallel
+#pragma omp single
+          accepted = vv::lu_factorise(n, lu.data(), pivots.data());
+        } else {
+          accepted = vv::lu_factorise(n, lu.data(), pivots.data());
+        }
+        omp_set_num_threads(saved);
+        EXPECT_FALSE(accepted) << n << ", " << threads << " threads" << (in_region ? ", in a region" : "");
+      }
     }
   }
 }
