@@ -38,16 +38,13 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
-// The largest column sum of magnitudes, the norm the condition estimate
-// takes (of the matrix before factorisation).
-double one_norm(int n, const double* a) {
-  double largest = 0.0;
-  for (int c = 0; c < n; ++c) {
-    double sum = 0.0;
-    for (const double* v = at(a, n, 0, c); v != at(a, n, n, c); ++v) sum += std::fabs(*v);
-    largest = std::max(largest, sum);
-  }
-  return largest;
+// Column c's sum of magnitudes: the largest over the columns is the 1-norm
+// that the condition estimate takes, of the matrix before factorisation. A
+// NaN counts as infinite, so that taking the largest keeps it.
+double column_sum(const double* a, int n, int c) {
+  double sum = 0.0;
+  for (const double* v = at(a, n, 0, c); v != at(a, n, n, c); ++v) sum += std::fabs(*v);
+  return std::isnan(sum) ? HUGE_VAL : sum;
 }
 
 }  // namespace
@@ -59,26 +56,13 @@ double one_norm(int n, const double* a) {
 // region's master does the work, the others wait at its end (a `single`
 // would make them wait twice).
 
-bool lu_factorise(int n, double* a, int* pivots) {
+bool lu_factorise(int n, double* a, int* pivots, double* a_norm) {
+  *a_norm = 0.0;
   if (n <= 0) return true;
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
   std::atomic<bool> singular{false};
-  // A norm beyond a double leaves no estimate to compare (nor a usable
-  // inverse); NaN fails the comparison.
-  const double a_norm = one_norm(n, a);
-  if (!(a_norm <= DBL_MAX)) return false;
-  std::vector<double> estimate_work(4 * static_cast<std::size_t>(n));
-  std::vector<int> estimate_iwork(static_cast<std::size_t>(n));
-  double rcond = 0.0;
-  // The reciprocal condition number from the factors, a few triangular
-  // solves: rounding leaves a tiny pivot in place of the zero of a matrix
-  // with two equal columns, and the inverse would then be noise.
-  const auto estimate_condition = [&] {
-    int info = 0;
-    dgecon_("1", &n, a, &n, &a_norm, &rcond, estimate_work.data(), estimate_iwork.data(), &info);
-    if (info != 0) rcond = 0.0;
-  };
+  double norm = 0.0;
   const auto factorise_panel = [&](int k) {
     const int kb = std::min(kPanel, n - k);
     const int rows = n - k;
@@ -130,6 +114,8 @@ bool lu_factorise(int n, double* a, int* pivots) {
 #pragma omp parallel if (!omp_in_parallel())
   {
     if (n >= kThreadedFrom && omp_get_num_threads() > 1) {
+#pragma omp for schedule(static) reduction(max : norm)
+      for (int c = 0; c < n; ++c) norm = std::max(norm, column_sum(a, n, c));
 #pragma omp single
       factorise_panel(0);
       for (int k = 0; k < n; k += kPanel) {
@@ -140,22 +126,36 @@ bool lu_factorise(int n, double* a, int* pivots) {
     } else {
 #pragma omp master
       {
+        for (int c = 0; c < n; ++c) norm = std::max(norm, column_sum(a, n, c));
         factorise_panel(0);
         for (int k = 0; k < n; k += kPanel)
           for (int b = 0, blocks = step_blocks(k); b < blocks; ++b) step_block(k, b);
       }
     }
-    // After the barrier of the last step: here, in the region, the
-    // estimate's BLAS calls run on this thread alone.
-#pragma omp master
-    if (!singular) estimate_condition();
   }
-  return !singular && rcond >= static_cast<double>(n) * DBL_EPSILON;
+  *a_norm = norm;
+  return !singular;
 }
 
-void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
-  if (n <= 0) return;
+bool lu_inverse(int n, const double* a, const int* pivots, double a_norm, double* inverse) {
+  if (n <= 0) return true;
+  // A norm beyond a double leaves no estimate to compare, nor a usable
+  // inverse.
+  if (!(a_norm <= DBL_MAX)) return false;
   const double one = 1.0;
+  std::vector<double> estimate_work(4 * static_cast<std::size_t>(n));
+  std::vector<int> estimate_iwork(static_cast<std::size_t>(n));
+  double rcond = 0.0;
+  // The reciprocal condition number from the factors, a few triangular
+  // solves that only read them: rounding leaves a tiny pivot in place of
+  // the zero of a matrix with two equal columns, and the inverse would then
+  // be noise. On the team it runs beside the first blocks of the inverse,
+  // so that it costs hardly any time of its own.
+  const auto estimate_condition = [&] {
+    int info = 0;
+    dgecon_("1", &n, a, &n, &a_norm, &rcond, estimate_work.data(), estimate_iwork.data(), &info);
+    if (info != 0) rcond = 0.0;
+  };
   // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
   // first column, so only the rows from there on are solved for; U^-1 is
   // then applied to the whole block.
@@ -188,18 +188,23 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
     const int threads = omp_get_num_threads();
     if (n >= kThreadedFrom && threads > 1) {
 #pragma omp for schedule(dynamic, 1)
-      for (int b = 0; b < blocks; ++b) inverse_block(b);
+      for (int b = -1; b < blocks; ++b) {
+        if (b < 0) estimate_condition();
+        else inverse_block(b);
+      }
       const int bands = std::min(threads, std::max(1, n / kSwapBandRows));
 #pragma omp for schedule(static, 1)
       for (int band = 0; band < bands; ++band) swap_band(band, bands);
     } else {
 #pragma omp master
       {
+        estimate_condition();
         for (int b = 0; b < blocks; ++b) inverse_block(b);
         swap_band(0, 1);
       }
     }
   }
+  return rcond >= static_cast<double>(n) * DBL_EPSILON;
 }
 
 }  // namespace vv
