@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <vector>
 
 #include "lapack_routines.h"
 
@@ -38,9 +37,10 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
-// Column c's sum of magnitudes: the largest over the columns is the 1-norm
-// that the condition estimate takes, of the matrix before factorisation. A
-// NaN counts as infinite, so that taking the largest keeps it.
+// Column c's sum of magnitudes; the largest over the columns is the 1-norm
+// (of the matrix before factorisation, and of its inverse) that the
+// condition number takes. A NaN counts as infinite, so that taking the
+// largest keeps it.
 double column_sum(const double* a, int n, int c) {
   double sum = 0.0;
   for (const double* v = at(a, n, 0, c); v != at(a, n, n, c); ++v) sum += std::fabs(*v);
@@ -139,26 +139,13 @@ bool lu_factorise(int n, double* a, int* pivots, double* a_norm) {
 
 bool lu_inverse(int n, const double* a, const int* pivots, double a_norm, double* inverse) {
   if (n <= 0) return true;
-  // A norm beyond a double leaves no estimate to compare, nor a usable
-  // inverse.
-  if (!(a_norm <= DBL_MAX)) return false;
   const double one = 1.0;
-  std::vector<double> estimate_work(4 * static_cast<std::size_t>(n));
-  std::vector<int> estimate_iwork(static_cast<std::size_t>(n));
-  double rcond = 0.0;
-  // The reciprocal condition number from the factors, a few triangular
-  // solves that only read them: rounding leaves a tiny pivot in place of
-  // the zero of a matrix with two equal columns, and the inverse would then
-  // be noise. On the team it runs beside the first blocks of the inverse,
-  // so that it costs hardly any time of its own.
-  const auto estimate_condition = [&] {
-    int info = 0;
-    dgecon_("1", &n, a, &n, &a_norm, &rcond, estimate_work.data(), estimate_iwork.data(), &info);
-    if (info != 0) rcond = 0.0;
-  };
   // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
   // first column, so only the rows from there on are solved for; U^-1 is
-  // then applied to the whole block.
+  // then applied to the whole block. Returns the block's largest column sum
+  // of magnitudes, taken while the block is still in the cache: the column
+  // interchanges of P only reorder the columns, so the largest over the
+  // blocks is the 1-norm of the inverse.
   const auto inverse_block = [&](int b) {
     const int c0 = b * kBlock;
     const int w = std::min(kBlock, n - c0);
@@ -170,6 +157,9 @@ bool lu_inverse(int n, const double* a, const int* pivots, double a_norm, double
     const int rows = n - c0;
     dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
     dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
+    double largest = 0.0;
+    for (int c = c0; c < c0 + w; ++c) largest = std::max(largest, column_sum(inverse, n, c));
+    return largest;
   };
   // The column interchanges of P, last first, for band `band` of `bands`
   // of rows on its own: every element goes through the same swaps in the
@@ -183,28 +173,29 @@ bool lu_inverse(int n, const double* a, const int* pivots, double a_norm, double
     }
   };
   const int blocks = blocks_of(n);
+  double inverse_norm = 0.0;
 #pragma omp parallel if (!omp_in_parallel())
   {
     const int threads = omp_get_num_threads();
     if (n >= kThreadedFrom && threads > 1) {
-#pragma omp for schedule(dynamic, 1)
-      for (int b = -1; b < blocks; ++b) {
-        if (b < 0) estimate_condition();
-        else inverse_block(b);
-      }
+#pragma omp for schedule(dynamic, 1) reduction(max : inverse_norm)
+      for (int b = 0; b < blocks; ++b) inverse_norm = std::max(inverse_norm, inverse_block(b));
       const int bands = std::min(threads, std::max(1, n / kSwapBandRows));
 #pragma omp for schedule(static, 1)
       for (int band = 0; band < bands; ++band) swap_band(band, bands);
     } else {
 #pragma omp master
       {
-        estimate_condition();
-        for (int b = 0; b < blocks; ++b) inverse_block(b);
+        for (int b = 0; b < blocks; ++b) inverse_norm = std::max(inverse_norm, inverse_block(b));
         swap_band(0, 1);
       }
     }
   }
-  return rcond >= static_cast<double>(n) * DBL_EPSILON;
+  // The reciprocal condition number 1 / (|A| |A^-1|) in the 1-norm, of the
+  // inverse as computed: rounding leaves a tiny pivot in place of the zero
+  // of a matrix with two equal columns, and the inverse, then noise, huge.
+  // A norm beyond a double (or NaN) fails the comparison too.
+  return a_norm * inverse_norm * (static_cast<double>(n) * DBL_EPSILON) <= 1.0;
 }
 
 }  // namespace vv

@@ -27,9 +27,9 @@ bool lu_factorise(int n, double* a, int* pivots, double* a_norm);
 // inverse (n x n, column-major, not overlapping a) = A^-1 from the factors,
 // pivots and norm lu_factorise left. Returns false, the inverse to be
 // thrown away, when A is numerically singular all the same: its
-// reciprocal condition number in the 1-norm, estimated from the factors,
-// is below n * DBL_EPSILON (the inverse would hold no correct digit), or
-// its norm is beyond a double.
+// reciprocal condition number in the 1-norm, 1 / (|A| |A^-1|) with the
+// inverse as computed, is below n * DBL_EPSILON (the inverse would hold no
+// correct digit), or a norm is beyond a double.
 bool lu_inverse(int n, const double* a, const int* pivots, double a_norm, double* inverse);
 
 }  // namespace vv
