@@ -48,6 +48,12 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets && \
 	bash fuzz/run $(FUZZ_BUILD) $(FUZZ_TIME)
 
+# The four programs into $(PREFIX)/bin (`make install PREFIX=$$HOME/tavro`).
+PREFIX ?= /usr/local
+.PHONY: install
+install: programs
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 bench: build
 	@bash bench/run $(BUILD)
 

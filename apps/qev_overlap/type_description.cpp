@@ -99,6 +99,16 @@ TypeDescription read_type_description(Property& molecule) {
   if (molecule.exists("qneutral")) {
     type.qneutral = scalar(molecule, "qneutral");
     type.qcharged = scalar(molecule, "qcharged");
+  } else if (molecule.exists("qcharged")) {
+    type.qcharged = scalar(molecule, "qcharged");
+  }
+  // The charges are read only when both files are named: one named file
+  // beside an empty or absent other would be ignored without a word.
+  if (type.qneutral.empty() != type.qcharged.empty()) {
+    const bool neutral_missing = type.qneutral.empty();
+    refuse(who, neutral_missing ? "qneutral" : "qcharged",
+           std::string("no charge file given, while ") + (neutral_missing ? "qcharged" : "qneutral") + " names \"" +
+               (neutral_missing ? type.qcharged : type.qneutral) + "\" (the two charge files come both or none)");
   }
   if (molecule.exists("torbital")) type.transfer_orbitals = orbital_numbers(molecule, who);
   if (!type.transfer_orbitals.empty()) type.orbitals = scalar(molecule, "orbitals");

@@ -41,10 +41,13 @@ void build_fock_matrix(int n, double* S, double* C, const double* E) {
   clib::DoubleArray inverse;
   {
     std::vector<int> pivots(static_cast<size_t>(n));
-    if (!lu_factorise(n, C, pivots.data()))
-      throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
-    inverse.reset(clib::allocate_doubles(nn));
-    lu_inverse(n, C, pivots.data(), inverse.get());
+    double c_norm = 0.0;
+    bool invertible = lu_factorise(n, C, pivots.data(), &c_norm);
+    if (invertible) {
+      inverse.reset(clib::allocate_doubles(nn));
+      invertible = lu_inverse(n, C, pivots.data(), c_norm, inverse.get());
+    }
+    if (!invertible) throw RunFailure(__LINE__, "Matrix is numerically singular!\n", Channel::kStderr);
   }
 
   // F = W C^-1 goes where C's factors were: no further n x n block.

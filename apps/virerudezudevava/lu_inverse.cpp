@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <memory>
 
@@ -35,6 +37,16 @@ const double* at(const double* a, int n, int row, int col) {
 
 int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 
+// Column c's sum of magnitudes; the largest over the columns is the 1-norm
+// (of the matrix before factorisation, and of its inverse) that the
+// condition number takes. A NaN counts as infinite, so that taking the
+// largest keeps it.
+double column_sum(const double* a, int n, int c) {
+  double sum = 0.0;
+  for (const double* v = at(a, n, 0, c); v != at(a, n, n, c); ++v) sum += std::fabs(*v);
+  return std::isnan(sum) ? HUGE_VAL : sum;
+}
+
 }  // namespace
 
 // Every BLAS and LAPACK call below runs inside a parallel region: there the
@@ -44,11 +56,13 @@ int blocks_of(int columns) { return (columns + kBlock - 1) / kBlock; }
 // region's master does the work, the others wait at its end (a `single`
 // would make them wait twice).
 
-bool lu_factorise(int n, double* a, int* pivots) {
+bool lu_factorise(int n, double* a, int* pivots, double* a_norm) {
+  *a_norm = 0.0;
   if (n <= 0) return true;
   const double one = 1.0, minus_one = -1.0;
   const int inc = 1;
   std::atomic<bool> singular{false};
+  double norm = 0.0;
   const auto factorise_panel = [&](int k) {
     const int kb = std::min(kPanel, n - k);
     const int rows = n - k;
@@ -100,6 +114,8 @@ bool lu_factorise(int n, double* a, int* pivots) {
 #pragma omp parallel if (!omp_in_parallel())
   {
     if (n >= kThreadedFrom && omp_get_num_threads() > 1) {
+#pragma omp for schedule(static) reduction(max : norm)
+      for (int c = 0; c < n; ++c) norm = std::max(norm, column_sum(a, n, c));
 #pragma omp single
       factorise_panel(0);
       for (int k = 0; k < n; k += kPanel) {
@@ -110,21 +126,26 @@ bool lu_factorise(int n, double* a, int* pivots) {
     } else {
 #pragma omp master
       {
+        for (int c = 0; c < n; ++c) norm = std::max(norm, column_sum(a, n, c));
         factorise_panel(0);
         for (int k = 0; k < n; k += kPanel)
           for (int b = 0, blocks = step_blocks(k); b < blocks; ++b) step_block(k, b);
       }
     }
   }
+  *a_norm = norm;
   return !singular;
 }
 
-void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
-  if (n <= 0) return;
+bool lu_inverse(int n, const double* a, const int* pivots, double a_norm, double* inverse) {
+  if (n <= 0) return true;
   const double one = 1.0;
   // inverse = U^-1 L^-1 P: block j of columns of L^-1 is zero above its
   // first column, so only the rows from there on are solved for; U^-1 is
-  // then applied to the whole block.
+  // then applied to the whole block. Returns the block's largest column sum
+  // of magnitudes, taken while the block is still in the cache: the column
+  // interchanges of P only reorder the columns, so the largest over the
+  // blocks is the 1-norm of the inverse.
   const auto inverse_block = [&](int b) {
     const int c0 = b * kBlock;
     const int w = std::min(kBlock, n - c0);
@@ -136,6 +157,9 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
     const int rows = n - c0;
     dtrsm_("L", "L", "N", "U", &rows, &w, &one, at(a, n, c0, c0), &n, at(inverse, n, c0, c0), &n);
     dtrsm_("L", "U", "N", "N", &n, &w, &one, a, &n, at(inverse, n, 0, c0), &n);
+    double largest = 0.0;
+    for (int c = c0; c < c0 + w; ++c) largest = std::max(largest, column_sum(inverse, n, c));
+    return largest;
   };
   // The column interchanges of P, last first, for band `band` of `bands`
   // of rows on its own: every element goes through the same swaps in the
@@ -149,23 +173,29 @@ void lu_inverse(int n, const double* a, const int* pivots, double* inverse) {
     }
   };
   const int blocks = blocks_of(n);
+  double inverse_norm = 0.0;
 #pragma omp parallel if (!omp_in_parallel())
   {
     const int threads = omp_get_num_threads();
     if (n >= kThreadedFrom && threads > 1) {
-#pragma omp for schedule(dynamic, 1)
-      for (int b = 0; b < blocks; ++b) inverse_block(b);
+#pragma omp for schedule(dynamic, 1) reduction(max : inverse_norm)
+      for (int b = 0; b < blocks; ++b) inverse_norm = std::max(inverse_norm, inverse_block(b));
       const int bands = std::min(threads, std::max(1, n / kSwapBandRows));
 #pragma omp for schedule(static, 1)
       for (int band = 0; band < bands; ++band) swap_band(band, bands);
     } else {
 #pragma omp master
       {
-        for (int b = 0; b < blocks; ++b) inverse_block(b);
+        for (int b = 0; b < blocks; ++b) inverse_norm = std::max(inverse_norm, inverse_block(b));
         swap_band(0, 1);
       }
     }
   }
+  // The reciprocal condition number 1 / (|A| |A^-1|) in the 1-norm, of the
+  // inverse as computed: rounding leaves a tiny pivot in place of the zero
+  // of a matrix with two equal columns, and the inverse, then noise, huge.
+  // A norm beyond a double (or NaN) fails the comparison too.
+  return a_norm * inverse_norm * (static_cast<double>(n) * DBL_EPSILON) <= 1.0;
 }
 
 }  // namespace vv

@@ -19,12 +19,17 @@ namespace vv {
 
 // A, n x n in column-major storage with leading dimension n (the transpose
 // of row-major storage, whose inverse is the transpose of the inverse), is
-// factorised in place as P A = L U. Returns false when U has a zero diagonal
-// element (A is singular), true otherwise.
-bool lu_factorise(int n, double* a, int* pivots);
+// factorised in place as P A = L U; `a_norm` receives the 1-norm of A as
+// it was. Returns false when U has a zero diagonal element (A is singular),
+// true otherwise.
+bool lu_factorise(int n, double* a, int* pivots, double* a_norm);
 
-// inverse (n x n, column-major, not overlapping a) = A^-1 from the factors
-// and pivots lu_factorise left.
-void lu_inverse(int n, const double* a, const int* pivots, double* inverse);
+// inverse (n x n, column-major, not overlapping a) = A^-1 from the factors,
+// pivots and norm lu_factorise left. Returns false, the inverse to be
+// thrown away, when A is numerically singular all the same: its
+// reciprocal condition number in the 1-norm, 1 / (|A| |A^-1|) with the
+// inverse as computed, is below n * DBL_EPSILON (the inverse would hold no
+// correct digit), or a norm is beyond a double.
+bool lu_inverse(int n, const double* a, const int* pivots, double a_norm, double* inverse);
 
 }  // namespace vv

@@ -103,6 +103,13 @@ TEST(QevDamagedInput, RefusedByNameWithTheEarlierResultsKept) {
        "molecule type H, key basisset: unknown basis set \"FOO\""},
       {"empty map", [](const Damage& d) { d.types({{"H", "h.xyz", "h.orb", "1", " "}}); }, 255,
        "molecule type H, key map: no atom numbers given (description types.xml, molecule 1 at line 2)"},
+      {"qcharged beside an empty qneutral (ran without charges)",
+       [](const Damage& d) {
+         d.types({{"H", "h.xyz", "h.orb", "1", "1", "1", "<qneutral></qneutral><qcharged>missing.q</qcharged>"}});
+       },
+       255,
+       "molecule type H, key qneutral: no charge file given, while qcharged names \"missing.q\" (the two charge "
+       "files come both or none) (description types.xml, molecule 1 at line 2)"},
       {"map twice", [](const Damage& d) { d.types({{"H", "h.xyz", "h.orb", "1", "1", "1", "<map>1</map>"}}); }, 255,
        "molecule type H, key map: given 2 times"},
       {"map without numbers", [](const Damage& d) { d.types({{"H", "h.xyz", "h.orb", "1", ":"}}); }, 255,

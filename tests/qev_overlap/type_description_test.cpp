@@ -134,6 +134,35 @@ TEST(TypeDescription, RefusesBadNumbersAndSeveralBeads) {
   EXPECT_EQ(read(head + "<map>1 2 :</map><weights>1 1:</weights>").bead_atoms.size(), 1u);
 }
 
+// The charges are read only when both files are named, so one named file
+// beside an empty, blank or absent other is refused by the missing key;
+// neither (empty, blank or absent) runs without charges.
+TEST(TypeDescription, ChargeFilesComeBothOrNone) {
+  const std::string refused = ": no charge file given, while ";
+  const struct {
+    std::string keys, message;  // message empty: accepted without charges
+  } cases[] = {
+      {"<qneutral></qneutral><qcharged>missing.q</qcharged>",
+       "molecule type A, key qneutral" + refused + "qcharged names \"missing.q\" (the two charge files come both or none)"},
+      {"<qneutral> \n\t</qneutral><qcharged> c.q </qcharged>",
+       "molecule type A, key qneutral" + refused + "qcharged names \"c.q\" (the two charge files come both or none)"},
+      {"<qcharged>c.q</qcharged>",
+       "molecule type A, key qneutral" + refused + "qcharged names \"c.q\" (the two charge files come both or none)"},
+      {"<qneutral>n.q</qneutral><qcharged>  </qcharged>",
+       "molecule type A, key qcharged" + refused + "qneutral names \"n.q\" (the two charge files come both or none)"},
+      {"<qneutral> </qneutral><qcharged></qcharged>", ""},
+      {"<qcharged> </qcharged>", ""},
+  };
+  for (const auto& c : cases) {
+    if (c.message.empty()) {
+      const TypeDescription d = read(kMinimal + c.keys);
+      EXPECT_EQ(d.qneutral + d.qcharged, "") << c.keys;
+    } else {
+      EXPECT_EQ(read_error(kMinimal + c.keys), c.message) << c.keys;
+    }
+  }
+}
+
 TEST(TypeDescription, OrbitalNumbersMustLieInsideTheBasis) {
   TypeDescription d;
   d.name = "eth";

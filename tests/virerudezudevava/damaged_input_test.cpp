@@ -1,7 +1,8 @@
 // Damaged and hostile input through the executable, on the ethylene dimer:
 // each damage once gave a plausible coupling with status 0, asked for
 // gigabytes, or waited for ever. Now each ends with status 1, a message
-// naming the file (and line) at fault, and no result file.
+// naming the file (and line) at fault, and the results of an earlier run as
+// they were, with no file beside them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -153,6 +154,23 @@ const Case kCases[] = {
        ASSERT_EQ(mkfifo(d.file("dimer.log").c_str(), 0600), 0);
      },
      {"Failed to open GAUSSIAN log file: dimer.log (not a regular file)\n"}},
+    // Rounding leaves a pivot of about 1e-17 where the factorisation of
+    // two equal columns would have an exact 0.
+    {"dimer MO 2 a copy of MO 1 (gave -169536062.043 meV)", Layout::kGaussian,
+     [](const TempDir& d) {
+       edit(d.file("dimer.fchk"), [](std::string& t) {
+         // 52 coefficients per MO, five fields of 16 characters per line.
+         const Lines mos = lines_after(t, "Alpha MO coefficients", 1, 1 + 21);
+         std::string fields;
+         for (const char ch : t.substr(mos.begin, mos.end - mos.begin))
+           if (ch != '\n') fields += ch;
+         fields.replace(52 * 16, 52 * 16, fields.substr(0, 52 * 16));
+         std::string lines;
+         for (std::size_t at = 0; at < fields.size(); at += 80) lines += fields.substr(at, 80) + "\n";
+         t.replace(mos.begin, mos.end - mos.begin, lines);
+       });
+     },
+     {"Matrix is numerically singular!\nin the MO coefficients of the dimer dimer.fchk\n"}},
     {"/dev/zero as the dimer checkpoint (grew without bound)", Layout::kGaussian,
      [](const TempDir& d) {
        std::remove(d.file("dimer.fchk").c_str());
@@ -161,12 +179,15 @@ const Case kCases[] = {
      {"ERROR: Failed to open file dimer.fchk (not a regular file)\n"}},
 };
 
-TEST(VvDamagedInput, StatusOneNamedFileNoResult) {
+TEST(VvDamagedInput, StatusOneNamedFileEarlierResultsKept) {
+  const char* const kResults[] = {"VH-one.inf", "VL-one.inf"};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     const auto names = vv_test::write_ethylene(dir.path(), c.layout);
+    for (const char* result : kResults) write_file(dir.file(result), std::string("earlier ") + result + "\n");
     c.damage(dir);
+    const std::vector<std::string> before = tavro_test::files_in(dir.path());
     std::vector<std::string> args;
     if (c.layout == Layout::kOrca) args.push_back("-orca");
     if (c.layout == Layout::kQChem) args.push_back("-qchem");
@@ -177,8 +198,9 @@ TEST(VvDamagedInput, StatusOneNamedFileNoResult) {
     EXPECT_EQ(r.status, 1);
     for (const std::string& part : c.expected)
       EXPECT_NE((r.out + r.err).find(part), std::string::npos) << part << "\n" << r.out << r.err;
-    for (const char* result : {"VH-one.inf", "VL-one.inf"})
-      EXPECT_FALSE(tavro_test::file_exists(dir.file(result))) << result;
+    for (const char* result : kResults)
+      EXPECT_EQ(read_file(dir.file(result)), std::string("earlier ") + result + "\n") << result;
+    EXPECT_EQ(tavro_test::files_in(dir.path()), before);
   }
 }
 

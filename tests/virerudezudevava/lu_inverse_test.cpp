@@ -1,6 +1,7 @@
 // The blocked LU inversion of the Fock build: A times its inverse is the
 // identity at sizes around the panel and block widths, also where every
-// pivot needs a row interchange; a singular matrix is reported; and the
+// pivot needs a row interchange; a singular matrix is reported, also one
+// that rounding leaves without a zero pivot; and the
 // inverse is bitwise the same for every number of threads, also on one
 // thread of a parallel region.
 #include "lu_inverse.h"
@@ -30,25 +31,36 @@ std::vector<double> test_matrix(int n, int kind) {
   return a;
 }
 
-// The inverse on a team of `threads` threads, or inside a parallel region
-// (on one thread of it, as a batch entry) with `in_region`.
-std::vector<double> inverse_of(const std::vector<double>& a, int n, int threads = 4, bool in_region = false) {
-  std::vector<double> lu = a, inverse(a.size());
+// Factorises and inverts on a team of `threads` threads, or inside a
+// parallel region (on one thread of it, as a batch entry) with `in_region`;
+// whether both accepted the matrix.
+bool invert(const std::vector<double>& a, int n, std::vector<double>& inverse, int threads = 4,
+            bool in_region = false) {
+  std::vector<double> lu = a;
+  inverse.assign(a.size(), 0.0);
   std::vector<int> pivots(static_cast<size_t>(n));
   const int saved = omp_get_max_threads();
   omp_set_num_threads(threads);
-  const auto invert = [&] {
-    EXPECT_TRUE(vv::lu_factorise(n, lu.data(), pivots.data()));
-    vv::lu_inverse(n, lu.data(), pivots.data(), inverse.data());
+  bool accepted = false;
+  const auto run = [&] {
+    double norm = 0.0;
+    accepted = vv::lu_factorise(n, lu.data(), pivots.data(), &norm) &&
+               vv::lu_inverse(n, lu.data(), pivots.data(), norm, inverse.data());
   };
   if (in_region) {
 #pragma omp parallel
 #pragma omp single
-    invert();
+    run();
   } else {
-    invert();
+    run();
   }
   omp_set_num_threads(saved);
+  return accepted;
+}
+
+std::vector<double> inverse_of(const std::vector<double>& a, int n, int threads = 4, bool in_region = false) {
+  std::vector<double> inverse;
+  EXPECT_TRUE(invert(a, n, inverse, threads, in_region));
   return inverse;
 }
 
@@ -84,8 +96,33 @@ TEST(LuInverse, ReportsASingularMatrix) {
       std::vector<double> a = test_matrix(n, 1);
       for (int r = 0; r < n; ++r) a[static_cast<size_t>(column) * n + r] = 0.0;
       std::vector<int> pivots(static_cast<size_t>(n));
-      EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data())) << n << ", column " << column;
+      double norm = 0.0;
+      EXPECT_FALSE(vv::lu_factorise(n, a.data(), pivots.data(), &norm)) << n << ", column " << column;
     }
+  }
+}
+
+TEST(LuInverse, ReportsANumericallySingularMatrix) {
+  // [[1, 1], [1, 1 + d]] has the reciprocal condition number d / (2 + d)^2
+  // in the 1-norm, about d / 4; the bound is 2 * DBL_EPSILON = 4.4e-16.
+  std::vector<double> inverse;
+  for (const double d : {4e-15, 1e-15})
+    EXPECT_EQ(invert({1.0, 1.0, 1.0, 1.0 + d}, 2, inverse), d > 2e-15) << "d = " << d;
+  // A norm beyond a double, or no number at all.
+  EXPECT_FALSE(invert({1e308, 1e308, -1e308, 1e308}, 2, inverse));
+  EXPECT_FALSE(invert({1.0, NAN, 0.0, 1.0}, 2, inverse));
+  // A column that differs from another by 1e-15 of a third leaves no exact
+  // zero pivot; refused on one thread, on a team and inside a region.
+  for (int n : {130, 800}) {
+    std::vector<double> a = test_matrix(n, 1);
+    const int copy = n - 7, original = 5, third = n / 2;
+    for (int r = 0; r < n; ++r)
+      a[static_cast<size_t>(copy) * n + r] =
+          a[static_cast<size_t>(original) * n + r] + 1e-15 * a[static_cast<size_t>(third) * n + r];
+    for (int threads : {1, 4})
+      for (bool in_region : {false, true})
+        EXPECT_FALSE(invert(a, n, inverse, threads, in_region))
+            << n << ", " << threads << " threads" << (in_region ? ", in a region" : "");
   }
 }
 
