@@ -563,14 +563,14 @@ void durable_results_against_unsynced() {
 // terminating signals blocked through the renames and folder syncs, the
 // folders opened before the first rename, a descriptor of each result kept
 // for a sync of its file system): n = 200, where the result files weigh the
-// most beside the run, and n = 2000.
+// most beside the run, and n = 1000 and 2000, where the projection does.
 void single_against_main() {
   std::printf("\nSingle-mode run: this build / main %s\n", g_main.c_str());
   if (g_main.empty() || access(g_main.c_str(), X_OK) != 0) {
     std::printf("  not measured: no build of main (TAVRO_BENCH_MAIN or --main=PATH)\n");
     return;
   }
-  for (int n : {200, 2000}) {
+  for (int n : {200, 1000, 2000}) {
     const tavro_bench::TripleFiles& t = triple(n);
     run_program(t.dir, kSingleArgs);
     run_program(g_main, t.dir, kSingleArgs);
