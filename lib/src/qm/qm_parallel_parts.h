@@ -26,7 +26,8 @@ inline int work_parts(std::size_t count, std::size_t least_per_part) {
   if (threads <= 1) return 1;
   const std::size_t parts = count / std::max<std::size_t>(least_per_part, 1);
   if (parts < 2) return 1;
-  return static_cast<int>(std::clamp<std::size_t>(parts, threads, 4 * threads));
+  // Never more parts than items: no thread is started for an empty range.
+  return static_cast<int>(std::clamp<std::size_t>(parts, std::min(threads, count), 4 * threads));
 }
 
 // Calls work(part, begin, end) for part = 0 .. parts - 1, the ranges
