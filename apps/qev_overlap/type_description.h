@@ -13,8 +13,9 @@
 // "basisset" other than INDO, STO and TZP, a "torbital" number of 0 or below
 // after the first one or listed twice, one charge file named ("qneutral" or
 // "qcharged") while the other is empty, blank or absent (the key refused is
-// the missing one), a "map" without atom numbers or with a negative one, a "weights" value that is not finite ("nan", "inf") or
-// weights of a bead whose sum overflows, and a "map" of more than one bead
+// the missing one), a "map" without atom numbers or with a negative one, a
+// "weights" value that is not finite ("nan", "inf") or weights of a bead
+// whose sum overflows, and a "map" of more than one bead
 // (the program places bead 0 only). A token of "torbital" or "map" that is
 // not an integer, or of "weights" that is not a number, gives the conversion
 // library's bad-cast text followed by the type, key and token; a 0 in "map"

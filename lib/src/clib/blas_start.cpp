@@ -32,10 +32,17 @@ constexpr long kBufferKB = 128 * 1024;
 // Room for what the BLAS allocates beside its buffers at start-up.
 constexpr long kSlackKB = 4 * 1024;
 
-// The address space the limit leaves, in KB; -1 without a limit.
-long free_address_space_kb() {
+// The address-space limit and what it leaves of it now, in KB; no limit:
+// both -1.
+struct AddressSpace {
+  long limit_kb = -1;
+  long free_kb = -1;
+};
+
+AddressSpace address_space() {
+  AddressSpace space;
   struct rlimit r;
-  if (::getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return -1;
+  if (::getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return space;
   long pages = 0;
   const int fd = ::open("/proc/self/statm", O_RDONLY);
   if (fd >= 0) {
@@ -43,22 +50,17 @@ long free_address_space_kb() {
     if (::read(fd, text, sizeof text - 1) > 0) pages = std::atol(text);
     ::close(fd);
   }
-  const long limit_kb = long(r.rlim_cur / 1024);
-  return std::max(0L, limit_kb - pages * (::sysconf(_SC_PAGESIZE) / 1024));
+  space.limit_kb = long(r.rlim_cur / 1024);
+  space.free_kb = std::max(0L, space.limit_kb - pages * (::sysconf(_SC_PAGESIZE) / 1024));
+  return space;
 }
 
-long address_space_limit_kb() {
-  struct rlimit r;
-  ::getrlimit(RLIMIT_AS, &r);
-  return long(r.rlim_cur / 1024);
-}
-
-[[noreturn]] void refuse_limit(long need_kb, long free_kb, int threads, const char* program = nullptr) {
+[[noreturn]] void refuse_limit(long need_kb, const AddressSpace& space, int threads, const char* program = nullptr) {
   char message[320];
   std::snprintf(message, sizeof message,
                 "lack of memory: the address-space limit (ulimit -v) of %ld KB leaves %ld KB, less than the %ld KB "
                 "the BLAS needs for %d thread%s (set a higher limit, or fewer threads with OMP_NUM_THREADS)",
-                address_space_limit_kb(), free_kb, need_kb, threads, threads == 1 ? "" : "s");
+                space.limit_kb, space.free_kb, need_kb, threads, threads == 1 ? "" : "s");
   clib::refuse_start(message, program);
 }
 
@@ -90,11 +92,11 @@ int blas_threads_at_start(char** envp) {
 // Before the BLAS's initialiser, which would spin for ever where the limit
 // cannot hold its threads' buffers.
 void check_blas_start(int argc, char** argv, char** envp) {
-  const long free_kb = free_address_space_kb();
-  if (free_kb < 0) return;
+  const AddressSpace space = address_space();
+  if (space.limit_kb < 0) return;
   const int threads = blas_threads_at_start(envp);
   const long need_kb = threads * kBufferKB + kSlackKB;
-  if (free_kb < need_kb) refuse_limit(need_kb, free_kb, threads, argc > 0 ? argv[0] : "");
+  if (space.free_kb < need_kb) refuse_limit(need_kb, space, threads, argc > 0 ? argv[0] : "");
 }
 
 __attribute__((section(".preinit_array"), used)) void (*const kCheckBlasStart)(int, char**, char**) =
@@ -117,21 +119,22 @@ namespace clib {
 int start_blas_program(bool team_calls_blas) {
   int team = start_program();
   const int at_start = openblas_get_num_threads();
-  const long free_kb = free_address_space_kb();
-  if (free_kb >= 0) {
+  const AddressSpace space = address_space();
+  const bool limited = space.limit_kb >= 0;
+  if (limited) {
     const int callers = team_calls_blas ? team : 1;
     // A team larger than the BLAS's makes it map buffers for the
     // difference, at its next call; the calling threads want one each and
     // the team's threads their stacks.
     const long need_kb = std::max(0, team - at_start) * kBufferKB + callers * kBufferKB +
                          (team - 1) * thread_stack_kb() + kSlackKB;
-    if (free_kb < need_kb) refuse_limit(need_kb, free_kb, team);
+    if (space.free_kb < need_kb) refuse_limit(need_kb, space, team);
   }
   // The BLAS sizes its threaded work for this count; it also sets the
   // program's default team (lowered to the BLAS's most, if that is less).
   openblas_set_num_threads(team);
   team = omp_get_max_threads();
-  if (free_kb < 0) return team;
+  if (!limited) return team;
   const int callers = team_calls_blas ? team : 1;
   // Each caller holds its buffer until all have theirs, so that the table
   // ends with as many as can be in use at once.
