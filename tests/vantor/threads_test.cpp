@@ -2,10 +2,17 @@
 // every number of the report for any team, and no thread at all with
 // OMP_NUM_THREADS=1 or an affinity mask of one CPU.
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <new>
 #include <string>
+#include <thread>
 
+#include "run_capture.h"
+#include "vantor/integral_frame.h"
 #include "vantor_fixture.h"
 
 namespace {
@@ -38,3 +45,39 @@ TEST(VantorThreads, SameBytesOnOneTwoAndEightThreads) {
 }
 
 TEST(VantorThreads, NoThreadOnATeamOfOne) { vantor_test::expect_no_thread_on_a_team_of_one(VANTOR_PROGRAM, {}, inputs()); }
+
+// A worker of the frame that runs out of memory (a small allocation under
+// a tight address-space limit) while the others go on: the lack of memory
+// reaches the calling thread, where the program refuses it and removes its
+// scratch files, rather than ending the process with SIGABRT.
+TEST(VantorThreads, AWorkersLackOfMemoryReachesTheCaller) {
+  const tavro_test::RunResult r = tavro_test::run_in_child([] {
+    omp_set_num_threads(4);
+    struct Progress {
+      std::atomic<bool> thrown{false};
+      std::atomic<int> done{0};
+    } progress;
+    // The master waits (a few seconds at most) until another thread has
+    // thrown, so that the failure is always a worker's.
+    auto work = [](void* ctx, int) {
+      Progress& p = *static_cast<Progress*>(ctx);
+      if (omp_get_thread_num() != 0) {
+        p.thrown = true;
+        throw std::bad_alloc();
+      }
+      for (int wait = 0; !p.thrown && wait < 5000; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      ++p.done;
+    };
+    try {
+      vantor::detail::run_parallel(4096, work, &progress);
+    } catch (const std::bad_alloc&) {
+      std::printf("refused after %s\n", progress.done < 4096 ? "fewer" : "all");
+      return;
+    }
+    std::printf("no refusal\n");
+  });
+  ASSERT_TRUE(r.exited) << "signal " << r.signal << r.err;
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "refused after fewer\n");
+}

@@ -1,6 +1,7 @@
 #include "vantor/integral_frame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include <omp.h>
@@ -132,8 +133,21 @@ void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
     for (int i = 0; i < count; ++i) work(ctx, i);
     return;
   }
+  // An exception cannot leave a worker (the runtime would end the process
+  // with SIGABRT, leaving the scratch files): a lack of memory there stops
+  // the others' work and is thrown again on the calling thread, where the
+  // program's refusal of it removes them.
+  std::atomic<bool> out_of_memory{false};
 #pragma omp parallel for schedule(dynamic, kChunk) num_threads(team)
-  for (int i = 0; i < count; ++i) work(ctx, i);
+  for (int i = 0; i < count; ++i) {
+    if (out_of_memory.load(std::memory_order_relaxed)) continue;
+    try {
+      work(ctx, i);
+    } catch (const std::bad_alloc&) {
+      out_of_memory = true;
+    }
+  }
+  if (out_of_memory) throw std::bad_alloc();
 }
 
 }  // namespace detail

@@ -105,7 +105,8 @@ void scatter_block(const ShellPair& pair, const double* blk, double w, int ncomp
 
 void fill_lower_triangle(int ncomp, PairSymmetry sym, int nao, double* out);
 
-// Calls work(ctx, i) for every i in [0, count), shared out over the team.
+// Calls work(ctx, i) for every i in [0, count), shared out over the team;
+// std::bad_alloc from any of them is thrown here, once the team has ended.
 void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx);
 
 template <class Kernel>
