@@ -13,6 +13,7 @@
 // A scheduler's memory limit is a limit on the child's address space
 // (RLIMIT_AS), under an alarm that ends a run that would hang.
 #include <fcntl.h>
+#include <sched.h>
 #include <gtest/gtest.h>
 #include <linux/audit.h>
 #include <linux/capability.h>
@@ -114,11 +115,20 @@ ChildSetup closed_stream(int stream) {
   return [stream] { ::close(stream); };
 }
 
-// An address-space limit of `kb` KB on a team of `threads`, the run ended
-// by SIGALRM after a minute.
-ChildSetup address_space_limit(long kb, const char* threads) {
-  return [kb, threads] {
-    ::setenv("OMP_NUM_THREADS", threads, 1);
+// An address-space limit of `kb` KB, the run ended by SIGALRM after a
+// minute; on a team of `threads` (null: the default team), on the CPUs of
+// `cores` (null: the test's own), with OMP_STACKSIZE `stack` (null: the
+// threads' default stacks).
+ChildSetup address_space_limit(long kb, const char* threads, const cpu_set_t* cores = nullptr,
+                               const char* stack = nullptr) {
+  return [kb, threads, cores, stack] {
+    if (threads) {
+      ::setenv("OMP_NUM_THREADS", threads, 1);
+    } else {
+      ::unsetenv("OMP_NUM_THREADS");
+    }
+    if (stack) ::setenv("OMP_STACKSIZE", stack, 1);
+    if (cores && ::sched_setaffinity(0, sizeof *cores, cores) != 0) _exit(124);
     const struct rlimit r = {rlim_t(kb) * 1024, rlim_t(kb) * 1024};
     ::setrlimit(RLIMIT_AS, &r);
     ::alarm(60);
@@ -426,6 +436,81 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       // appear; nothing else, and no hidden file at all.
       const bool output = name == "vantor.out" || name == "mol1_dipole.pdb";
       EXPECT_TRUE(known || output) << name << " left behind";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A batch job's usual shape: a few cores by affinity and an address-space
+// limit. For each mask of 1 and 2 cores, with the threads' default stacks
+// and with 64-MiB ones, the smallest limit under which the run completes is
+// found by halving, and limits below it halved again: every run, each
+// under an alarm, either completes with the bytes of a run without a limit
+// or is refused (status 1, the lack of memory named). None may hang in the
+// BLAS's start.
+TEST(FailedRunStages, AMemoryLimitUnderAnyMaskAndStackSizeRunsOrIsRefused) {
+#if defined(CLIB_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any such limit leaves";
+#endif
+  cpu_set_t own;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof own, &own), 0);
+  for (const Program* p : {&kTavroSingle, &kTwostate}) {
+    TempDir dir;
+    p->inputs(dir);
+    const RunResult good = tavro_test::run_program(p->exe, p->args, dir.path());
+    ASSERT_TRUE(good.exited && good.status == 0) << good.out << good.err;
+    std::map<std::string, std::string> complete;
+    for (const std::string& r : p->results) complete[r] = read_file(dir.file(r));
+    for (int cores : {1, 2}) {
+      if (CPU_COUNT(&own) < cores) continue;  // a mask the machine cannot give
+      cpu_set_t mask;
+      CPU_ZERO(&mask);
+      for (int cpu = 0, taken = 0; taken < cores; ++cpu) {
+        if (!CPU_ISSET(cpu, &own)) continue;
+        CPU_SET(cpu, &mask);
+        ++taken;
+      }
+      for (const char* stack : {static_cast<const char*>(nullptr), "64M"}) {
+        SCOPED_TRACE(std::string(p->name) + ", " + std::to_string(cores) + " core(s), OMP_STACKSIZE " +
+                     (stack ? stack : "unset"));
+        // Whether the run completed under `kb` KB.
+        const auto completes = [&](long kb) {
+          SCOPED_TRACE("ulimit -v " + std::to_string(kb));
+          for (const std::string& r : p->results) ::unlink(dir.file(r).c_str());
+          const RunResult run =
+              run_stage(p->exe, p->args, dir.path(), 0, address_space_limit(kb, nullptr, &mask, stack));
+          EXPECT_TRUE(run.exited) << "signal " << run.signal;
+          if (run.exited && run.status == 0) {
+            for (const std::string& r : p->results) EXPECT_EQ(read_file(dir.file(r)), complete[r]) << r;
+            return true;
+          }
+          EXPECT_EQ(run.status, 1) << run.out << run.err;
+          // At the start, or by the run's own refusals later.
+          bool named = false;
+          for (const char* line :
+               {"lack of memory: the address-space limit", "NOT ENOUGH MEMORY", ": ALLOCATION FAILED"})
+            named = named || run.err.find(line) != std::string::npos;
+          EXPECT_TRUE(named) << run.out << run.err;
+          for (const std::string& r : p->results) EXPECT_FALSE(tavro_test::file_exists(dir.file(r))) << r;
+          return false;
+        };
+        long runs = 8L << 20, refused = 64L << 10;
+        ASSERT_TRUE(completes(runs));
+        ASSERT_FALSE(completes(refused));
+        while (runs - refused > 1024 && !HasFailure()) {
+          const long kb = (runs + refused) / 2;
+          (completes(kb) ? runs : refused) = kb;
+        }
+        // The halving may never come near a limit where the start would
+        // hang: limits further below are all refused too.
+        for (long kb = refused / 2; kb > (64L << 10) && !HasFailure(); kb /= 2) EXPECT_FALSE(completes(kb));
+        if (HasFailure()) return;
+        std::printf("%s, %d core(s), OMP_STACKSIZE %s: completes from %ld KB, refused at %ld\n", p->name, cores,
+                    stack ? stack : "unset", runs, refused);
+      }
     }
   }
 }

@@ -3,33 +3,40 @@
 #include <fcntl.h>
 #include <omp.h>
 #include <pthread.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "clib/program_start.h"
 
 extern "C" {
-// OpenBLAS's own: its thread count, and its buffer table (the buffers stay
-// mapped once made, and any later call takes a free one).
-void openblas_set_num_threads(int);
-int openblas_get_num_threads(void);
+// OpenBLAS's own (Debian's 0.3.21, OpenMP build): the most threads it has
+// buffers for and the count it runs on. Its initialiser reads its count
+// from the environment and the configured processors (not the affinity
+// mask) unless these are already set, and maps one buffer per thread.
+extern int blas_num_threads;
+extern int blas_cpu_number;
+// Sets the count (and the program's default team), mapping the buffers of
+// any thread it adds.
+void goto_set_num_threads(int);
+// The buffer table: a buffer stays mapped once made, and any later call
+// takes a free one.
 void* blas_memory_alloc(int);
 void blas_memory_free(void*);
 }
 
 namespace {
 
-// What OpenBLAS maps for each of its threads at start-up and for each
-// thread that calls it (measured: one anonymous map of 128 MiB each).
+// What OpenBLAS maps for each of its threads and for each thread that
+// calls it (measured: one anonymous map of 128 MiB each).
 constexpr long kBufferKB = 128 * 1024;
 
-// Room for what the BLAS allocates beside its buffers at start-up.
+// Room for what the BLAS and the runtime allocate beside the buffers.
 constexpr long kSlackKB = 4 * 1024;
 
 // The address-space limit and what it leaves of it now, in KB; no limit:
@@ -55,61 +62,63 @@ AddressSpace address_space() {
   return space;
 }
 
-[[noreturn]] void refuse_limit(long need_kb, const AddressSpace& space, int threads, const char* program = nullptr) {
-  char message[320];
+// Ends the run unless the limit leaves `room_kb` now; the message gives
+// `need_kb` (what the rest of the start-up still maps) and `what` it is for.
+void make_room(long room_kb, long need_kb, const char* what, const char* advice, const char* program = nullptr) {
+  const AddressSpace space = address_space();
+  if (space.limit_kb < 0 || space.free_kb >= room_kb) return;
+  char message[400];
   std::snprintf(message, sizeof message,
                 "lack of memory: the address-space limit (ulimit -v) of %ld KB leaves %ld KB, less than the %ld KB "
-                "the BLAS needs for %d thread%s (set a higher limit, or fewer threads with OMP_NUM_THREADS)",
-                space.limit_kb, space.free_kb, need_kb, threads, threads == 1 ? "" : "s");
+                "%s (set a higher limit%s)",
+                space.limit_kb, space.free_kb, std::max(need_kb, room_kb), what, advice);
   clib::refuse_start(message, program);
 }
 
-// A variable of the environment `envp` (the C library's getenv does not
-// see it yet as the earliest start-up code runs), or null.
-const char* variable(char** envp, const char* name) {
-  const std::size_t length = std::strlen(name);
-  for (char** e = envp; e && *e; ++e)
-    if (std::strncmp(*e, name, length) == 0 && (*e)[length] == '=') return *e + length + 1;
-  return nullptr;
+// The BLAS starts on one thread whatever the node: its initialiser then
+// maps one buffer, checked here, and never the buffer it would retry for
+// ever. The count grows later, where the program knows its team.
+void start_blas_on_one_thread(int argc, char** argv, char**) {
+  blas_num_threads = blas_cpu_number = 1;
+  make_room(kBufferKB + kSlackKB, 0, "the BLAS needs as it starts", "", argc > 0 ? argv[0] : "");
 }
 
-// The number of threads the BLAS makes buffers for as it starts, by its
-// own rule: OPENBLAS_NUM_THREADS, GOTO_NUM_THREADS or OMP_NUM_THREADS (the
-// first number in it), the first of them set, no more than the processors
-// the process may run on.
-int blas_threads_at_start(char** envp) {
-  cpu_set_t mask;
-  int processors = 1;
-  if (::sched_getaffinity(0, sizeof mask, &mask) == 0) processors = std::max(1, CPU_COUNT(&mask));
-  for (const char* name : {"OPENBLAS_NUM_THREADS", "GOTO_NUM_THREADS", "OMP_NUM_THREADS"}) {
-    const char* value = variable(envp, name);
-    const int n = value ? std::atoi(value) : 0;
-    if (n > 0) return std::min(n, processors);
-  }
-  return processors;
-}
+__attribute__((section(".preinit_array"), used)) void (*const kStartBlasOnOneThread)(int, char**, char**) =
+    start_blas_on_one_thread;
 
-// Before the BLAS's initialiser, which would spin for ever where the limit
-// cannot hold its threads' buffers.
-void check_blas_start(int argc, char** argv, char** envp) {
-  const AddressSpace space = address_space();
-  if (space.limit_kb < 0) return;
-  const int threads = blas_threads_at_start(envp);
-  const long need_kb = threads * kBufferKB + kSlackKB;
-  if (space.free_kb < need_kb) refuse_limit(need_kb, space, threads, argc > 0 ? argv[0] : "");
-}
-
-__attribute__((section(".preinit_array"), used)) void (*const kCheckBlasStart)(int, char**, char**) =
-    check_blas_start;
-
+// libgomp's stack size for the team's threads, by its own rule
+// (OMP_STACKSIZE, else GOMP_STACKSIZE: a number and a unit B, K, M or G,
+// K if none), else the threads' default; with its guard page.
 long thread_stack_kb() {
+  for (const char* name : {"OMP_STACKSIZE", "GOMP_STACKSIZE"}) {
+    const char* value = std::getenv(name);
+    if (!value) continue;
+    char* end = nullptr;
+    const unsigned long long n = std::strtoull(value, &end, 10);
+    if (end == value) continue;
+    while (std::isspace(static_cast<unsigned char>(*end))) ++end;
+    const int unit = std::tolower(static_cast<unsigned char>(*end));
+    const double kb = unit == 'b' ? n / 1024.0 : unit == 'm' ? n * 1024.0 : unit == 'g' ? n * 1048576.0 : double(n);
+    return long(std::min(kb, 1e15)) + 4;
+  }
   pthread_attr_t attr;
   std::size_t bytes = 8u << 20;
   if (::pthread_getattr_default_np(&attr) == 0) {
     ::pthread_attr_getstacksize(&attr, &bytes);
     ::pthread_attr_destroy(&attr);
   }
-  return long(bytes / 1024) + 4;  // and its guard page
+  return long(bytes / 1024) + 4;
+}
+
+// The advice for a team too large for the limit: the setting that made
+// its size.
+const char* fewer_threads() {
+  const char* limit = std::getenv("OMP_THREAD_LIMIT");
+  if (limit && *limit && omp_get_thread_limit() <= omp_get_max_threads())
+    return ", or fewer threads with OMP_THREAD_LIMIT";
+  const char* count = std::getenv("OMP_NUM_THREADS");
+  if (count && *count) return ", or fewer threads with OMP_NUM_THREADS";
+  return ", or fewer cores (the affinity mask) or threads (OMP_NUM_THREADS)";
 }
 
 }  // namespace
@@ -118,32 +127,45 @@ namespace clib {
 
 int start_blas_program(bool team_calls_blas) {
   int team = start_program();
-  const int at_start = openblas_get_num_threads();
-  const AddressSpace space = address_space();
-  const bool limited = space.limit_kb >= 0;
-  if (limited) {
-    const int callers = team_calls_blas ? team : 1;
-    // A team larger than the BLAS's makes it map buffers for the
-    // difference, at its next call; the calling threads want one each and
-    // the team's threads their stacks.
-    const long need_kb = std::max(0, team - at_start) * kBufferKB + callers * kBufferKB +
-                         (team - 1) * thread_stack_kb() + kSlackKB;
-    if (space.free_kb < need_kb) refuse_limit(need_kb, space, team);
+  const bool limited = address_space().limit_kb >= 0;
+  const char* advice = team > 1 ? fewer_threads() : "";
+  char what[96];
+  // Under a limit, the team's threads start first, their stacks counted
+  // where their size is known; what the limit then leaves is read before
+  // each buffer, so that no model of the rest can let the BLAS retry.
+  if (limited && team > 1) {
+    const long stacks_kb = (team - 1) * thread_stack_kb();
+    std::snprintf(what, sizeof what, "the stacks of a team of %d threads need (OMP_STACKSIZE)", team);
+    make_room(stacks_kb + kSlackKB, stacks_kb + kSlackKB, what, advice);
+    // (an empty region is compiled away)
+    int started = 0;
+#pragma omp parallel num_threads(team) reduction(+ : started)
+    started += 1;
+    (void)started;
   }
-  // The BLAS sizes its threaded work for this count; it also sets the
-  // program's default team (lowered to the BLAS's most, if that is less).
-  openblas_set_num_threads(team);
+  // A team that calls the BLAS keeps it on one thread (each call then runs
+  // on its caller alone); otherwise the BLAS runs on the team, one thread
+  // (and buffer) added at a time.
+  const int blas_threads = team_calls_blas ? 1 : team;
+  const int callers = team_calls_blas ? team : 1;
+  std::snprintf(what, sizeof what, "the BLAS's buffers for a team of %d thread%s still need", team,
+                team == 1 ? "" : "s");
+  for (int k = blas_cpu_number + 1; k <= blas_threads; ++k) {
+    if (limited)
+      make_room(kBufferKB + kSlackKB, (blas_threads - k + 1 + callers) * kBufferKB + kSlackKB, what, advice);
+    goto_set_num_threads(k);
+    if (blas_cpu_number < k) break;  // the BLAS's most
+  }
   team = omp_get_max_threads();
   if (!limited) return team;
-  const int callers = team_calls_blas ? team : 1;
-  // Each caller holds its buffer until all have theirs, so that the table
-  // ends with as many as can be in use at once.
-#pragma omp parallel num_threads(callers)
-  {
-    void* buffer = blas_memory_alloc(0);
-#pragma omp barrier
-    blas_memory_free(buffer);
+  // A buffer for each thread that can call at once, held until all are
+  // mapped, so that the table ends with as many as can be in use together.
+  std::vector<void*> held;
+  for (int c = 0; c < callers; ++c) {
+    make_room(kBufferKB + kSlackKB, (callers - c) * kBufferKB + kSlackKB, what, advice);
+    held.push_back(blas_memory_alloc(0));
   }
+  for (void* buffer : held) blas_memory_free(buffer);
   return team;
 }
 

@@ -7,12 +7,16 @@
 
 namespace clib {
 
-// What start_program() does, and then tells the BLAS the team that the
-// runtime starts. Under a limit, it maps the buffers of every thread that
-// can call the BLAS at once: the team's threads when `team_calls_blas`
-// (each runs a calculation of its own), else the calling thread alone. A
-// limit that cannot hold them ends the run (a line on standard error naming
-// the lack of memory and the limit, status 1). Returns the team's size.
+// What start_program() does, and then brings the BLAS (started on one
+// thread, its initialiser's one buffer checked against the limit) to the
+// threads the run uses: one where `team_calls_blas` (the team's threads
+// each run a calculation of their own, and each call then runs on its
+// caller), else the team. Under a limit, the team's threads start first
+// and each further buffer (one per BLAS thread and one per thread that can
+// call it at once) is mapped only where the limit leaves room for it at
+// that moment; where it does not, the run ends (a line on standard error
+// naming the lack of memory, the limit and the setting that made the team,
+// status 1). Returns the team's size.
 int start_blas_program(bool team_calls_blas);
 
 }  // namespace clib
