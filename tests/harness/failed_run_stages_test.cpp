@@ -488,11 +488,12 @@ TEST(FailedRunStages, AMemoryLimitUnderAnyMaskAndStackSizeRunsOrIsRefused) {
             return true;
           }
           EXPECT_EQ(run.status, 1) << run.out << run.err;
-          // At the start, or by the run's own refusals later.
+          // At the start, or by the run's own refusals later (tavro's after
+          // its error header on standard output).
           bool named = false;
-          for (const char* line :
-               {"lack of memory: the address-space limit", "NOT ENOUGH MEMORY", ": ALLOCATION FAILED"})
-            named = named || run.err.find(line) != std::string::npos;
+          for (const char* line : {"lack of memory: the address-space limit", "NOT ENOUGH MEMORY",
+                                   ": ALLOCATION FAILED", "\nstd::bad_alloc"})
+            named = named || (run.out + run.err).find(line) != std::string::npos;
           EXPECT_TRUE(named) << run.out << run.err;
           for (const std::string& r : p->results) EXPECT_FALSE(tavro_test::file_exists(dir.file(r))) << r;
           return false;
