@@ -135,8 +135,10 @@ int start_blas_program(bool team_calls_blas) {
   // each buffer, so that no model of the rest can let the BLAS retry.
   if (limited && team > 1) {
     const long stacks_kb = (team - 1) * thread_stack_kb();
-    std::snprintf(what, sizeof what, "the stacks of a team of %d threads need (OMP_STACKSIZE)", team);
-    make_room(stacks_kb + kSlackKB, stacks_kb + kSlackKB, what, advice);
+    std::snprintf(what, sizeof what, "the stacks of a team of %d threads need", team);
+    char stack_advice[128];
+    std::snprintf(stack_advice, sizeof stack_advice, ", smaller stacks (OMP_STACKSIZE)%s", advice);
+    make_room(stacks_kb + kSlackKB, stacks_kb + kSlackKB, what, stack_advice);
     // (an empty region is compiled away)
     int started = 0;
 #pragma omp parallel num_threads(team) reduction(+ : started)
