@@ -121,6 +121,21 @@ const char* fewer_threads() {
   return ", or fewer cores (the affinity mask) or threads (OMP_NUM_THREADS)";
 }
 
+// Maps one more of the `left` buffers the start-up still needs through
+// `map` (false: the BLAS took no more), after checking that the limit
+// leaves room for one of `buffer_kb`. The first map shows what a buffer
+// really takes, and every later check asks for that if it is more: a BLAS
+// built with larger buffers is refused, not left to retry for ever.
+template <class Map>
+bool map_one_buffer(bool limited, long& buffer_kb, int left, const char* what, const char* advice, Map map) {
+  if (!limited) return map();
+  make_room(buffer_kb + kSlackKB, left * buffer_kb + kSlackKB, what, advice);
+  const long before_kb = address_space().free_kb;
+  const bool mapped = map();
+  buffer_kb = std::max(buffer_kb, before_kb - address_space().free_kb);
+  return mapped;
+}
+
 }  // namespace
 
 namespace clib {
@@ -152,21 +167,24 @@ int start_blas_program(bool team_calls_blas) {
   const int callers = team_calls_blas ? team : 1;
   std::snprintf(what, sizeof what, "the BLAS's buffers for a team of %d thread%s still need", team,
                 team == 1 ? "" : "s");
+  long buffer_kb = kBufferKB;
   for (int k = blas_cpu_number + 1; k <= blas_threads; ++k) {
-    if (limited)
-      make_room(kBufferKB + kSlackKB, (blas_threads - k + 1 + callers) * kBufferKB + kSlackKB, what, advice);
-    goto_set_num_threads(k);
-    if (blas_cpu_number < k) break;  // the BLAS's most
+    const bool added = map_one_buffer(limited, buffer_kb, blas_threads - k + 1 + callers, what, advice, [k] {
+      goto_set_num_threads(k);
+      return blas_cpu_number >= k;
+    });
+    if (!added) break;  // the BLAS's most
   }
   team = omp_get_max_threads();
   if (!limited) return team;
   // A buffer for each thread that can call at once, held until all are
   // mapped, so that the table ends with as many as can be in use together.
   std::vector<void*> held;
-  for (int c = 0; c < callers; ++c) {
-    make_room(kBufferKB + kSlackKB, (callers - c) * kBufferKB + kSlackKB, what, advice);
-    held.push_back(blas_memory_alloc(0));
-  }
+  for (int c = 0; c < callers; ++c)
+    map_one_buffer(true, buffer_kb, callers - c, what, advice, [&held] {
+      held.push_back(blas_memory_alloc(0));
+      return true;
+    });
   for (void* buffer : held) blas_memory_free(buffer);
   return team;
 }
