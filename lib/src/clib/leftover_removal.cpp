@@ -11,6 +11,8 @@
 #include <mutex>
 #include <random>
 
+#include "clib/signal_stack.h"
+
 namespace clib {
 
 namespace {
@@ -165,6 +167,8 @@ void install_handlers() {
     struct sigaction ours {};
     ours.sa_handler = remove_then_end;
     ours.sa_mask = terminating;
+    // A stack overflow runs it on the thread's alternate stack.
+    ours.sa_flags = SA_ONSTACK;
     ::sigaction(sig, &ours, nullptr);
   }
 }
@@ -185,6 +189,7 @@ void list(const char* path) {
 
 void remember_leftover(const char* path) {
   install_once();
+  give_this_thread_a_signal_stack();
   list(path);
 }
 
@@ -198,6 +203,7 @@ void forget_leftover(const char* path) {
 int create_listed(const char* path, int access, mode_t mode) {
   // Installed before the hold: nothing in it may take a lock or allocate.
   install_once();
+  give_this_thread_a_signal_stack();
   const SignalsHeld held;
   list(path);
   const int fd = ::open(path, access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
