@@ -2,13 +2,11 @@
 #include <new>
 
 #include "clib/program_start.h"
-#include "clib/signal_stack.h"
 #include "vantor/main_sequence.h"
 #include "vantor/report.h"
 
 int main() {
   clib::start_program();
-  clib::give_the_team_signal_stacks();
   // The large blocks have their own messages; a small allocation that fails
   // anywhere else (a tight address-space limit) stops the run the same way,
   // its scratch files and results removed, rather than ending it unwound.

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "clib/blas_start.h"
-#include "clib/signal_stack.h"
 #include "command_line.h"
 #include "exit_status.h"
 
 int main(int argc, char** argv) {
   // Only the main thread calls the BLAS (which runs its threads on the team).
   clib::start_blas_program(false);
-  clib::give_the_team_signal_stacks();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::fputs(kTwoStateUsage, stdout);

@@ -13,10 +13,10 @@
 // back and raises the signal again, so the process ends as it would have.
 // A signal the program (or a tool around it, a sanitizer) handles or
 // ignores is left alone. A thread that lists a name gets an alternate
-// signal stack (clib/signal_stack.h), so that it is cleaned up after
-// overrunning its own stack too; a thread of a runtime (OpenMP's team) that
-// never lists one has none, and an overrun there ends the process as
-// SIGKILL would. Only these get past all this.
+// signal stack (clib/signal_stack.h), so that its stack overflow is cleaned
+// up too; a thread of the OpenMP runtime has one only where the region it
+// runs gives it (Vantor's integral frames do), and an overflow elsewhere
+// ends the process as SIGKILL would. Only these get past all this.
 //
 // The table holds a fixed number of names; a name that finds no room is
 // simply not covered (its owner still removes it on every ordinary path).

@@ -1,5 +1,6 @@
 #include "clib/signal_stack.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -15,53 +16,66 @@ namespace {
 // largest register state (sysconf(_SC_MINSIGSTKSZ)).
 constexpr std::size_t kStackBytes = 64 * 1024;
 
-// One thread's stack: mapped with a page below it left inaccessible, so a
-// handler that overran it would fault instead of writing over other memory.
-// Given back when the thread ends, after the kernel was told to drop it.
-class ThreadSignalStack {
- public:
-  ThreadSignalStack() {
-    stack_t now {};
-    if (::sigaltstack(nullptr, &now) != 0 || (now.ss_flags & SS_DISABLE) == 0) return;  // one is there
-    const long page = ::sysconf(_SC_PAGESIZE);
-    guard_ = page > 0 ? std::size_t(page) : 4096;
-    const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
-    size_ = minimum > 0 && std::size_t(minimum) * 4 > kStackBytes ? std::size_t(minimum) * 4 : kStackBytes;
-    size_ = (size_ + guard_ - 1) / guard_ * guard_;
-    void* map = ::mmap(nullptr, guard_ + size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (map == MAP_FAILED) return;
-    ::mprotect(map, guard_, PROT_NONE);
-    stack_t ours {};
-    ours.ss_sp = static_cast<char*>(map) + guard_;
-    ours.ss_size = size_;
-    if (::sigaltstack(&ours, nullptr) != 0) {
-      ::munmap(map, guard_ + size_);
-      return;
-    }
-    map_ = map;
-  }
-  ~ThreadSignalStack() {
-    if (map_ == nullptr) return;
-    stack_t off {};
-    off.ss_flags = SS_DISABLE;
-    if (::sigaltstack(&off, nullptr) == 0) ::munmap(map_, guard_ + size_);
-  }
-  ThreadSignalStack(const ThreadSignalStack&) = delete;
-  ThreadSignalStack& operator=(const ThreadSignalStack&) = delete;
+std::size_t page_bytes() {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  return page > 0 ? std::size_t(page) : 4096;
+}
 
- private:
-  void* map_ = nullptr;
-  std::size_t guard_ = 0;
-  std::size_t size_ = 0;
-};
+// The stack and, below it, one page left inaccessible, so that a handler
+// that overran it would fault instead of writing over other memory.
+std::size_t mapped_bytes() {
+  static const std::size_t bytes = [] {
+    const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
+    std::size_t stack = minimum > 0 && std::size_t(minimum) * 4 > kStackBytes ? std::size_t(minimum) * 4 : kStackBytes;
+    const std::size_t page = page_bytes();
+    stack = (stack + page - 1) / page * page;
+    return page + stack;
+  }();
+  return bytes;
+}
+
+// A thread's mapping, given back as the thread ends (a worker the runtime
+// lets go when a smaller team follows). Through a key rather than a
+// thread_local object: registering a thread_local destructor allocates,
+// and under a tight memory limit the C library ends the process when it
+// cannot; a key's slot is part of the thread.
+void unmap_at_thread_end(void* map) {
+  stack_t off {};
+  off.ss_flags = SS_DISABLE;
+  if (::sigaltstack(&off, nullptr) == 0) ::munmap(map, mapped_bytes());
+}
+
+pthread_key_t stack_key;
+bool key_made = false;
+
+void make_key() { key_made = ::pthread_key_create(&stack_key, unmap_at_thread_end) == 0; }
+
+void give() {
+  stack_t now {};
+  if (::sigaltstack(nullptr, &now) != 0 || (now.ss_flags & SS_DISABLE) == 0) return;  // one is there
+  static pthread_once_t once = PTHREAD_ONCE_INIT;
+  if (::pthread_once(&once, make_key) != 0 || !key_made) return;
+  void* map = ::mmap(nullptr, mapped_bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return;
+  const std::size_t guard = page_bytes();
+  stack_t ours {};
+  ours.ss_sp = static_cast<char*>(map) + guard;
+  ours.ss_size = mapped_bytes() - guard;
+  if (::mprotect(map, guard, PROT_NONE) != 0 || ::sigaltstack(&ours, nullptr) != 0) {
+    ::munmap(map, mapped_bytes());
+    return;
+  }
+  if (::pthread_setspecific(stack_key, map) != 0) unmap_at_thread_end(map);
+}
+
+thread_local bool given = false;
 
 }  // namespace
 
-void give_this_thread_a_signal_stack() { thread_local const ThreadSignalStack stack; }
-
-void give_the_team_signal_stacks() {
-#pragma omp parallel
-  give_this_thread_a_signal_stack();
+void give_this_thread_a_signal_stack() {
+  if (given) return;
+  given = true;
+  give();
 }
 
 }  // namespace clib

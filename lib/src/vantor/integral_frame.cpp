@@ -5,6 +5,7 @@
 
 #include <omp.h>
 
+#include "clib/signal_stack.h"
 #include "vantor/farray.h"
 #include "vantor/math_tables.h"
 #include "vantor/records.h"
@@ -132,8 +133,14 @@ void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
     for (int i = 0; i < count; ++i) work(ctx, i);
     return;
   }
-#pragma omp parallel for schedule(dynamic, kChunk) num_threads(team)
-  for (int i = 0; i < count; ++i) work(ctx, i);
+#pragma omp parallel num_threads(team)
+  {
+    // The integrals' frames are deep: under a small `ulimit -s` a worker
+    // overruns its stack, and the fault's handler needs one of its own.
+    clib::give_this_thread_a_signal_stack();
+#pragma omp for schedule(dynamic, kChunk)
+    for (int i = 0; i < count; ++i) work(ctx, i);
+  }
 }
 
 }  // namespace detail
