@@ -15,21 +15,28 @@ namespace {
 // far more than it needs, and well above the kernel's minimum for the
 // largest register state (sysconf(_SC_MINSIGSTKSZ)).
 constexpr std::size_t kStackBytes = 64 * 1024;
+// Inaccessible room above it. The mapping tends to land just below a
+// thread's stack, and code built without stack-clash probing moves the
+// stack pointer by a whole frame at once (Vantor's spin-orbit block takes
+// 94 KB): an overrun there would jump the stack's one guard page into this
+// stack, writable and not the thread's own, instead of faulting.
+constexpr std::size_t kGuardAboveBytes = 128 * 1024;
 
 std::size_t page_bytes() {
   const long page = ::sysconf(_SC_PAGESIZE);
   return page > 0 ? std::size_t(page) : 4096;
 }
 
-// The stack and, below it, one page left inaccessible, so that a handler
-// that overran it would fault instead of writing over other memory.
+// The stack, one page below it left inaccessible, so that a handler that
+// overran it would fault instead of writing over other memory, and the
+// room above.
 std::size_t mapped_bytes() {
   static const std::size_t bytes = [] {
     const long minimum = ::sysconf(_SC_MINSIGSTKSZ);
     std::size_t stack = minimum > 0 && std::size_t(minimum) * 4 > kStackBytes ? std::size_t(minimum) * 4 : kStackBytes;
     const std::size_t page = page_bytes();
     stack = (stack + page - 1) / page * page;
-    return page + stack;
+    return page + stack + kGuardAboveBytes;
   }();
   return bytes;
 }
@@ -57,11 +64,13 @@ void give() {
   if (::pthread_once(&once, make_key) != 0 || !key_made) return;
   void* map = ::mmap(nullptr, mapped_bytes(), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (map == MAP_FAILED) return;
-  const std::size_t guard = page_bytes();
+  const std::size_t below = page_bytes();
+  char* const top = static_cast<char*>(map) + mapped_bytes() - kGuardAboveBytes;
   stack_t ours {};
-  ours.ss_sp = static_cast<char*>(map) + guard;
-  ours.ss_size = mapped_bytes() - guard;
-  if (::mprotect(map, guard, PROT_NONE) != 0 || ::sigaltstack(&ours, nullptr) != 0) {
+  ours.ss_sp = static_cast<char*>(map) + below;
+  ours.ss_size = std::size_t(top - static_cast<char*>(ours.ss_sp));
+  if (::mprotect(map, below, PROT_NONE) != 0 || ::mprotect(top, kGuardAboveBytes, PROT_NONE) != 0 ||
+      ::sigaltstack(&ours, nullptr) != 0) {
     ::munmap(map, mapped_bytes());
     return;
   }
