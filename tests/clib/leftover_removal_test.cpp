@@ -147,9 +147,10 @@ TEST(LeftoverRemoval, HeldSignalsComeAfterTheHold) {
 // temporaries keeps any hold from starting (no result renamed); a hold that
 // has begun keeps the handler from removing anything until it is over,
 // however long it lasts, and the signal then ends the process (all renamed)
-// even though the run was about to exit with 0. The handler's thread may
-// not even run again before the exit: a second hold (a create on a slow
-// file system) outlasts the renames, and the exit must wait for it too.
+// even though the run was about to exit with 0. There a second hold (a
+// create stalled on a slow file system) outlasts the renames, so that the
+// exit comes while the signal still waits: a handler that only waits for
+// the holds, recording nothing, loses the signal every time.
 TEST(LeftoverRemoval, AHandlerAndAHoldNeverShareTheResults) {
   struct Case {
     const char* name;
@@ -159,7 +160,7 @@ TEST(LeftoverRemoval, AHandlerAndAHoldNeverShareTheResults) {
     int rename_pause_ms;   // before each rename in the hold
     int results;
     bool all_renamed;      // else none or all
-    int other_hold_ms = 0;  // another thread's hold, from the renames' start
+    int other_hold_ms = 0;  // another thread's hold, begun before the renames
   };
   const Case cases[] = {
       {"a signal just before the hold, its removals slow", -1, 200, 300, 0, 3, false},
