@@ -96,10 +96,8 @@ TEST(LeftoverRemoval, AFailedCreateListsNothing) {
   const std::string other = tmp.file("ioso.scr");
   write_file(other, "another run's\n");
   const tavro_test::RunResult run = tavro_test::run_in_child([&] {
-    const bool made = clib::create_listed(other.c_str(), [&] {
-      return ::open(other.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600) >= 0;
-    });
-    std::exit(!made && errno == EEXIST ? 0 : 97);
+    const int fd = clib::create_listed(other.c_str(), O_WRONLY, 0600);
+    std::exit(fd < 0 && errno == EEXIST ? 0 : 97);
   });
   EXPECT_TRUE(run.exited && run.status == 0) << run.status;
   EXPECT_EQ(read_file(other), "another run's\n");
@@ -149,7 +147,10 @@ TEST(LeftoverRemoval, HeldSignalsComeAfterTheHold) {
 // temporaries keeps any hold from starting (no result renamed); a hold that
 // has begun keeps the handler from removing anything until it is over,
 // however long it lasts, and the signal then ends the process (all renamed)
-// even though the run was about to exit with 0.
+// even though the run was about to exit with 0. There a second hold (a
+// create stalled on a slow file system) outlasts the renames, so that the
+// exit comes while the signal still waits: a handler that only waits for
+// the holds, recording nothing, loses the signal every time.
 TEST(LeftoverRemoval, AHandlerAndAHoldNeverShareTheResults) {
   struct Case {
     const char* name;
@@ -159,10 +160,11 @@ TEST(LeftoverRemoval, AHandlerAndAHoldNeverShareTheResults) {
     int rename_pause_ms;   // before each rename in the hold
     int results;
     bool all_renamed;      // else none or all
+    int other_hold_ms = 0;  // another thread's hold, begun before the renames
   };
   const Case cases[] = {
       {"a signal just before the hold, its removals slow", -1, 200, 300, 0, 3, false},
-      {"a signal during a slow hold, then exit(0)", 1, 0, 0, 100, 3, true},
+      {"a signal during a slow hold, then exit(0)", 1, 0, 0, 100, 3, true, 800},
       {"a hold longer than the old ten-second bound", 0, 0, 0, 6500, 2, true},
   };
   for (const Case& c : cases) {
@@ -192,6 +194,15 @@ TEST(LeftoverRemoval, AHandlerAndAHoldNeverShareTheResults) {
       const pthread_t to = worker.native_handle();
       worker.detach();
       removal_pause_ms = c.removal_pause_ms;
+      static std::atomic<bool> other_holds{false};
+      if (c.other_hold_ms > 0) {
+        std::thread([&] {
+          const clib::SignalsHeld held;
+          other_holds = true;
+          ::usleep(useconds_t(c.other_hold_ms) * 1000);
+        }).detach();
+        while (!other_holds) ::usleep(1000);
+      }
       if (c.signal_at < 0) {
         ::pthread_kill(to, SIGTERM);
         ::usleep(useconds_t(c.before_hold_ms) * 1000);

@@ -89,12 +89,14 @@ struct Stage {
   const char* limit_short_of = nullptr;  // the limit: this file of the good run less one byte
   ChildSetup setup = nullptr;
   bool may_succeed = false;  // status 0 with the good run's results is sound too
-  // Where the message must stand once, in place of the streams (a closed
-  // standard error).
+  // Where the message must stand once (a file, for a closed standard error,
+  // or kStandardError), in place of anywhere in the streams.
   const char* message_once_in = nullptr;
 };
 
 constexpr int kKilledBy = 1000;
+// Stage::message_once_in for standard error itself.
+constexpr char kStandardError[] = "standard error";
 
 // Standard output (1) or error (2) a pipe whose reader has gone, as for
 // `| head` that has read its fill, SIGPIPE at its default.
@@ -361,8 +363,13 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
        true},
       {&kTwostate, "a folder that cannot be read", search_only_folder, 1, "", 0, {}, nullptr, bound_by_permissions,
        true},
-      // Every result in place and no sync possible: the warning meets a
-      // closed pipe, and the run still succeeds.
+      // Every result in place and no sync possible: the run succeeds and
+      // says so once, naming its first result and the folder.
+      {&kVantor, "no folder sync possible", no_spoil, 0,
+       "warning: vantor_overlap.dat is in place, but the folder . could not be synced to the disk: "
+       "Input/output error\n",
+       0, {}, nullptr, no_folder_sync, false, kStandardError},
+      // The same, the warning meeting a closed pipe.
       {&kVantor, "no folder sync possible, standard error a closed pipe", no_spoil, 0, "", 0, {}, nullptr,
        [] {
          closed_pipe(2)();
@@ -411,7 +418,8 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
       EXPECT_EQ(failed.status, s.status) << failed.out << failed.err;
     }
     if (s.message_once_in) {
-      const std::string text = read_file(dir.file(s.message_once_in));
+      const std::string text =
+          s.message_once_in == kStandardError ? failed.err : read_file(dir.file(s.message_once_in));
       const std::size_t at = text.find(s.message);
       EXPECT_NE(at, std::string::npos) << text;
       EXPECT_EQ(text.find(s.message, at + 1), std::string::npos) << "twice in " << s.message_once_in << ":\n" << text;

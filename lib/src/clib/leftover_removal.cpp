@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -11,6 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <random>
+
+#include "clib/signal_stack.h"
 
 namespace clib {
 
@@ -24,33 +25,24 @@ std::atomic<const char*> slots[kSlots];
 
 // Who may act on the listed files, as one word that a handler, the exit
 // handler and a hold each claim with a compare-and-swap, so that exactly
-// one of them wins: the number of threads holding the signals (and of those
-// among them that are renaming results), the first terminating signal that
-// came during a hold, and whether the process has begun to end (the listed
-// files being removed). Once it has, no hold starts and nothing is renamed;
-// while a hold is on, nothing is removed. Lock-free, so a handler may use it.
+// one of them wins: the number of threads holding the signals, the first
+// terminating signal that came during a hold, and whether the process has
+// begun to end (the listed files being removed). Once it has, no hold
+// starts and nothing is renamed; while a hold is on, nothing is removed.
+// Lock-free, so a handler may use it.
 using State = std::uint64_t;
-constexpr State kHolder = 1;                 // bits 0-15
-constexpr State kRenamer = State(1) << 16;   // bits 16-31
-constexpr int kPendingShift = 32;            // bits 32-39
+constexpr State kHolder = 1;       // bits 0-31
+constexpr int kPendingShift = 32;  // bits 32-39
 constexpr State kPendingMask = State(0xff) << kPendingShift;
 constexpr State kEnding = State(1) << 40;
 std::atomic<State> state{0};
 static_assert(std::atomic<State>::is_always_lock_free, "the handlers use it");
 
-constexpr unsigned holders_in(State s) { return unsigned(s & 0xffff); }
-constexpr unsigned renamers_in(State s) { return unsigned((s >> 16) & 0xffff); }
+constexpr unsigned holders_in(State s) { return unsigned(s & 0xffffffff); }
 constexpr int pending_in(State s) { return int((s & kPendingMask) >> kPendingShift); }
 
-// How long an ending waits for holds that only create a file: their create
-// may need a lock (the allocator's) that the ending thread was stopped
-// holding. A hold that renames results allocates and locks nothing, and is
-// waited for until it ends.
-constexpr long kCreationWaitNs = 10L * 1000 * 1000 * 1000;
-
-// This thread's holds (SignalsHeld can nest), and those of them that rename.
+// This thread's holds (SignalsHeld can nest).
 thread_local int holding_here = 0;
-thread_local int renaming_here = 0;
 // This thread ends the process (through exit()): what it still does, a
 // hold or a signal, must not wait for itself.
 thread_local bool ending_here = false;
@@ -90,28 +82,21 @@ void remove_listed() {
   for (;;) ::pause();
 }
 
-long nanoseconds_since(const struct timespec& start) {
-  struct timespec now {};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return (now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec);
-}
-
 // Makes this thread the one that ends the process, once no other thread
 // holds the signals. Returns the signal to end it with (the first that came
 // during a hold, else `sig`; 0: exit() with nothing pending), or -1 when
 // another ending has begun (the caller waits for it). A signal `sig`
-// (0: exit()) that finds a hold on is left to its last holder, who ends the
-// process with it after the hold; this thread waits all the same, since
-// that holder may be stopped before it leaves (its hold may not rename).
+// (0: exit()) that finds a hold on is left to the last holder, who ends the
+// process with it after the hold; this thread waits all the same, and so
+// takes over should that hold end in this thread (an exit() or a fault
+// inside it). No hold allocates or takes a lock, so the wait has no bound.
 int claim_ending(int sig) {
-  struct timespec start {};
-  ::clock_gettime(CLOCK_MONOTONIC, &start);
   for (;;) {
     State now = state.load(std::memory_order_acquire);
     if ((now & kEnding) != 0) return -1;
-    // This thread's own hold cannot end while it is here.
-    const bool free = holders_in(now) == 0 || holding_here > 0 ||
-                      (renamers_in(now) == 0 && nanoseconds_since(start) >= kCreationWaitNs);
+    // This thread's own hold cannot end while it is here: only the others'
+    // are waited for.
+    const bool free = holders_in(now) == (holding_here > 0 ? 1u : 0u);
     State want = now;
     if (free)
       want |= kEnding;
@@ -182,6 +167,8 @@ void install_handlers() {
     struct sigaction ours {};
     ours.sa_handler = remove_then_end;
     ours.sa_mask = terminating;
+    // A stack overflow runs it on the thread's alternate stack.
+    ours.sa_flags = SA_ONSTACK;
     ::sigaction(sig, &ours, nullptr);
   }
 }
@@ -202,6 +189,7 @@ void list(const char* path) {
 
 void remember_leftover(const char* path) {
   install_once();
+  give_this_thread_a_signal_stack();
   list(path);
 }
 
@@ -212,16 +200,18 @@ void forget_leftover(const char* path) {
   }
 }
 
-bool create_listed(const char* path, const std::function<bool()>& create) {
+int create_listed(const char* path, int access, mode_t mode) {
   // Installed before the hold: nothing in it may take a lock or allocate.
   install_once();
-  const SignalsHeld held{SignalsHeld::ForCreation{}};
+  give_this_thread_a_signal_stack();
+  const SignalsHeld held;
   list(path);
-  if (create()) return true;
+  const int fd = ::open(path, access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (fd >= 0) return fd;
   const int err = errno;
   forget_leftover(path);
   errno = err;
-  return false;
+  return -1;
 }
 
 int create_listed_unique(const std::string& prefix, mode_t mode, std::string& path) {
@@ -231,12 +221,8 @@ int create_listed_unique(const std::string& prefix, mode_t mode, std::string& pa
     path = prefix;
     std::uint64_t bits = pick();
     for (int k = 0; k < 6; ++k, bits /= 62) path += kLetters[bits % 62];
-    int fd = -1;
-    const auto make = [&] {
-      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-      return fd >= 0;
-    };
-    if (create_listed(path.c_str(), make)) return fd;
+    const int fd = create_listed(path.c_str(), O_WRONLY, mode);
+    if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
   const int err = errno;
@@ -245,51 +231,40 @@ int create_listed_unique(const std::string& prefix, mode_t mode, std::string& pa
   return -1;
 }
 
-SignalsHeld::SignalsHeld() : SignalsHeld(true) {}
-
-SignalsHeld::SignalsHeld(ForCreation) : SignalsHeld(false) {}
-
-SignalsHeld::SignalsHeld(bool renames) : renames_(renames) {
+SignalsHeld::SignalsHeld() {
   const sigset_t terminating = terminating_signals();
   ::pthread_sigmask(SIG_BLOCK, &terminating, &saved_);
   if (ending_here) return;  // everything listed is gone already; nothing to wait for
-  const bool first = holding_here++ == 0;
-  const State add = (first ? kHolder : 0) + (renames && renaming_here++ == 0 ? kRenamer : 0);
-  if (add == 0) return;
+  if (holding_here++ > 0) return;
   State now = state.load(std::memory_order_acquire);
   for (;;) {
     // An ending has begun, or a signal waits for the holds on to end it:
     // this hold never starts (nothing is renamed), and the process ends.
-    if ((now & kEnding) != 0 || (first && pending_in(now) != 0)) wait_for_the_end();
-    if (state.compare_exchange_weak(now, now + add, std::memory_order_acq_rel)) return;
+    if ((now & kEnding) != 0 || pending_in(now) != 0) wait_for_the_end();
+    if (state.compare_exchange_weak(now, now + kHolder, std::memory_order_acq_rel)) return;
   }
 }
 
 SignalsHeld::~SignalsHeld() {
-  if (!ending_here) leave();
+  // An ending waits for every other thread's hold, so none has begun while
+  // this one is on, unless this thread began it (ending_here).
+  if (!ending_here && --holding_here == 0) {
+    State now = state.load(std::memory_order_acquire);
+    for (;;) {
+      State want = now - kHolder;
+      const int sig = holders_in(want) == 0 ? pending_in(want) : 0;
+      if (sig != 0) want |= kEnding;
+      if (state.compare_exchange_weak(now, want, std::memory_order_acq_rel)) {
+        // The signal that came during the hold ends the process now, with
+        // the hold's work complete: never with the status of a finished run.
+        if (sig != 0) end_by(sig);
+        break;
+      }
+    }
+  }
   const int err = errno;
   ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
   errno = err;
-}
-
-void SignalsHeld::leave() const {
-  const bool last = --holding_here == 0;
-  const State sub = (last ? kHolder : 0) + (renames_ && --renaming_here == 0 ? kRenamer : 0);
-  if (sub == 0) return;
-  State now = state.load(std::memory_order_acquire);
-  for (;;) {
-    // An ending that gave up waiting for a create: this thread goes no further.
-    if ((now & kEnding) != 0) wait_for_the_end();
-    State want = now - sub;
-    const int sig = holders_in(want) == 0 ? pending_in(want) : 0;
-    if (sig != 0) want |= kEnding;
-    if (state.compare_exchange_weak(now, want, std::memory_order_acq_rel)) {
-      // The signal that came during the hold ends the process now, with
-      // the hold's work complete: never with the status of a finished run.
-      if (sig != 0) end_by(sig);
-      return;
-    }
-  }
 }
 
 }  // namespace clib

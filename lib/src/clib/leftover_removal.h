@@ -12,7 +12,11 @@
 // listed; the handler removes the files (unlink only), puts the default
 // back and raises the signal again, so the process ends as it would have.
 // A signal the program (or a tool around it, a sanitizer) handles or
-// ignores is left alone. Only SIGKILL gets past all this.
+// ignores is left alone. A thread that lists a name gets an alternate
+// signal stack (clib/signal_stack.h), so that its stack overflow is cleaned
+// up too; a thread of the OpenMP runtime has one only where the region it
+// runs gives it (Vantor's integral frames do), and an overflow elsewhere
+// ends the process as SIGKILL would. Only these get past all this.
 //
 // The table holds a fixed number of names; a name that finds no room is
 // simply not covered (its owner still removes it on every ordinary path).
@@ -22,7 +26,6 @@
 #include <signal.h>
 #include <sys/types.h>
 
-#include <functional>
 #include <string>
 
 namespace clib {
@@ -33,15 +36,18 @@ namespace clib {
 void remember_leftover(const char* path);
 void forget_leftover(const char* path);
 
-// Runs `create`, which makes the file `path` (true on success), with the
+// Creates the new file `path` (open with `access`, O_RDWR or O_WRONLY, and
+// O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC; `mode` less the umask) with the
 // name listed first and the terminating signals held, so that no ending
 // finds the file made and not listed, nor a name listed that is another's
-// file. A failed `create` leaves the name unlisted (errno kept).
-bool create_listed(const char* path, const std::function<bool()>& create);
+// file. Returns the descriptor; -1 (errno kept) leaves the name unlisted.
+// The hold spans the listing and the open alone, so that an ending that
+// waits for it waits on no lock and no allocation: a caller that wants a
+// stream or a record unit takes the descriptor afterwards.
+int create_listed(const char* path, int access, mode_t mode);
 
-// Creates a new file `prefix` + six random letters (O_EXCL, never through a
-// link, close-on-exec, opened for writing with `mode` less the umask),
-// listed as above; `path` receives the name and must stay as it is while
+// Creates a new file `prefix` + six random letters (as above, opened for
+// writing), listed; `path` receives the name and must stay as it is while
 // listed. -1 (errno set, `path` empty) when no such file can be made.
 int create_listed_unique(const std::string& prefix, mode_t mode, std::string& path);
 
@@ -51,27 +57,20 @@ int create_listed_unique(const std::string& prefix, mode_t mode, std::string& pa
 // then ends the process by that signal (its status 128 + the number), the
 // work of the holds complete; a hold that would start once such a signal
 // has come, or once the process has begun to end, never starts (the thread
-// waits, its signals blocked, for the end). The ending waits for a hold
-// however long it lasts, so nothing inside one may allocate or take a lock
-// that a thread stopped anywhere may own (names and descriptors are made
-// before). Holds nest.
+// waits, its signals blocked, for the end). The ending waits for every hold
+// however long it lasts (a create stalled on a hung file system stalls it
+// too), so nothing inside one may allocate or take a lock that a thread
+// stopped anywhere may own (names and descriptors are made before). Holds
+// nest.
 class SignalsHeld {
  public:
   SignalsHeld();
-  // The hold of create_listed: its create may allocate, so an ending waits
-  // for it ten seconds at most (then removes the name and ends all the same).
-  struct ForCreation {};
-  explicit SignalsHeld(ForCreation);
   ~SignalsHeld();
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
  private:
-  explicit SignalsHeld(bool renames);
-  void leave() const;
-
   sigset_t saved_;  // the thread's mask before
-  bool renames_;
 };
 
 // Defined only where a step must be slowed to show a race (a removal on a

@@ -58,6 +58,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -154,6 +155,12 @@ using Items = std::initializer_list<Item>;
 // --- Connections ---------------------------------------------------------
 
 Iostat try_open(int unit, const std::string& file, const OpenSpec& spec = {});
+// As try_open with OpenStatus::Fresh (the status of `spec` is not used),
+// the new file being made by `create`: it opens `file` as O_RDWR | O_CREAT
+// | O_EXCL | O_NOFOLLOW does and returns the descriptor, which the unit
+// takes over, or -1 with errno set. For a caller that must know of the file
+// from the moment it exists (to remove it however the process ends).
+Iostat try_open_fresh(int unit, const std::string& file, const OpenSpec& spec, const std::function<int()>& create);
 void open(int unit, const std::string& file, const OpenSpec& spec = {});
 // Opens the file on a unit that the layer chooses and returns that unit.
 int open_new_unit(const std::string& file, const OpenSpec& spec = {});

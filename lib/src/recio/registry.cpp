@@ -115,7 +115,8 @@ Iostat refuse_if_connected_elsewhere(int unit, const std::string& file, const st
   return Iostat::Ok;
 }
 
-Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec) {
+Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec,
+                 const std::function<int()>* create = nullptr) {
   struct stat st;
   const bool exists = !file.empty() && ::stat(file.c_str(), &st) == 0;
   Unit* current = find(unit);
@@ -131,7 +132,7 @@ Iostat open_unit(int unit, const std::string& file, const OpenSpec& spec) {
     if (Iostat s = try_close(unit); s != Iostat::Ok) return s;
   }
   std::string message;
-  Unit* u = Unit::open(unit, file, spec, message);
+  Unit* u = Unit::open(unit, file, spec, message, create);
   if (!u) return fail(describe(unit, file, false), message);
   registry().units[unit] = std::unique_ptr<Unit>(u);
   return Iostat::Ok;
@@ -205,6 +206,12 @@ Iostat reposition(int unit, Iostat (Unit::*op)(std::string&)) {
 // --- connections ---------------------------------------------------------
 
 Iostat try_open(int unit, const std::string& file, const OpenSpec& spec) { return open_unit(unit, file, spec); }
+
+Iostat try_open_fresh(int unit, const std::string& file, const OpenSpec& spec, const std::function<int()>& create) {
+  OpenSpec fresh = spec;
+  fresh.status = OpenStatus::Fresh;
+  return open_unit(unit, file, fresh, &create);
+}
 
 void open(int unit, const std::string& file, const OpenSpec& spec) { or_stop(try_open(unit, file, spec)); }
 

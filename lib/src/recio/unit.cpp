@@ -67,7 +67,7 @@ const char* kind_of(mode_t mode) {
 // A fresh file: a stale regular file of that name goes; anything else in
 // its place stays and is refused. O_EXCL then creates the file new, and
 // fails on whatever appeared there meanwhile (a link among them).
-int open_fresh(const std::string& file, std::string& message) {
+int open_fresh(const std::string& file, std::string& message, const std::function<int()>* create) {
   struct stat st;
   if (::lstat(file.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) {
@@ -79,7 +79,8 @@ int open_fresh(const std::string& file, std::string& message) {
       return -1;
     }
   }
-  const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+  const int fd = create != nullptr ? (*create)()
+                                    : ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
   if (fd < 0) message = errno == EEXIST ? "another file took its place (not written through)"
                                         : errno_text("cannot create", errno);
   return fd;
@@ -87,9 +88,10 @@ int open_fresh(const std::string& file, std::string& message) {
 
 // The descriptor of a new connection, by open status; -1 with the reason in
 // message.
-int open_descriptor(const std::string& file, const OpenSpec& spec, bool& read_only, std::string& message) {
+int open_descriptor(const std::string& file, const OpenSpec& spec, bool& read_only, std::string& message,
+                    const std::function<int()>* create) {
   read_only = false;
-  if (spec.status == OpenStatus::Fresh) return open_fresh(file, message);
+  if (spec.status == OpenStatus::Fresh) return open_fresh(file, message, create);
   if (spec.status == OpenStatus::Input) {
     read_only = true;
     struct stat st;
@@ -153,14 +155,15 @@ Unit* Unit::standard_output(int number) {
   return u;
 }
 
-Unit* Unit::open(int number, const std::string& file, const OpenSpec& spec, std::string& message) {
+Unit* Unit::open(int number, const std::string& file, const OpenSpec& spec, std::string& message,
+                 const std::function<int()>* create) {
   if (file.empty()) {
     message = "no file name given";
     return nullptr;
   }
   if (!spec_is_valid(spec, message)) return nullptr;
   bool read_only = false;
-  const int fd = open_descriptor(file, spec, read_only, message);
+  const int fd = open_descriptor(file, spec, read_only, message, create);
   if (fd < 0) return nullptr;
   return on_descriptor(number, file, spec, fd, read_only, false, message);
 }

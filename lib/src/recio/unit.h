@@ -16,7 +16,9 @@ namespace recio::detail {
 class Unit {
  public:
   // Opens the file; on failure returns nullptr with the reason in message.
-  static Unit* open(int number, const std::string& file, const OpenSpec& spec, std::string& message);
+  // A Fresh file is made by `create` when given (recio.h: try_open_fresh).
+  static Unit* open(int number, const std::string& file, const OpenSpec& spec, std::string& message,
+                    const std::function<int()>* create = nullptr);
   // A connection to a duplicate of `fd`, shown as `name`, that never
   // removes its file (recio.h: try_open_descriptor).
   static Unit* adopt(int number, int fd, const std::string& name, const OpenSpec& spec, std::string& message);

@@ -8,6 +8,7 @@
 
 #include <omp.h>
 
+#include "clib/signal_stack.h"
 #include "recio/format.h"
 #include "twostate/rr2socin.h"
 #include "vantor/cputime.h"
@@ -161,6 +162,9 @@ std::vector<double> quartet_sums(const std::vector<PairEntry>& pairs, const Inpu
   }
 #pragma omp parallel num_threads(team)
   {
+    // As in Vantor's integral frame: the fault of an overrun stack needs a
+    // stack for its handler.
+    clib::give_this_thread_a_signal_stack();
     // The runtime may give fewer threads than asked; never more.
     Worker& wk = *workers[std::size_t(omp_get_thread_num())];
 #pragma omp for schedule(dynamic, 1)

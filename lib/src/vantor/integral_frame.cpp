@@ -6,6 +6,7 @@
 
 #include <omp.h>
 
+#include "clib/signal_stack.h"
 #include "vantor/farray.h"
 #include "vantor/math_tables.h"
 #include "vantor/records.h"
@@ -138,13 +139,19 @@ void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
   // the others' work and is thrown again on the calling thread, where the
   // program's refusal of it removes them.
   std::atomic<bool> out_of_memory{false};
-#pragma omp parallel for schedule(dynamic, kChunk) num_threads(team)
-  for (int i = 0; i < count; ++i) {
-    if (out_of_memory.load(std::memory_order_relaxed)) continue;
-    try {
-      work(ctx, i);
-    } catch (const std::bad_alloc&) {
-      out_of_memory = true;
+#pragma omp parallel num_threads(team)
+  {
+    // The integrals' frames are deep: under a small `ulimit -s` a worker
+    // overruns its stack, and the fault's handler needs one of its own.
+    clib::give_this_thread_a_signal_stack();
+#pragma omp for schedule(dynamic, kChunk)
+    for (int i = 0; i < count; ++i) {
+      if (out_of_memory.load(std::memory_order_relaxed)) continue;
+      try {
+        work(ctx, i);
+      } catch (const std::bad_alloc&) {
+        out_of_memory = true;
+      }
     }
   }
   if (out_of_memory) throw std::bad_alloc();

@@ -1,5 +1,7 @@
 #include "vantor/ioscr.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,13 +55,10 @@ void create(int unit, const std::string& name, const std::string& path, int n) {
   // anything else) at the name is refused, never written through. The I/O
   // layer's own stops end the process with exit(), and a scheduler ends an
   // overrunning job with a signal: the file goes then too, its name listed
-  // before it is made.
+  // as it is made (the unit takes the descriptor after).
   f.path = path;
-  const auto make = [&] {
-    return recio::try_open(unit, path, recio::OpenSpec::direct(int(recl), recio::OpenStatus::Fresh)) ==
-           recio::Iostat::Ok;
-  };
-  if (!clib::create_listed(f.path.c_str(), make))
+  const auto make = [&f] { return clib::create_listed(f.path.c_str(), O_RDWR, 0666); };
+  if (recio::try_open_fresh(unit, path, recio::OpenSpec::direct(int(recl)), make) != recio::Iostat::Ok)
     fail(file_message("ERROR TRYING TO OPEN THE FILE ", name, "Unit", unit, ": " + recio::last_reason()));
   f.created = true;
   f.written.clear();
