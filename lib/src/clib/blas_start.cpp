@@ -62,11 +62,12 @@ AddressSpace address_space() {
   return space;
 }
 
-// Ends the run unless the limit leaves `room_kb` now; the message gives
-// `need_kb` (what the rest of the start-up still maps) and `what` it is for.
-void make_room(long room_kb, long need_kb, const char* what, const char* advice, const char* program = nullptr) {
+// Ends the run unless the limit leaves `room_kb` now, else returns what it
+// leaves; the message gives `need_kb` (what the rest of the start-up still
+// maps) and `what` it is for.
+long make_room(long room_kb, long need_kb, const char* what, const char* advice, const char* program = nullptr) {
   const AddressSpace space = address_space();
-  if (space.limit_kb < 0 || space.free_kb >= room_kb) return;
+  if (space.limit_kb < 0 || space.free_kb >= room_kb) return space.free_kb;
   char message[400];
   std::snprintf(message, sizeof message,
                 "lack of memory: the address-space limit (ulimit -v) of %ld KB leaves %ld KB, less than the %ld KB "
@@ -129,8 +130,7 @@ const char* fewer_threads() {
 template <class Map>
 bool map_one_buffer(bool limited, long& buffer_kb, int left, const char* what, const char* advice, Map map) {
   if (!limited) return map();
-  make_room(buffer_kb + kSlackKB, left * buffer_kb + kSlackKB, what, advice);
-  const long before_kb = address_space().free_kb;
+  const long before_kb = make_room(buffer_kb + kSlackKB, left * buffer_kb + kSlackKB, what, advice);
   const bool mapped = map();
   buffer_kb = std::max(buffer_kb, before_kb - address_space().free_kb);
   return mapped;
