@@ -1,5 +1,6 @@
 #include "clib/blas_start.h"
 
+#include <malloc.h>
 #include <omp.h>
 
 #include <algorithm>
@@ -104,6 +105,11 @@ namespace clib {
 
 int start_blas_program(bool team_calls_blas) {
   const int team = start_program();
+  // A thread's own heap (one of malloc's arenas) reserves 64 MiB of address
+  // space at its first allocation, whenever that comes and however many
+  // threads happen to contend: under an address-space limit it would take
+  // the room the run's own blocks need. All threads share the main heap.
+  mallopt(M_ARENA_MAX, 1);
   // A team that calls the BLAS keeps it on one thread (each call then runs
   // on its caller alone); otherwise the BLAS runs on the team.
   const int blas_threads = team_calls_blas ? 1 : team;
