@@ -128,7 +128,9 @@ void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
   // Chunks of consecutive pairs: neighbouring pairs write neighbouring
   // columns, and one hand-out serves many small blocks.
   constexpr int kChunk = 32;
-  if (count <= kChunk || omp_get_max_threads() == 1) {  // no thread started for one chunk or a team of one
+  const int chunks = (count + kChunk - 1) / kChunk;
+  const int team = std::min(omp_get_max_threads(), chunks);
+  if (team <= 1) {  // no thread started for one chunk or a team of one
     for (int i = 0; i < count; ++i) work(ctx, i);
     return;
   }
@@ -137,22 +139,13 @@ void run_parallel(int count, void (*work)(void* ctx, int index), void* ctx) {
   // the others' work and is thrown again on the calling thread, where the
   // program's refusal of it removes them.
   std::atomic<bool> out_of_memory{false};
-  // The whole team, even where it has fewer chunks than threads: a smaller
-  // team would make the runtime end the threads beyond it and unmap their
-  // stacks, and a later step's full team (vantor_twostate's two-electron
-  // step) would then map them again, where a memory limit may no longer
-  // leave the room. A thread that finds no chunk waits at the end.
-#pragma omp parallel
+#pragma omp parallel num_threads(team)
   {
-    bool has_signal_stack = false;
+    // The integrals' frames are deep: under a small `ulimit -s` a worker
+    // overruns its stack, and the fault's handler needs one of its own.
+    clib::give_this_thread_a_signal_stack();
 #pragma omp for schedule(dynamic, kChunk)
     for (int i = 0; i < count; ++i) {
-      // The integrals' frames are deep: under a small `ulimit -s` a worker
-      // overruns its stack, and the fault's handler needs one of its own.
-      if (!has_signal_stack) {
-        clib::give_this_thread_a_signal_stack();
-        has_signal_stack = true;
-      }
       if (out_of_memory.load(std::memory_order_relaxed)) continue;
       try {
         work(ctx, i);
