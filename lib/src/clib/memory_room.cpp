@@ -11,11 +11,15 @@ namespace {
 long page_kb() { return ::sysconf(_SC_PAGESIZE) / 1024; }
 
 // `access` PROT_NONE is a reservation of address space alone: no data
-// limit or commit charge applies to it.
+// limit or commit charge applies to it. The trial is one map for what will
+// be many: the kernel's heuristic check of a single map against the node's
+// memory (the default overcommit) would refuse a large team's sum that
+// the maps one by one pass, so the map asks not to be reserved, which a
+// strict commit limit ignores and the limits never heed.
 bool can_map(long kb, int access) {
   if (kb <= 0) return true;
   if (kb > LONG_MAX / 1024) return false;
-  void* p = ::mmap(nullptr, std::size_t(kb) * 1024, access, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* p = ::mmap(nullptr, std::size_t(kb) * 1024, access, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (p == MAP_FAILED) return false;
   ::munmap(p, std::size_t(kb) * 1024);
   return true;
