@@ -80,7 +80,7 @@ struct StartUp {
   // figure is all of it, so that a limit raised by the shortfall passes;
   // fewer threads or smaller stacks are advised only where one thread's
   // start-up (its buffer and a caller's) would fit.
-  void ensure_room() const {
+  void refuse_without_room() const {
     const long need = rest_kb();
     if (clib::room_for(need)) return;
     const clib::Shortage s = clib::shortage_below(need);
@@ -122,7 +122,7 @@ int start_blas_program(bool team_calls_blas) {
   std::snprintf(what, sizeof what, "the stacks and the BLAS's buffers of a team of %d thread%s need", team,
                 team == 1 ? "" : "s");
   start.what = what;
-  start.ensure_room();
+  start.refuse_without_room();
   // The team's threads start first, their stacks mapped before the run
   // maps anything of its own. (An empty region is compiled away.)
   if (team > 1) {
@@ -143,7 +143,7 @@ int start_blas_program(bool team_calls_blas) {
   if (before_kb < cap_kb) start.buffer_kb = std::max(start.buffer_kb, before_kb - largest_room_kb(cap_kb));
   start.buffers -= 1;
   for (int k = 2; k <= blas_threads; ++k, start.buffers -= 1) {
-    start.ensure_room();
+    start.refuse_without_room();
     goto_set_num_threads(k);
     if (blas_cpu_number < k) break;  // the BLAS's most
   }
@@ -153,7 +153,7 @@ int start_blas_program(bool team_calls_blas) {
   start.buffers = callers;
   std::vector<void*> held;
   for (int c = 0; c < callers; ++c, start.buffers -= 1) {
-    start.ensure_room();
+    start.refuse_without_room();
     void* buffer = blas_memory_alloc(0);
     if (!buffer) break;  // the table's most
     held.push_back(buffer);
