@@ -152,6 +152,7 @@ int start_blas_program(bool team_calls_blas) {
   // and no call in the run has to map one.
   start.buffers = callers;
   std::vector<void*> held;
+  held.reserve(std::size_t(callers));  // within the slack, before the maps
   for (int c = 0; c < callers; ++c, start.buffers -= 1) {
     start.refuse_without_room();
     void* buffer = blas_memory_alloc(0);
