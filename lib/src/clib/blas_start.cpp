@@ -123,9 +123,12 @@ int start_blas_program(bool team_calls_blas) {
                 team == 1 ? "" : "s");
   start.what = what;
   start.refuse_without_room();
-  // The team's threads start first, their stacks mapped before the run
-  // maps anything of its own. (An empty region is compiled away.)
-  if (team > 1) {
+  // Under a limit the team's threads start first, their stacks mapped
+  // before the run maps anything of its own. Without one the runtime starts
+  // them when a region first needs them: a step with a smaller team ends the
+  // threads beyond it, and a full team started here would be started twice.
+  // (An empty region is compiled away.)
+  if (team > 1 && memory_limited()) {
     int started = 0;
 #pragma omp parallel num_threads(team) reduction(+ : started)
     started += 1;

@@ -1,5 +1,6 @@
 #include "clib/memory_room.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -47,6 +48,17 @@ long largest_room_kb(long cap_kb) {
     (room_for(mid * page) ? fits : fails) = mid;
   }
   return fits * page;
+}
+
+bool memory_limited() {
+  if (limit_kb(RLIMIT_AS) >= 0 || limit_kb(RLIMIT_DATA) >= 0) return true;
+  char mode = '0';
+  const int fd = ::open("/proc/sys/vm/overcommit_memory", O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    if (::read(fd, &mode, 1) != 1) mode = '0';
+    ::close(fd);
+  }
+  return mode == '2';
 }
 
 Shortage shortage_below(long need_kb) {

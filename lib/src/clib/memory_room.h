@@ -14,6 +14,10 @@ bool room_for(long kb);
 // The largest map of at most `cap_kb` KB that could be made now.
 long largest_room_kb(long cap_kb);
 
+// Whether a limit beyond the node's memory may refuse a map later: an
+// address-space or data limit, or the node's strict overcommit.
+bool memory_limited();
+
 // Why a map of `need_kb` KB cannot be made: what refuses it and what it
 // still leaves.
 struct Shortage {
