@@ -20,6 +20,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/resource.h>
@@ -28,7 +29,9 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <filesystem>
 #include <functional>
@@ -117,25 +120,55 @@ ChildSetup closed_stream(int stream) {
   return [stream] { ::close(stream); };
 }
 
-// An address-space limit of `kb` KB, the run ended by SIGALRM after a
-// minute; on a team of `threads` (null: the default team), on the CPUs of
-// `cores` (null: the test's own), with OMP_STACKSIZE `stack` (null: the
-// threads' default stacks).
-ChildSetup address_space_limit(long kb, const char* threads, const cpu_set_t* cores = nullptr,
-                               const char* stack = nullptr) {
-  return [kb, threads, cores, stack] {
-    if (threads) {
-      ::setenv("OMP_NUM_THREADS", threads, 1);
+// The memory limits a scheduler or a user sets: KB of address space
+// (`ulimit -v`) and of data (`ulimit -d`, which counts every private
+// writable map), 0 for none.
+struct MemoryLimits {
+  long address_space_kb = 0;
+  long data_kb = 0;
+};
+
+// How a limited run is started beside its limits: on a team of `threads`
+// (null: the default team), on the CPUs of `cores` (null: the test's own),
+// with OMP_STACKSIZE `stack` (null: the threads' default stacks), and
+// with no readable /proc where `hide_proc` (a tmpfs over it, in a mount
+// namespace of the run's own: a sandbox's view).
+struct RunShape {
+  const char* threads = nullptr;
+  const cpu_set_t* cores = nullptr;
+  const char* stack = nullptr;
+  bool hide_proc = false;
+};
+
+// Exit status of a child that could not hide /proc.
+constexpr int kNoPrivateProc = 123;
+
+bool hide_proc_here() {
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
+}
+
+// The limits set, the run ended by SIGALRM after a minute.
+ChildSetup memory_limit(MemoryLimits limits, RunShape shape = {}) {
+  return [limits, shape] {
+    if (shape.threads) {
+      ::setenv("OMP_NUM_THREADS", shape.threads, 1);
     } else {
       ::unsetenv("OMP_NUM_THREADS");
     }
-    if (stack) ::setenv("OMP_STACKSIZE", stack, 1);
-    if (cores && ::sched_setaffinity(0, sizeof *cores, cores) != 0) _exit(124);
-    const struct rlimit r = {rlim_t(kb) * 1024, rlim_t(kb) * 1024};
-    ::setrlimit(RLIMIT_AS, &r);
+    if (shape.stack) ::setenv("OMP_STACKSIZE", shape.stack, 1);
+    if (shape.cores && ::sched_setaffinity(0, sizeof *shape.cores, shape.cores) != 0) _exit(124);
+    if (shape.hide_proc && !hide_proc_here()) _exit(kNoPrivateProc);
+    for (const auto& [resource, kb] : {std::pair{RLIMIT_AS, limits.address_space_kb}, {RLIMIT_DATA, limits.data_kb}}) {
+      if (kb <= 0) continue;
+      const struct rlimit r = {rlim_t(kb) * 1024, rlim_t(kb) * 1024};
+      ::setrlimit(resource, &r);
+    }
     ::alarm(60);
   };
 }
+
+ChildSetup address_space_limit(long kb, const char* threads) { return memory_limit({kb, 0}, {threads}); }
 
 // The folder of the results writable and searchable, not readable (0300),
 // for a user the permissions bind: root is made such a user by dropping the
@@ -452,19 +485,31 @@ TEST(FailedRunStages, EarlierResultsStayAndNothingIsLeftBehind) {
 
 namespace {
 
-// A batch job's usual shape: a few cores by affinity and an address-space
-// limit. For each mask of 1 and 2 cores, with the threads' default stacks
-// and with 64-MiB ones, the smallest limit under which the run completes is
-// found by halving, and limits below it halved again: every run, each
-// under an alarm, either completes with the bytes of a run without a limit
-// or is refused (status 1, the lack of memory named). None may hang in the
-// BLAS's start.
-TEST(FailedRunStages, AMemoryLimitUnderAnyMaskAndStackSizeRunsOrIsRefused) {
+// A batch job's usual shape: a core or two by affinity and a memory limit,
+// of address space (`ulimit -v`) or of data (`ulimit -d`). For each mask of
+// 1 and 2 cores, each limit and the threads' default stacks or 64-MiB ones,
+// the smallest limit under which the run completes is found by halving,
+// and limits below it halved again: every run, each under an alarm, either
+// completes with the bytes of a run without a limit or is refused (status
+// 1, the lack of memory and the limit that binds named). None may hang in
+// the BLAS's start, nor in the BLAS later in the run. A refusal's figures
+// hold: the limit raised by what it says is short passes the start. Then,
+// with both limits set, the data limit just below its smallest is refused
+// by name; and with no readable /proc (where the test may make a mount
+// namespace) the address-space limit just below is still refused.
+TEST(FailedRunStages, AMemoryLimitOnOneOrTwoCoresRunsOrIsRefusedAtOnce) {
 #if defined(CLIB_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any such limit leaves";
 #endif
   cpu_set_t own;
   ASSERT_EQ(::sched_getaffinity(0, sizeof own, &own), 0);
+  const bool proc_can_hide = [] {
+    const RunResult r = tavro_test::run_in_child([] {
+      if (!hide_proc_here() || ::access("/proc/self/statm", F_OK) == 0) _exit(kNoPrivateProc);
+    });
+    return r.exited && r.status == 0;
+  }();
+  if (!proc_can_hide) std::printf("no row without /proc: this user cannot make a mount namespace\n");
   for (const Program* p : {&kTavroSingle, &kTwostate}) {
     TempDir dir;
     p->inputs(dir);
@@ -472,6 +517,42 @@ TEST(FailedRunStages, AMemoryLimitUnderAnyMaskAndStackSizeRunsOrIsRefused) {
     ASSERT_TRUE(good.exited && good.status == 0) << good.out << good.err;
     std::map<std::string, std::string> complete;
     for (const std::string& r : p->results) complete[r] = read_file(dir.file(r));
+    // How a run under `limits` ended; a refusal at the start must name
+    // `binding`, and its line is kept in `refusal`.
+    enum Ending { kCompleted, kRefusedAtStart, kFailedLater };
+    const auto ending = [&](MemoryLimits limits, RunShape shape, const char* binding,
+                            std::string* refusal = nullptr) {
+      SCOPED_TRACE("ulimit -v " + std::to_string(limits.address_space_kb) + " -d " + std::to_string(limits.data_kb) +
+                   (shape.hide_proc ? ", no /proc" : ""));
+      for (const std::string& r : p->results) ::unlink(dir.file(r).c_str());
+      const RunResult run = run_stage(p->exe, p->args, dir.path(), 0, memory_limit(limits, shape));
+      EXPECT_TRUE(run.exited) << "signal " << run.signal;
+      if (run.exited && run.status == 0) {
+        for (const std::string& r : p->results) EXPECT_EQ(read_file(dir.file(r)), complete[r]) << r;
+        return kCompleted;
+      }
+      EXPECT_EQ(run.status, 1) << run.out << run.err;
+      for (const std::string& r : p->results) EXPECT_FALSE(tavro_test::file_exists(dir.file(r))) << r;
+      const std::string text = run.out + run.err;
+      const std::size_t at = text.find("lack of memory: ");
+      if (at != std::string::npos) {
+        EXPECT_EQ(text.compare(at + 16, std::strlen(binding), binding), 0) << text;
+        if (refusal) *refusal = text.substr(at);
+        return kRefusedAtStart;
+      }
+      {
+        // The run's own refusals later (tavro's after its error header on
+        // standard output).
+        bool named = false;
+        for (const char* line : {"NOT ENOUGH MEMORY", ": ALLOCATION FAILED", "\nstd::bad_alloc"})
+          named = named || text.find(line) != std::string::npos;
+        EXPECT_TRUE(named) << text;
+      }
+      return kFailedLater;
+    };
+    const auto completes = [&](MemoryLimits limits, RunShape shape, const char* binding) {
+      return ending(limits, shape, binding) == kCompleted;
+    };
     for (int cores : {1, 2}) {
       if (CPU_COUNT(&own) < cores) continue;  // a mask the machine cannot give
       cpu_set_t mask;
@@ -481,44 +562,58 @@ TEST(FailedRunStages, AMemoryLimitUnderAnyMaskAndStackSizeRunsOrIsRefused) {
         CPU_SET(cpu, &mask);
         ++taken;
       }
-      for (const char* stack : {static_cast<const char*>(nullptr), "64M"}) {
-        SCOPED_TRACE(std::string(p->name) + ", " + std::to_string(cores) + " core(s), OMP_STACKSIZE " +
-                     (stack ? stack : "unset"));
-        // Whether the run completed under `kb` KB.
-        const auto completes = [&](long kb) {
-          SCOPED_TRACE("ulimit -v " + std::to_string(kb));
-          for (const std::string& r : p->results) ::unlink(dir.file(r).c_str());
-          const RunResult run =
-              run_stage(p->exe, p->args, dir.path(), 0, address_space_limit(kb, nullptr, &mask, stack));
-          EXPECT_TRUE(run.exited) << "signal " << run.signal;
-          if (run.exited && run.status == 0) {
-            for (const std::string& r : p->results) EXPECT_EQ(read_file(dir.file(r)), complete[r]) << r;
-            return true;
+      // Of the default stacks, by limit: the smallest that completes and
+      // the largest refused at the start.
+      long smallest_kb[2] = {0, 0}, refused_kb[2] = {0, 0};
+      for (const bool data : {false, true}) {
+        const char* binding = data ? "the data limit (ulimit -d)" : "the address-space limit (ulimit -v)";
+        const auto limits = [data](long kb) { return data ? MemoryLimits{0, kb} : MemoryLimits{kb, 0}; };
+        for (const char* stack : {static_cast<const char*>(nullptr), "64M"}) {
+          SCOPED_TRACE(std::string(p->name) + ", " + std::to_string(cores) + " core(s), " + binding +
+                       ", OMP_STACKSIZE " + (stack ? stack : "unset"));
+          const RunShape shape{nullptr, &mask, stack};
+          long runs = 8L << 20, refused = 64L << 10;
+          ASSERT_TRUE(completes(limits(runs), shape, binding));
+          ASSERT_FALSE(completes(limits(refused), shape, binding));
+          while (runs - refused > 1024 && !HasFailure()) {
+            const long kb = (runs + refused) / 2;
+            (completes(limits(kb), shape, binding) ? runs : refused) = kb;
           }
-          EXPECT_EQ(run.status, 1) << run.out << run.err;
-          // At the start, or by the run's own refusals later (tavro's after
-          // its error header on standard output).
-          bool named = false;
-          for (const char* line : {"lack of memory: the address-space limit", "NOT ENOUGH MEMORY",
-                                   ": ALLOCATION FAILED", "\nstd::bad_alloc"})
-            named = named || (run.out + run.err).find(line) != std::string::npos;
-          EXPECT_TRUE(named) << run.out << run.err;
-          for (const std::string& r : p->results) EXPECT_FALSE(tavro_test::file_exists(dir.file(r))) << r;
-          return false;
-        };
-        long runs = 8L << 20, refused = 64L << 10;
-        ASSERT_TRUE(completes(runs));
-        ASSERT_FALSE(completes(refused));
-        while (runs - refused > 1024 && !HasFailure()) {
-          const long kb = (runs + refused) / 2;
-          (completes(kb) ? runs : refused) = kb;
+          // The halving may never come near a limit where the start would
+          // hang: limits further below are all refused too.
+          for (long kb = refused / 2; kb > (64L << 10) && !HasFailure(); kb /= 2)
+            EXPECT_FALSE(completes(limits(kb), shape, binding));
+          // The shortfall a refusal names is all the start needs.
+          std::string refusal;
+          for (long kb = refused; refusal.empty() && kb > (64L << 10) && !HasFailure(); kb -= 1024)
+            ending(limits(kb), shape, binding, &refusal);
+          long room = 0, need = 0, limit = 0;
+          const std::size_t of = refusal.find(") of ");
+          ASSERT_TRUE(of != std::string::npos &&
+                      std::sscanf(refusal.c_str() + of, ") of %ld KB leaves %ld KB, less than the %ld KB", &limit,
+                                  &room, &need) == 3)
+              << refusal;
+          EXPECT_NE(ending(limits(limit + need - room), shape, binding), kRefusedAtStart) << "after " << refusal;
+          if (HasFailure()) return;
+          if (!stack) {
+            smallest_kb[data] = runs;
+            refused_kb[data] = limit;
+          }
+          std::printf("%s, %d core(s), %s, OMP_STACKSIZE %s: completes from %ld KB, refused at %ld\n", p->name, cores,
+                      binding, stack ? stack : "unset", runs, refused);
         }
-        // The halving may never come near a limit where the start would
-        // hang: limits further below are all refused too.
-        for (long kb = refused / 2; kb > (64L << 10) && !HasFailure(); kb /= 2) EXPECT_FALSE(completes(kb));
-        if (HasFailure()) return;
-        std::printf("%s, %d core(s), OMP_STACKSIZE %s: completes from %ld KB, refused at %ld\n", p->name, cores,
-                    stack ? stack : "unset", runs, refused);
+      }
+      SCOPED_TRACE(std::string(p->name) + ", " + std::to_string(cores) + " core(s)");
+      const RunShape shape{nullptr, &mask};
+      const char* const v = "the address-space limit (ulimit -v)";
+      const char* const d = "the data limit (ulimit -d)";
+      // Both limits, the data limit the tighter: it is the one named.
+      EXPECT_EQ(ending({smallest_kb[0] + (1L << 20), refused_kb[1]}, shape, d), kRefusedAtStart);
+      EXPECT_EQ(ending({smallest_kb[0] + (1L << 20), smallest_kb[1]}, shape, d), kCompleted);
+      if (proc_can_hide) {
+        const RunShape no_proc{nullptr, &mask, nullptr, true};
+        EXPECT_EQ(ending({refused_kb[0], 0}, no_proc, v), kRefusedAtStart);
+        EXPECT_EQ(ending({smallest_kb[0], 0}, no_proc, v), kCompleted);
       }
     }
   }
