@@ -20,10 +20,10 @@
 // is cleaned up too; a thread of the OpenMP runtime has one only where the
 // region it runs gives it (Vantor's integral frames do), and an overflow
 // elsewhere ends the process as SIGKILL would. Only these get past all
-// this, with SIGKILL itself and a fault on a thread inside a hold (the
-// renaming thread; only an interposed library can make one there): its
-// signals are blocked, so the kernel ends the process at once and the
-// listed files stay.
+// this, with SIGKILL itself and a fault on a thread inside a hold (one
+// renaming the results or creating a listed file; only an interposed
+// library can make one there): its signals are blocked, so the kernel ends
+// the process at once and the listed files stay.
 //
 // The table holds a fixed number of names; a name that finds no room is
 // simply not covered (its owner still removes it on every ordinary path).
