@@ -165,7 +165,7 @@ TEST(LeftoverRemoval, AHandlerAndAHoldNeverShareTheResults) {
   const Case cases[] = {
       {"a signal just before the hold, its removals slow", -1, 200, 300, 0, 3, false},
       {"a signal during a slow hold, then exit(0)", 1, 0, 0, 100, 3, true, 800},
-      {"a hold longer than the old ten-second bound", 0, 0, 0, 6500, 2, true},
+      {"a hold of seconds: the handler waits as long as it lasts", 0, 0, 0, 6500, 2, true},
   };
   for (const Case& c : cases) {
     tavro_test::TempDir tmp;

@@ -49,35 +49,43 @@ TEST(VantorThreads, NoThreadOnATeamOfOne) { vantor_test::expect_no_thread_on_a_t
 // A worker of the frame that runs out of memory (a small allocation under
 // a tight address-space limit) while the others go on: the lack of memory
 // reaches the calling thread, where the program refuses it and removes its
-// scratch files, rather than ending the process with SIGABRT.
+// scratch files, rather than ending the process with SIGABRT, and the other
+// threads stop at the item they are on instead of working through the rest.
 TEST(VantorThreads, AWorkersLackOfMemoryReachesTheCaller) {
   const tavro_test::RunResult r = tavro_test::run_in_child([] {
     omp_set_num_threads(4);
     struct Progress {
       std::atomic<bool> thrown{false};
       std::atomic<int> done{0};
+      std::chrono::steady_clock::time_point give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     } progress;
-    // The master waits (a few seconds at most) until another thread has
-    // thrown, so that the failure is always a worker's.
+    // Thread 1 throws at its first item; every other item waits (five
+    // seconds at most in all) until it has, then takes a millisecond, and
+    // the other threads count theirs. Stopped, they count about the items
+    // they were on; going on, three quarters of the 4096.
     auto work = [](void* ctx, int) {
       Progress& p = *static_cast<Progress*>(ctx);
-      if (omp_get_thread_num() != 0) {
-        p.thrown = true;
-        throw std::bad_alloc();
-      }
-      for (int wait = 0; !p.thrown && wait < 5000; ++wait)
+      const bool thrower = omp_get_thread_num() == 1;
+      if (thrower && !p.thrown.exchange(true)) throw std::bad_alloc();
+      while (!p.thrown && std::chrono::steady_clock::now() < p.give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      ++p.done;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!thrower) ++p.done;
     };
+    // One chunk of the frame's hand-out (32 items) for each of the others.
+    constexpr int kBound = 3 * 32;
     try {
       vantor::detail::run_parallel(4096, work, &progress);
     } catch (const std::bad_alloc&) {
-      std::printf("refused after %s\n", progress.done < 4096 ? "fewer" : "all");
+      if (progress.done <= kBound)
+        std::printf("refused, the others stopped\n");
+      else
+        std::printf("refused after the others did %d items\n", progress.done.load());
       return;
     }
     std::printf("no refusal\n");
   });
   ASSERT_TRUE(r.exited) << "signal " << r.signal << r.err;
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "refused after fewer\n");
+  EXPECT_EQ(r.out, "refused, the others stopped\n");
 }

@@ -26,15 +26,17 @@ std::atomic<const char*> slots[kSlots];
 // Who may act on the listed files, as one word that a handler, the exit
 // handler and a hold each claim with a compare-and-swap, so that exactly
 // one of them wins: the number of threads holding the signals, the first
-// terminating signal that came during a hold, and whether the process has
-// begun to end (the listed files being removed). Once it has, no hold
-// starts and nothing is renamed; while a hold is on, nothing is removed.
-// Lock-free, so a handler may use it.
+// terminating signal that came during a hold, whether the process has begun
+// to end (the listed files being removed), and whether exit() ends it with
+// the run's own status. Once it has begun, no hold starts and nothing is
+// renamed; while a hold is on, nothing is removed. Lock-free, so a handler
+// may use it.
 using State = std::uint64_t;
 constexpr State kHolder = 1;       // bits 0-31
 constexpr int kPendingShift = 32;  // bits 32-39
 constexpr State kPendingMask = State(0xff) << kPendingShift;
 constexpr State kEnding = State(1) << 40;
+constexpr State kByExit = State(1) << 41;  // with kEnding: nothing was pending
 std::atomic<State> state{0};
 static_assert(std::atomic<State>::is_always_lock_free, "the handlers use it");
 
@@ -43,8 +45,8 @@ constexpr int pending_in(State s) { return int((s & kPendingMask) >> kPendingShi
 
 // This thread's holds (SignalsHeld can nest).
 thread_local int holding_here = 0;
-// This thread ends the process (through exit()): what it still does, a
-// hold or a signal, must not wait for itself.
+// This thread has claimed the ending (in its exit() or in a handler): what
+// it still does, a hold or a signal, must not wait for itself.
 thread_local bool ending_here = false;
 
 // Every signal whose default action ends the process, SIGKILL and SIGSTOP
@@ -85,11 +87,14 @@ void remove_listed() {
 // Makes this thread the one that ends the process, once no other thread
 // holds the signals. Returns the signal to end it with (the first that came
 // during a hold, else `sig`; 0: exit() with nothing pending), or -1 when
-// another ending has begun (the caller waits for it). A signal `sig`
-// (0: exit()) that finds a hold on is left to the last holder, who ends the
-// process with it after the hold; this thread waits all the same, and so
-// takes over should that hold end in this thread (an exit() or a fault
-// inside it). No hold allocates or takes a lock, so the wait has no bound.
+// another ending has begun. A signal `sig` that finds another thread's hold
+// on is recorded, unless one came first, for the last holder, who ends the
+// process with it as the hold ends (or in its own exit() within the hold);
+// exit() (`sig` 0) waits for the hold's end and then takes the ending
+// itself. Either way this thread waits meanwhile. A fault inside a hold
+// never gets here: its signals are blocked there, so the kernel ends the
+// process at once. No hold allocates or takes a lock, so the wait has no
+// bound.
 int claim_ending(int sig) {
   for (;;) {
     State now = state.load(std::memory_order_acquire);
@@ -99,7 +104,7 @@ int claim_ending(int sig) {
     const bool free = holders_in(now) == (holding_here > 0 ? 1u : 0u);
     State want = now;
     if (free)
-      want |= kEnding;
+      want |= kEnding | (sig == 0 && pending_in(now) == 0 ? kByExit : 0);
     else if (sig != 0 && pending_in(now) == 0)
       want |= State(sig) << kPendingShift;
     if (want != now) {
@@ -147,13 +152,24 @@ void remove_at_exit() {
   ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 }
 
-// Never returns: a synchronous signal (SIGSEGV on a worker) would only come
-// back, and an asynchronous one is ended by this thread or by the holder
-// that finds it pending.
-void remove_then_end(int sig) {
+// A fault of this thread's own instruction, raised by the kernel (not sent
+// with kill or tgkill): returning from its handler would only repeat it.
+bool is_fault(int sig, const siginfo_t* info) {
+  return (sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE) && info->si_code > 0;
+}
+
+// A signal ends the process, here or (recorded) by the holder that finds it
+// pending, unless another ending has begun. Then it waits for that end; but
+// when exit() is ending a run with its own status, an asynchronous signal
+// lets this thread go on instead: the rest of exit() (exit handlers,
+// destructors, flushes) may need a lock this thread was stopped holding, in
+// the allocator or stdio, and the status is exit()'s either way.
+void remove_then_end(int sig, siginfo_t* info, void*) {
+  const int err = errno;
   const int by = ending_here ? sig : claim_ending(sig);
   if (by > 0) end_by(by);
-  wait_for_the_end();
+  if ((state.load(std::memory_order_acquire) & kByExit) == 0 || is_fault(sig, info)) wait_for_the_end();
+  errno = err;
 }
 
 void install_handlers() {
@@ -165,10 +181,11 @@ void install_handlers() {
     if (::sigaction(sig, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_DFL)
       continue;  // the program (or a tool around it) handles or ignores it
     struct sigaction ours {};
-    ours.sa_handler = remove_then_end;
+    ours.sa_sigaction = remove_then_end;
     ours.sa_mask = terminating;
-    // A stack overflow runs it on the thread's alternate stack.
-    ours.sa_flags = SA_ONSTACK;
+    // A stack overflow runs it on the thread's alternate stack; the siginfo
+    // tells a fault from a signal sent.
+    ours.sa_flags = SA_ONSTACK | SA_SIGINFO;
     ::sigaction(sig, &ours, nullptr);
   }
 }

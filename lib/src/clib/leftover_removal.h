@@ -11,12 +11,19 @@
 // real-time signals) that is still at its default when the first name is
 // listed; the handler removes the files (unlink only), puts the default
 // back and raises the signal again, so the process ends as it would have.
-// A signal the program (or a tool around it, a sanitizer) handles or
-// ignores is left alone. A thread that lists a name gets an alternate
-// signal stack (clib/signal_stack.h), so that its stack overflow is cleaned
-// up too; a thread of the OpenMP runtime has one only where the region it
-// runs gives it (Vantor's integral frames do), and an overflow elsewhere
-// ends the process as SIGKILL would. Only these get past all this.
+// Once exit() has begun to end the process with nothing pending, the files
+// are gone: a signal then taken by the exiting thread still ends it by that
+// signal, one taken by another thread is let go, and the process ends with
+// exit()'s status. A signal the program (or a tool around it, a sanitizer)
+// handles or ignores is left alone. A thread that lists a name gets an
+// alternate signal stack (clib/signal_stack.h), so that its stack overflow
+// is cleaned up too; a thread of the OpenMP runtime has one only where the
+// region it runs gives it (Vantor's integral frames do), and an overflow
+// elsewhere ends the process as SIGKILL would. Only these get past all
+// this, with SIGKILL itself and a fault on a thread inside a hold (one
+// renaming the results or creating a listed file; only an interposed
+// library can make one there): its signals are blocked, so the kernel ends
+// the process at once and the listed files stay.
 //
 // The table holds a fixed number of names; a name that finds no room is
 // simply not covered (its owner still removes it on every ordinary path).

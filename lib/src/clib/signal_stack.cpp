@@ -15,11 +15,15 @@ namespace {
 // far more than it needs, and well above the kernel's minimum for the
 // largest register state (sysconf(_SC_MINSIGSTKSZ)).
 constexpr std::size_t kStackBytes = 64 * 1024;
-// Inaccessible room above it. The mapping tends to land just below a
-// thread's stack, and code built without stack-clash probing moves the
-// stack pointer by a whole frame at once (Vantor's spin-orbit block takes
-// 94 KB): an overrun there would jump the stack's one guard page into this
-// stack, writable and not the thread's own, instead of faulting.
+// Inaccessible room above it, for the one thread stack that may lie just
+// above. mmap places the threads' stacks one below the other, each one's
+// guard page resting on the next one's stack, and these mappings, made as
+// the threads first need them, below the lowest. A frame larger than a page
+// in code built without stack-clash probing (the C library's, the BLAS's;
+// this tree's is all probed) moves the stack pointer past a guard page at
+// once: an overrun of that lowest stack then faults here instead of
+// landing in a signal stack, writable and not the thread's own. The other
+// stacks have their guard pages alone.
 constexpr std::size_t kGuardAboveBytes = 128 * 1024;
 
 std::size_t page_bytes() {

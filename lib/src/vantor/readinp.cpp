@@ -15,7 +15,8 @@
 namespace vantor {
 namespace {
 
-// The Part's line, the file, and the cause when one is known.
+// Stops the run on input record n: the report's fixed error line with the
+// record number, the file, and the cause when one is known.
 [[noreturn]] void read_error(long n, std::string_view cause = "") {
   std::string line = recio::Line().a(" ERROR READING INPUT LINE ").i(n, 5).str() + of_file(kInputFile);
   if (!cause.empty()) line += ": " + std::string(cause);
