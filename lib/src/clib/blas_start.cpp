@@ -105,11 +105,14 @@ namespace clib {
 
 int start_blas_program(bool team_calls_blas) {
   const int team = start_program();
+  const bool limited = memory_limited();
   // A thread's own heap (one of malloc's arenas) reserves 64 MiB of address
   // space at its first allocation, whenever that comes and however many
-  // threads happen to contend: under an address-space limit it would take
-  // the room the run's own blocks need. All threads share the main heap.
-  mallopt(M_ARENA_MAX, 1);
+  // threads happen to contend: under a limit it would take the room the
+  // run's own blocks need, so all threads share the main heap there. (Not
+  // elsewhere: vantor_twostate's workers then wait for its lock, 5% of a
+  // run.)
+  if (limited) mallopt(M_ARENA_MAX, 1);
   // A team that calls the BLAS keeps it on one thread (each call then runs
   // on its caller alone); otherwise the BLAS runs on the team.
   const int blas_threads = team_calls_blas ? 1 : team;
@@ -128,7 +131,7 @@ int start_blas_program(bool team_calls_blas) {
   // them when a region first needs them: a step with a smaller team ends the
   // threads beyond it, and a full team started here would be started twice.
   // (An empty region is compiled away.)
-  if (team > 1 && memory_limited()) {
+  if (team > 1 && limited) {
     int started = 0;
 #pragma omp parallel num_threads(team) reduction(+ : started)
     started += 1;
