@@ -62,9 +62,10 @@ void work_in_private_dir() {
 
 void leave_timer_to_fuzzer() {
   struct sigaction now {};
-  if (::sigaction(SIGALRM, nullptr, &now) != 0 || (now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler == SIG_DFL ||
-      now.sa_handler == SIG_IGN)
-    return;
+  // Any handler here is the table's (which asks for the signal's details):
+  // nothing else sets one before the fuzzer.
+  if (::sigaction(SIGALRM, nullptr, &now) != 0) return;
+  if ((now.sa_flags & SA_SIGINFO) == 0 && (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN)) return;
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
