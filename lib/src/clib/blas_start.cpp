@@ -66,13 +66,13 @@ const char* fewer_threads() {
   return ", or fewer cores (the affinity mask) or threads (OMP_NUM_THREADS)";
 }
 
-// What the start-up still maps, and the words and advice of its refusal.
+// What the start-up still maps; its refusal says so in its own words.
 struct StartUp {
   int team = 1;
+  bool past_the_stacks = false;  // the team has started (or has none to start)
   long stacks_kb = 0;  // the team's, until it has started
   int buffers = 0;     // the BLAS's still to map
   long buffer_kb = kBufferKB;
-  const char* what = "";
 
   long rest_kb() const { return stacks_kb + buffers * buffer_kb + kSlackKB; }
 
@@ -91,6 +91,13 @@ struct StartUp {
     if (one_fits)
       std::snprintf(advice, sizeof advice, "%s%s", stacks_kb > 0 ? ", smaller stacks (OMP_STACKSIZE)" : "",
                     fewer_threads());
+    const char* plural = team == 1 ? "" : "s";
+    char what[120];
+    if (!past_the_stacks) {
+      std::snprintf(what, sizeof what, "the stacks and the BLAS's buffers of a team of %d thread%s need", team, plural);
+    } else {
+      std::snprintf(what, sizeof what, "the BLAS's buffers for a team of %d thread%s still need", team, plural);
+    }
     char message[480];
     std::snprintf(message, sizeof message,
                   "lack of memory: %s%s leaves %ld KB, less than the %ld KB %s (set a higher limit%s)", s.limit, of,
@@ -121,10 +128,6 @@ int start_blas_program(bool team_calls_blas) {
   start.team = team;
   start.stacks_kb = (team - 1) * openmp_thread_stack_kb();
   start.buffers = blas_threads + callers;
-  char what[120];
-  std::snprintf(what, sizeof what, "the stacks and the BLAS's buffers of a team of %d thread%s need", team,
-                team == 1 ? "" : "s");
-  start.what = what;
   start.refuse_without_room();
   // Under a limit the team's threads start first, their stacks mapped
   // before the run maps anything of its own. Without one the runtime starts
@@ -137,9 +140,8 @@ int start_blas_program(bool team_calls_blas) {
     started += 1;
     (void)started;
   }
+  start.past_the_stacks = true;
   start.stacks_kb = 0;
-  std::snprintf(what, sizeof what, "the BLAS's buffers for a team of %d thread%s still need", team,
-                team == 1 ? "" : "s");
   // The first buffer shows what one really takes, where the room is near
   // enough to tell: a BLAS built with larger buffers is then refused, not
   // left to retry for ever.
